@@ -1,0 +1,80 @@
+# Shared build rules: warnings, floating-point discipline, visibility, sanitizers,
+# and the three kinds of target every folder makes (library, test, benchmark).
+
+include_guard(GLOBAL)
+
+add_library(project_options INTERFACE)
+target_compile_options(project_options INTERFACE
+  -Wall -Wextra -Wformat=2 -Werror=format-security
+  # The DSP and filter code depends on the exact order of floating-point operations.
+  -ffp-contract=off -fno-fast-math
+  # A host may load both plug-ins: nothing of ours may be seen or merged across libraries.
+  -fvisibility=hidden -fvisibility-inlines-hidden -fno-gnu-unique)
+target_include_directories(project_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(PLUGINS_WERROR)
+  target_compile_options(project_options INTERFACE -Werror)
+endif()
+
+if(PLUGINS_SANITIZE STREQUAL "address")
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+elseif(PLUGINS_SANITIZE STREQUAL "thread")
+  set(_san -fsanitize=thread -fno-omit-frame-pointer)
+elseif(PLUGINS_SANITIZE)
+  message(FATAL_ERROR "PLUGINS_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+if(_san)
+  target_compile_options(project_options INTERFACE ${_san})
+  target_link_options(project_options INTERFACE ${_san})
+endif()
+
+# Adds a folder when it has a CMakeLists.txt (folders appear as the project grows).
+function(project_add_folder folder)
+  if(EXISTS "${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt")
+    add_subdirectory("${PROJECT_SOURCE_DIR}/${folder}")
+  endif()
+endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt (tests/ and
+# benchmarks/ mirror the source tree; only their leaf folders have one).
+function(project_add_subfolders)
+  file(GLOB_RECURSE _lists CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  list(SORT _lists)
+  foreach(_list IN LISTS _lists)
+    get_filename_component(_dir "${_list}" DIRECTORY)
+    add_subdirectory("${_dir}")
+  endforeach()
+endfunction()
+
+# project_library(<target> [DEPS <targets>...])
+# A static library of every .cpp in the current folder.
+function(project_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${target} STATIC ${_sources})
+  target_link_libraries(${target} PUBLIC project_options ${ARG_DEPS})
+endfunction()
+
+# project_test(<target> LABEL <label> [DEPS <targets>...] [SOURCES <files>...])
+# A GoogleTest executable of every .cpp in the current folder (or SOURCES), registered with CTest.
+function(project_test target)
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS;SOURCES;PROPERTIES" ${ARGN})
+  if(ARG_SOURCES)
+    set(_sources ${ARG_SOURCES})
+  else()
+    file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  endif()
+  add_executable(${target} ${_sources})
+  target_link_libraries(${target} PRIVATE project_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 600 ${ARG_PROPERTIES})
+endfunction()
+
+# project_benchmark(<target> [DEPS <targets>...])
+# A Google Benchmark executable of every .cpp in the current folder; built, not run by the tests.
+function(project_benchmark target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${target} ${_sources})
+  target_link_libraries(${target} PRIVATE project_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
