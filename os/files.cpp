@@ -1,5 +1,7 @@
 #include "os/files.h"
 
+#include "os/folders.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -30,14 +32,6 @@ bool WriteAll(int fd, const void* data, size_t size)
         size -= static_cast<size_t>(written);
     }
     return true;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace
@@ -138,7 +132,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
         return false;
     }
     // Make the rename itself durable; the data is already safe, so a failure here is no failure.
-    int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder = open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0)
     {
         fsync(folder);

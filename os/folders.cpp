@@ -1,6 +1,7 @@
 #include "os/folders.h"
 
 #include "os/files.h"
+#include "os/split_text.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -35,15 +36,8 @@ std::string AbsoluteFromEnvironment(const char* name)
 std::string UserDirsEntry(const std::string& text, const std::string& key, const std::string& home)
 {
     std::string result;
-    size_t lineStart = 0;
-    while (lineStart < text.size())
+    for (const std::string& line : SplitText(text, '\n'))
     {
-        size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string::npos)
-            lineEnd = text.size();
-        std::string line = text.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
-
         size_t at = line.find_first_not_of(" \t");
         if (at == std::string::npos || line.compare(at, key.size(), key) != 0)
             continue;
@@ -113,18 +107,9 @@ std::vector<std::string> ConfigFolders()
 {
     std::vector<std::string> folders;
     const char* list = getenv("XDG_CONFIG_DIRS");
-    std::string text = list != nullptr ? list : "";
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t end = text.find(':', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string folder = text.substr(start, end - start);
+    for (const std::string& folder : SplitText(list != nullptr ? list : "", ':'))
         if (!folder.empty() && folder[0] == '/')
             folders.push_back(WithoutTrailingSlashes(folder));
-        start = end + 1;
-    }
     if (folders.empty())
         folders.push_back("/etc/xdg");
     return folders;
@@ -146,6 +131,14 @@ std::string DocumentsFolder()
             return documents;
     }
     return home.empty() ? std::string() : JoinPath(home, "Documents");
+}
+
+std::string ParentFolder(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string JoinPath(const std::string& a, const std::string& b)

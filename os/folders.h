@@ -23,6 +23,9 @@ std::vector<std::string> ConfigFolders();
 // user-dirs.dirs in ConfigHome(), else ~/Documents.
 std::string DocumentsFolder();
 
+// The folder that holds path: "/a/b" gives "/a", "/a" gives "/", "a" gives ".".
+std::string ParentFolder(const std::string& path);
+
 // a + "/" + b, without a doubled '/' when a is the root or ends with '/'.
 std::string JoinPath(const std::string& a, const std::string& b);
 

@@ -1,6 +1,8 @@
 #include "os/process.h"
 
+#include "os/folders.h"
 #include "os/module.h"
+#include "os/split_text.h"
 
 #include <cerrno>
 #include <csignal>
@@ -149,20 +151,13 @@ std::string FindProgram(const std::string& name)
     if (name.find('/') != std::string::npos)
         return IsExecutableFile(name) ? name : std::string();
     const char* variable = getenv("PATH");
-    std::string search = variable != nullptr ? variable : kDefaultSearchPath;
-    size_t start = 0;
-    while (start <= search.size())
+    for (const std::string& folder : SplitText(variable != nullptr ? variable : kDefaultSearchPath, ':'))
     {
-        size_t end = search.find(':', start);
-        if (end == std::string::npos)
-            end = search.size();
-        std::string folder = search.substr(start, end - start);
-        start = end + 1;
         // Relative entries (an empty one means the current folder) would make what runs
         // depend on the host's current folder.
         if (folder.empty() || folder[0] != '/')
             continue;
-        std::string candidate = folder.back() == '/' ? folder + name : folder + "/" + name;
+        std::string candidate = JoinPath(folder, name);
         if (IsExecutableFile(candidate))
             return candidate;
     }

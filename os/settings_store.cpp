@@ -2,6 +2,7 @@
 
 #include "os/files.h"
 #include "os/folders.h"
+#include "os/split_text.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -133,14 +134,8 @@ size_t NameEnd(const std::string& line)
 std::vector<Key> Parse(const std::string& text)
 {
     std::vector<Key> keys;
-    size_t lineStart = 0;
-    while (lineStart < text.size())
+    for (std::string line : SplitText(text, '\n'))
     {
-        size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string::npos)
-            lineEnd = text.size();
-        std::string line = text.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back(); // a file edited by hand with CR LF line ends
         if (line.empty() || line[0] == '#' || line[0] == ';')
@@ -216,12 +211,6 @@ private:
     bool locked_ = false;
 };
 
-std::string FolderOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 } // namespace
 
 bool SettingsFile::Read(const char* keyPath, const char* name, std::string& value) const
@@ -245,7 +234,7 @@ bool SettingsFile::Write(const char* keyPath, const char* name, const char* valu
     std::string key;
     if (path_.empty() || name == nullptr || value == nullptr || !CanonicalKeyPath(keyPath, key))
         return false;
-    if (!CreateFolders(FolderOf(path_), 0700))
+    if (!CreateFolders(ParentFolder(path_), 0700))
         return false;
     FileLock lock(path_ + ".lock");
     if (!lock.Locked())

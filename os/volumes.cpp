@@ -3,6 +3,7 @@
 #include "os/files.h"
 #include "os/folders.h"
 #include "os/locale_text.h"
+#include "os/split_text.h"
 
 #include <climits>
 #include <cstdlib>
@@ -116,23 +117,11 @@ std::vector<Volume> ListVolumes()
     std::string table;
     if (ReadWholeFile("/proc/self/mounts", table, kMountTableMaxSize) != FileRead::Ok)
         return volumes;
-    size_t lineStart = 0;
-    while (lineStart < table.size())
+    for (const std::string& line : SplitText(table, '\n'))
     {
-        size_t lineEnd = table.find('\n', lineStart);
-        if (lineEnd == std::string::npos)
-            lineEnd = table.size();
-        std::string line = table.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
-
-        std::string fields[3];
-        size_t at = 0;
-        for (std::string& field : fields)
-        {
-            size_t end = line.find(' ', at);
-            field = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            at = end == std::string::npos ? line.size() : end + 1;
-        }
+        std::vector<std::string> fields = SplitText(line, ' ');
+        if (fields.size() < 3)
+            continue;
         Volume volume;
         volume.device = DecodeEscapes(fields[0]);
         volume.mountPoint = DecodeEscapes(fields[1]);

@@ -54,3 +54,25 @@ TEST(JoinPath, NeverDoublesTheSeparator)
 }
 
 } // namespace
+
+#include "os/split_text.h"
+
+namespace
+{
+
+TEST(SplitText, KeepsEmptyParts)
+{
+    using Parts = std::vector<std::string>;
+    EXPECT_EQ((Parts{"a", "", "b"}), os::SplitText("a::b", ':'));
+    EXPECT_EQ((Parts{""}), os::SplitText("", ':'));
+    EXPECT_EQ((Parts{"line", ""}), os::SplitText("line\n", '\n'));
+}
+
+TEST(ParentFolder, OfAbsoluteAndRelativePaths)
+{
+    EXPECT_EQ("/a", os::ParentFolder("/a/b"));
+    EXPECT_EQ("/", os::ParentFolder("/a"));
+    EXPECT_EQ(".", os::ParentFolder("a"));
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 // the environment for the test and restored afterwards. Nothing of the real user's files
 // is read or changed.
 
+#include "os/dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace testsupport
 {
@@ -113,6 +116,21 @@ protected:
 private:
     std::string root_;
     std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// A sandbox whose dialogs are answered by the test: every dialog shown lands in asked_, and
+// answer_ is the answer (Yes, OK) given to it.
+class AnsweredSandbox : public Sandbox
+{
+protected:
+    std::vector<os::DialogRequest> asked_;
+    bool answer_ = true;
+
+private:
+    os::ScopedDialogHook hook_{[this](const os::DialogRequest& request) {
+        asked_.push_back(request);
+        return answer_;
+    }};
 };
 
 } // namespace testsupport

@@ -82,16 +82,7 @@ TEST(PathBuffers, HoldTheLastResultAndRefuseLongOnes)
     EXPECT_STREQ("", Tovrik::GetPathName((exactly255 + "n").c_str()));
 }
 
-class FileFunctions : public testsupport::Sandbox
-{
-protected:
-    std::vector<os::DialogRequest> asked_;
-    bool answer_ = true;
-    os::ScopedDialogHook hook_{[this](const os::DialogRequest& request) {
-        asked_.push_back(request);
-        return answer_;
-    }};
-};
+using FileFunctions = testsupport::AnsweredSandbox;
 
 TEST_F(FileFunctions, FileLengthCountsFromThePositionAndKeepsIt)
 {

@@ -61,16 +61,7 @@ TEST(NamedThread, AnOwningBlockFreesItsPointer)
     Tovrik::ReleaseThreadParameterBlock(nullptr);
 }
 
-class MessageBoxes : public testsupport::Sandbox
-{
-protected:
-    std::vector<os::DialogRequest> shown_;
-    bool answer_ = true;
-    os::ScopedDialogHook hook_{[this](const os::DialogRequest& request) {
-        shown_.push_back(request);
-        return answer_;
-    }};
-};
+using MessageBoxes = testsupport::AnsweredSandbox;
 
 TEST_F(MessageBoxes, FormatTheirTextAndReportTheAnswer)
 {
@@ -79,13 +70,13 @@ TEST_F(MessageBoxes, FormatTheirTextAndReportTheAnswer)
     EXPECT_FALSE(Tovrik::ShowYesNoBox("Question", "No?"));
     EXPECT_FALSE(Tovrik::ShowOkCancelBox("Careful", "%.1f dB", 0.5));
     EXPECT_EQ(Tovrik::kMessageBoxOk, Tovrik::ShowErrorBox("Error", "Cannot read %s", "x.fxp"));
-    ASSERT_EQ(4u, shown_.size());
-    EXPECT_EQ("Delete 3 presets from \"%n folder\"?", shown_[0].text);
-    EXPECT_EQ(os::DialogKind::YesNo, shown_[0].kind);
-    EXPECT_EQ(os::DialogKind::OkCancel, shown_[2].kind);
-    EXPECT_EQ("0.5 dB", shown_[2].text);
-    EXPECT_EQ(os::DialogKind::Error, shown_[3].kind);
-    EXPECT_EQ("Error", shown_[3].caption);
+    ASSERT_EQ(4u, asked_.size());
+    EXPECT_EQ("Delete 3 presets from \"%n folder\"?", asked_[0].text);
+    EXPECT_EQ(os::DialogKind::YesNo, asked_[0].kind);
+    EXPECT_EQ(os::DialogKind::OkCancel, asked_[2].kind);
+    EXPECT_EQ("0.5 dB", asked_[2].text);
+    EXPECT_EQ(os::DialogKind::Error, asked_[3].kind);
+    EXPECT_EQ("Error", asked_[3].caption);
 }
 
 TEST_F(MessageBoxes, CutLongTextsAtTheirBoxSize)
@@ -94,10 +85,10 @@ TEST_F(MessageBoxes, CutLongTextsAtTheirBoxSize)
     Tovrik::ShowYesNoBox("c", "%s", text.c_str());
     Tovrik::ShowOkCancelBox("c", "%s", text.c_str());
     Tovrik::ShowErrorBox("c", "%s", text.c_str());
-    ASSERT_EQ(3u, shown_.size());
-    EXPECT_EQ(255u, shown_[0].text.size());
-    EXPECT_EQ(255u, shown_[1].text.size());
-    EXPECT_EQ(1023u, shown_[2].text.size());
+    ASSERT_EQ(3u, asked_.size());
+    EXPECT_EQ(255u, asked_[0].text.size());
+    EXPECT_EQ(255u, asked_[1].text.size());
+    EXPECT_EQ(1023u, asked_[2].text.size());
 }
 
 using UnansweredBoxes = testsupport::Sandbox;
