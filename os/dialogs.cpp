@@ -54,7 +54,8 @@ std::vector<std::string> ZenityArguments(const std::string& program, const Dialo
         break;
     }
     // Without --no-markup zenity would read '<' and '&' of the text as markup.
-    arguments.insert(arguments.end(), {"--no-markup", "--title=" + request.caption, "--text=" + request.text});
+    arguments.insert(arguments.end(),
+                     {"--no-markup", "--title=" + request.caption, "--text=" + request.text});
     return arguments;
 }
 

@@ -42,15 +42,17 @@ std::string ModulePath()
 void KeepModuleLoaded()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        Dl_info info{};
-        if (dladdr(&kAnchor, &info) == 0 || info.dli_fname == nullptr)
-            return;
-        // Marking the loaded object "no delete" keeps it mapped whatever dlclose calls follow.
-        void* self = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-        if (self != nullptr)
-            dlclose(self);
-    });
+    std::call_once(once,
+                   []
+                   {
+                       Dl_info info{};
+                       if (dladdr(&kAnchor, &info) == 0 || info.dli_fname == nullptr)
+                           return;
+                       // Marking the loaded object "no delete" keeps it mapped whatever dlclose calls follow.
+                       void* self = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                       if (self != nullptr)
+                           dlclose(self);
+                   });
 }
 
 } // namespace os

@@ -153,7 +153,8 @@ std::vector<Key> Parse(const std::string& text)
         size_t equals = NameEnd(line);
         if (equals == std::string::npos || keys.empty())
             continue;
-        keys.back().values.push_back(Value{Unescape(line.substr(0, equals)), Unescape(line.substr(equals + 1))});
+        keys.back().values.push_back(
+            Value{Unescape(line.substr(0, equals)), Unescape(line.substr(equals + 1))});
     }
     return keys;
 }

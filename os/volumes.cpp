@@ -27,7 +27,8 @@ std::string DecodeEscapes(const std::string& text)
         if (text[i] == '\\' && i + 3 < text.size())
         {
             const std::string digits = text.substr(i + 1, 3);
-            if (digits[0] == 'x' && digits.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
+            if (digits[0] == 'x' &&
+                digits.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
             {
                 out += static_cast<char>(ParseLong(digits.c_str() + 1, nullptr, 16));
                 i += 3;
@@ -137,8 +138,9 @@ std::vector<Volume> ListVolumes()
             volume.kind = VolumeKind::Network;
         else if (IsOneOf(volume.type, {"iso9660", "udf"}))
             volume.kind = VolumeKind::Optical;
-        else if (onDevice && (UnderFolder(volume.mountPoint, "/media") ||
-                              UnderFolder(volume.mountPoint, "/run/media") || IsRemovableDevice(volume.device)))
+        else if (onDevice &&
+                 (UnderFolder(volume.mountPoint, "/media") || UnderFolder(volume.mountPoint, "/run/media") ||
+                  IsRemovableDevice(volume.device)))
             volume.kind = VolumeKind::Removable;
         else if (onDevice)
             volume.kind = VolumeKind::Fixed;
@@ -167,9 +169,8 @@ bool VolumeSpace(const std::string& path, int64_t& freeBytes, int64_t& totalByte
     if (unit == 0)
         return false;
     const unsigned long long limit = static_cast<unsigned long long>(INT64_MAX);
-    auto bytes = [&](unsigned long long blocks) {
-        return static_cast<int64_t>(blocks > limit / unit ? limit : blocks * unit);
-    };
+    auto bytes = [&](unsigned long long blocks)
+    { return static_cast<int64_t>(blocks > limit / unit ? limit : blocks * unit); };
     freeBytes = bytes(info.f_bavail);
     totalBytes = bytes(info.f_blocks);
     return true;

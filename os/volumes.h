@@ -22,7 +22,7 @@ struct Volume
 {
     std::string mountPoint;
     std::string device;
-    std::string type; // file-system type, e.g. "ext4"
+    std::string type;  // file-system type, e.g. "ext4"
     std::string label; // the file system's label, empty when it has none
     VolumeKind kind = VolumeKind::Other;
 };

@@ -24,7 +24,7 @@ using ThreadRoutine = uint32_t (*)(ThreadRecord* record);
 
 struct ThreadRecord
 {
-    char* name; // a copy of the name given, or null
+    char* name;        // a copy of the name given, or null
     uint32_t threadId; // unique among the threads started here
     pthread_t handle;
     ThreadParameterBlock* parameter; // null when the thread was started without one

@@ -186,8 +186,8 @@ bool AppendTextToFile(const char* path, const char* text)
 bool ConfirmDelete(const char* path)
 {
     char question[kQuestionBufferSize];
-    os::FormatText(question, sizeof question, "Do you really want to delete \"%s\" ?\n(%s)", GetPathName(path),
-                   PathOrEmpty(path));
+    os::FormatText(question, sizeof question, "Do you really want to delete \"%s\" ?\n(%s)",
+                   GetPathName(path), PathOrEmpty(path));
     return ShowYesNoBox("Warning!", "%s", question);
 }
 
@@ -196,8 +196,8 @@ bool ConfirmOverwrite(const char* path)
     if (!FileExists(path))
         return true;
     char question[kQuestionBufferSize];
-    os::FormatText(question, sizeof question, "File \"%s\" alread Exists, overwrite ?\n(%s)", GetPathName(path),
-                   PathOrEmpty(path));
+    os::FormatText(question, sizeof question, "File \"%s\" alread Exists, overwrite ?\n(%s)",
+                   GetPathName(path), PathOrEmpty(path));
     return ShowYesNoBox("Preset Exists", "%s", question);
 }
 

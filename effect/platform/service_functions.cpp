@@ -1,9 +1,9 @@
 #include "effect/platform/service_functions.h"
 
-#include "os/locale_text.h"
 #include "effect/platform/result_text.h"
 #include "os/files.h"
 #include "os/folders.h"
+#include "os/locale_text.h"
 #include "os/module.h"
 #include "os/process.h"
 #include "os/screen.h"

@@ -24,10 +24,12 @@ TEST_F(Dialogs, TheHookSeesEveryDialogAndAnswersIt)
 {
     std::vector<os::DialogRequest> seen;
     bool answer = true;
-    os::ScopedDialogHook hook([&](const os::DialogRequest& request) {
-        seen.push_back(request);
-        return answer;
-    });
+    os::ScopedDialogHook hook(
+        [&](const os::DialogRequest& request)
+        {
+            seen.push_back(request);
+            return answer;
+        });
     EXPECT_TRUE(os::AskYesNo("Caption", "Text?"));
     answer = false;
     EXPECT_FALSE(os::AskOkCancel("Other", "Sure?"));

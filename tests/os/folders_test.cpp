@@ -38,7 +38,8 @@ TEST_F(Folders, DocumentsFolderFollowsEnvironmentThenUserDirsThenDefault)
     WriteText(Home() + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n");
     EXPECT_EQ("/srv/docs", os::DocumentsFolder());
 
-    WriteText(Home() + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"relative\"\nXDG_DOCUMENTS_DIR=unquoted\n");
+    WriteText(Home() + "/.config/user-dirs.dirs",
+              "XDG_DOCUMENTS_DIR=\"relative\"\nXDG_DOCUMENTS_DIR=unquoted\n");
     EXPECT_EQ(Home() + "/Documents", os::DocumentsFolder()) << "invalid entries are ignored";
 
     SetEnv("XDG_DOCUMENTS_DIR", "/env/docs/");

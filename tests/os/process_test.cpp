@@ -37,8 +37,8 @@ protected:
     void AddRecorder(const std::string& name)
     {
         AddProgram(name, "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + Root() + "/" + name +
-                             ".part\"; done\n/bin/mv \"" + Root() + "/" + name + ".part\" \"" + Root() + "/" + name +
-                             ".log\"\n");
+                             ".part\"; done\n/bin/mv \"" + Root() + "/" + name + ".part\" \"" + Root() + "/" +
+                             name + ".log\"\n");
     }
     std::string WaitForLog(const std::string& name)
     {
@@ -46,10 +46,7 @@ protected:
         EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(path); })) << name << " never ran";
         return ReadText(path);
     }
-    static bool Reaped(pid_t pid)
-    {
-        return !std::filesystem::exists("/proc/" + std::to_string(pid));
-    }
+    static bool Reaped(pid_t pid) { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }
 };
 
 TEST_F(Programs, FindProgramSearchesOnlyAbsoluteFolders)

@@ -118,7 +118,9 @@ TEST_F(SettingsStore, ConcurrentWritersNeitherTearNorLoseValues)
             for (int i = 0; i < kValuesEach; ++i)
             {
                 std::string name = "value-" + std::to_string(w) + "-" + std::to_string(i);
-                ok = os::UserSettings().Write("Software\\Race", name.c_str(), std::string(200, 'a' + w).c_str()) && ok;
+                ok = os::UserSettings().Write("Software\\Race", name.c_str(),
+                                              std::string(200, 'a' + w).c_str()) &&
+                     ok;
             }
             _exit(ok ? 0 : 1);
         }

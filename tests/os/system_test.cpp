@@ -37,7 +37,8 @@ TEST(Clock, CountsForwardInItsOwnUnits)
 TEST(Volumes, TheRootIsListedWithItsSpace)
 {
     const std::vector<os::Volume> volumes = os::ListVolumes();
-    auto root = std::find_if(volumes.begin(), volumes.end(), [](const os::Volume& v) { return v.mountPoint == "/"; });
+    auto root =
+        std::find_if(volumes.begin(), volumes.end(), [](const os::Volume& v) { return v.mountPoint == "/"; });
     ASSERT_NE(volumes.end(), root);
     for (const os::Volume& volume : volumes)
     {

@@ -127,10 +127,11 @@ protected:
     bool answer_ = true;
 
 private:
-    os::ScopedDialogHook hook_{[this](const os::DialogRequest& request) {
-        asked_.push_back(request);
-        return answer_;
-    }};
+    os::ScopedDialogHook hook_{[this](const os::DialogRequest& request)
+                               {
+                                   asked_.push_back(request);
+                                   return answer_;
+                               }};
 };
 
 } // namespace testsupport

@@ -26,7 +26,8 @@ TEST(SplitPath, TakesPathsApart)
         {"a.b/c", "", "a.b/", "c", ""},
         {"D:", "D:", "", "", ""},
         {"", "", "", "", ""},
-        {"/home/ann/Presets/Deep Bass.v2.bruskoPreset", "", "/home/ann/Presets/", "Deep Bass.v2", ".bruskoPreset"},
+        {"/home/ann/Presets/Deep Bass.v2.bruskoPreset", "", "/home/ann/Presets/", "Deep Bass.v2",
+         ".bruskoPreset"},
         {"archive.tar.gz", "", "", "archive.tar", ".gz"},
         {"folder/", "", "folder/", "", ""},
         {"/a/b.", "", "/a/", "b", "."},
@@ -130,7 +131,8 @@ TEST_F(FileFunctions, ConfirmDeleteAsksWithNameAndPath)
     EXPECT_EQ(os::DialogKind::YesNo, asked_[0].kind);
     EXPECT_EQ("Warning!", asked_[0].caption);
     // The path's '%' is text, not a format.
-    EXPECT_EQ(("Do you really want to delete \"100%s Bass\" ?\n(" + path + ")").substr(0, 255), asked_[0].text);
+    EXPECT_EQ(("Do you really want to delete \"100%s Bass\" ?\n(" + path + ")").substr(0, 255),
+              asked_[0].text);
 }
 
 TEST_F(FileFunctions, TheQuestionsShareTheNameBuffer)

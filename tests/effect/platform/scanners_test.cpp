@@ -40,7 +40,8 @@ TEST_F(Scanners, PatternIgnoresOneTrailingSlash)
     Tovrik::DirectoryScannerOpen(&scanner, ("/" + std::string(Tovrik::kScanPatternSize, 'x')).c_str());
     EXPECT_STREQ("", scanner.pattern);
     char name[256];
-    EXPECT_FALSE(Tovrik::DirectoryScannerNext(&scanner, name, sizeof name)) << "an overlong folder is not listed";
+    EXPECT_FALSE(Tovrik::DirectoryScannerNext(&scanner, name, sizeof name))
+        << "an overlong folder is not listed";
 }
 
 TEST_F(Scanners, FolderEntriesComeWithASlashAndHiddenOnesEmpty)

@@ -2,8 +2,8 @@
 
 #include "tests/support/sandbox.h"
 
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cstring>
 
 namespace
@@ -132,8 +132,8 @@ TEST_F(Services, ModulePathAndDirectory)
 
 TEST_F(Services, RunCommandLineStartsTheProgramWithItsWords)
 {
-    AddProgram("recorder", "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + Root() + "/part\"; done\n/bin/mv \"" +
-                               Root() + "/part\" \"" + Root() + "/log\"\n");
+    AddProgram("recorder", "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + Root() +
+                               "/part\"; done\n/bin/mv \"" + Root() + "/part\" \"" + Root() + "/log\"\n");
     ASSERT_TRUE(Tovrik::RunCommandLine("recorder \"/home/ann/My Presets\" plain $HOME;id"));
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(Root() + "/log"); }));
     EXPECT_EQ("/home/ann/My Presets\nplain\n$HOME;id\n", ReadText(Root() + "/log"));
@@ -145,8 +145,8 @@ TEST_F(Services, RunCommandLineStartsTheProgramWithItsWords)
 
 TEST_F(Services, OpenWithShellHandsTheTargetToTheDesktop)
 {
-    AddProgram("xdg-open", "printf '%s' \"$1\" > \"" + Root() + "/part\"\n/bin/mv \"" + Root() + "/part\" \"" + Root() +
-                               "/log\"\n");
+    AddProgram("xdg-open", "printf '%s' \"$1\" > \"" + Root() + "/part\"\n/bin/mv \"" + Root() +
+                               "/part\" \"" + Root() + "/log\"\n");
     ASSERT_TRUE(Tovrik::OpenWithShell("-preset folder"));
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(Root() + "/log"); }));
     EXPECT_EQ("./-preset folder", ReadText(Root() + "/log"));
