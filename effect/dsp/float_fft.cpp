@@ -1,8 +1,8 @@
 #include "effect/dsp/float_fft.h"
 
+#include "effect/dsp/aligned_memory.h"
+
 #include <cmath>
-#include <memory>
-#include <new>
 
 namespace DSP
 {
@@ -513,10 +513,11 @@ bool Run(float* x, int n, int minimum, Core core)
 bool RunRelaid(float* x, int n, Core core, Relayer relay)
 {
     if (!Accepts(x, n, 4)) return false;
-    std::unique_ptr<float[]> tmp(new (std::nothrow) float[static_cast<size_t>(n)]);
+    float* tmp = AlignedFloatAlloc(n);
     if (!tmp) return false;
     core(x, n);
-    relay(x, n, tmp.get());
+    relay(x, n, tmp);
+    AlignedFloatFree(tmp);
     return true;
 }
 
