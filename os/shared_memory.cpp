@@ -57,6 +57,14 @@ SharedMemory::~SharedMemory()
     Close();
 }
 
+void SharedMemory::Adopt(int handle, bool writable, const struct stat& info)
+{
+    handle_ = handle;
+    writable_ = writable;
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+}
+
 bool SharedMemory::Open(const char* name, bool writable, int* error)
 {
     Close();
@@ -80,10 +88,7 @@ bool SharedMemory::Open(const char* name, bool writable, int* error)
         close(handle);
         return false;
     }
-    handle_ = handle;
-    writable_ = writable;
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
+    Adopt(handle, writable, info);
     SetError(error, 0);
     return true;
 }
@@ -110,10 +115,7 @@ bool SharedMemory::Create(const char* name, uint64_t size, int* error)
         shm_unlink(name);
         return false;
     }
-    handle_ = handle;
-    writable_ = true;
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
+    Adopt(handle, true, info);
     SetError(error, 0);
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace os
@@ -59,6 +60,8 @@ public:
     static bool Unlink(const char* name, int* error = nullptr);
 
 private:
+    void Adopt(int handle, bool writable, const struct stat& info);
+
     int handle_ = -1;
     bool writable_ = false;
     dev_t device_ = 0;
