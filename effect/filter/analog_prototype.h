@@ -44,6 +44,8 @@ public:
     void setForm(int32_t form);
     // The designer picks either form for each design, and that always asks for a redesign.
     void selectForm(int32_t form);
+    // Refused unless its epsilon, sqrt(10^(dB / 10) - 1), is positive and finite: 0 dB
+    // would put poles at infinity and NaN into every design.
     void setRipple(double dB);
     void setStopbandAttenuation(double dB);
     void setGain(double dB);

@@ -40,7 +40,11 @@ public:
 
     FilterDesigner();
 
+    // Setters keep the old value on a bad argument: a sample rate that is not positive and
+    // finite, a non-finite frequency or gain, an edge of 0 or below, a type outside 0..7,
+    // an order outside 1..kMaxOrder (the prototype's root lists hold no more).
     void setSampleRate(double fs);
+    // Also recomputes both band edges from the bandwidth.
     void setFrequency(double f);
     void updateBandEdges();
     void resetBandwidth();
@@ -51,6 +55,8 @@ public:
     void setOrder(int32_t n);
     void setButterworth();
     void setStopbandAttenuation(double dB);
+    // The Chebyshev I ripple in dB; the same value in percent also sets the shelving
+    // fractions (upper 1 - x / 100, lower x / 100).
     void setRipple(double x);
 
     bool isBandType() const;

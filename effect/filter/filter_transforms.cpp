@@ -44,6 +44,42 @@ Complex BilinearMap(const Complex& s, double k)
     return ComplexDivide(1.0 + t, 1.0 - t);
 }
 
+// Both band transforms: every root becomes two, then each block of four is reordered so
+// that conjugates are adjacent again. A band-pass maps a zero at infinity to infinity and
+// the origin, a band-stop to the notch pair (+j c0, -j c0), which is already a conjugate
+// pair and stays where it is.
+void BandTransform(const Complex* poles, const Complex* zeros, int32_t n, double omegaLow, double omegaHigh,
+                   bool stop, Complex* outPoles, Complex* outZeros)
+{
+    const double centre = std::sqrt(omegaLow * omegaHigh);
+    const double centreSquared = centre * centre;
+    const double bandwidth = omegaHigh - omegaLow;
+    void (*const split)(const Complex&, double, double, Complex*) = stop ? BandStopRoot : BandPassRoot;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        split(poles[i], bandwidth, centreSquared, outPoles + 2 * i);
+        if (!ComplexIsInfinite(zeros[i]))
+        {
+            split(zeros[i], bandwidth, centreSquared, outZeros + 2 * i);
+        }
+        else if (stop)
+        {
+            outZeros[2 * i] = Complex(0.0, centre);
+            outZeros[2 * i + 1] = Complex(0.0, -centre);
+        }
+        else
+        {
+            outZeros[2 * i] = kInfinity;
+            outZeros[2 * i + 1] = Complex(0.0, 0.0);
+        }
+    }
+    for (int32_t j = 0; 4 * j + 2 < 2 * n; ++j)
+    {
+        PairUpBlock(outPoles, j);
+        if (!stop || !ComplexIsInfinite(zeros[2 * j])) PairUpBlock(outZeros, j);
+    }
+}
+
 } // namespace
 
 void LowPassTransform(const Complex* poles, const Complex* zeros, int32_t n, double omega, Complex* outPoles,
@@ -79,54 +115,13 @@ void HighShelfTransform(const Complex* poles, const Complex* zeros, int32_t n, d
 void BandPassTransform(const Complex* poles, const Complex* zeros, int32_t n, double omegaLow,
                        double omegaHigh, Complex* outPoles, Complex* outZeros)
 {
-    const double centre = std::sqrt(omegaLow * omegaHigh);
-    const double centreSquared = centre * centre;
-    const double bandwidth = omegaHigh - omegaLow;
-    for (int32_t i = 0; i < n; ++i)
-    {
-        BandPassRoot(poles[i], bandwidth, centreSquared, outPoles + 2 * i);
-        if (ComplexIsInfinite(zeros[i]))
-        {
-            outZeros[2 * i] = kInfinity;
-            outZeros[2 * i + 1] = Complex(0.0, 0.0);
-        }
-        else
-        {
-            BandPassRoot(zeros[i], bandwidth, centreSquared, outZeros + 2 * i);
-        }
-    }
-    for (int32_t j = 0; 4 * j + 2 < 2 * n; ++j)
-    {
-        PairUpBlock(outPoles, j);
-        PairUpBlock(outZeros, j);
-    }
+    BandTransform(poles, zeros, n, omegaLow, omegaHigh, false, outPoles, outZeros);
 }
 
 void BandStopTransform(const Complex* poles, const Complex* zeros, int32_t n, double omegaLow,
                        double omegaHigh, Complex* outPoles, Complex* outZeros)
 {
-    const double centre = std::sqrt(omegaLow * omegaHigh);
-    const double centreSquared = centre * centre;
-    const double bandwidth = omegaHigh - omegaLow;
-    for (int32_t i = 0; i < n; ++i)
-    {
-        BandStopRoot(poles[i], bandwidth, centreSquared, outPoles + 2 * i);
-        if (ComplexIsInfinite(zeros[i]))
-        {
-            // The notch pair on the imaginary axis, already a conjugate pair.
-            outZeros[2 * i] = Complex(0.0, centre);
-            outZeros[2 * i + 1] = Complex(0.0, -centre);
-        }
-        else
-        {
-            BandStopRoot(zeros[i], bandwidth, centreSquared, outZeros + 2 * i);
-        }
-    }
-    for (int32_t j = 0; 4 * j + 2 < 2 * n; ++j)
-    {
-        PairUpBlock(outPoles, j);
-        if (!ComplexIsInfinite(zeros[2 * j])) PairUpBlock(outZeros, j);
-    }
+    BandTransform(poles, zeros, n, omegaLow, omegaHigh, true, outPoles, outZeros);
 }
 
 void BilinearTransform(Complex* poles, int32_t poleCount, Complex* zeros, int32_t zeroCount,
