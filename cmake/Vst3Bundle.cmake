@@ -17,11 +17,15 @@ include_guard(GLOBAL)
 
 set(VST3_ENTRY_POINTS GetPluginFactory ModuleEntry ModuleExit InitDll ExitDll)
 
-# The prefix an install would use when nobody chose one; recorded now, while it is still known.
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
-  set(_vst3_default_prefix "${CMAKE_INSTALL_PREFIX}")
-else()
-  set(_vst3_default_prefix "")
+# The prefix an install uses when nobody chose one. CMake tells only on the first configure run of
+# a build tree, so it is kept in the cache (a tree first configured without this file falls back on
+# CMake's Linux default); it stays empty when a prefix was given from the start.
+if(NOT DEFINED VST3_DEFAULT_INSTALL_PREFIX)
+  if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT OR CMAKE_INSTALL_PREFIX STREQUAL "/usr/local")
+    set(VST3_DEFAULT_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}" CACHE INTERNAL "Install prefix nobody chose")
+  else()
+    set(VST3_DEFAULT_INSTALL_PREFIX "" CACHE INTERNAL "Install prefix nobody chose")
+  endif()
 endif()
 
 # Export list: the entry points, everything else local.
@@ -76,7 +80,7 @@ function(vst3_bundle target)
     set(exclude "")
   endif()
   install(CODE "
-    if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${_vst3_default_prefix}\")
+    if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${VST3_DEFAULT_INSTALL_PREFIX}\")
       set(_vst3_destination \"\$ENV{HOME}/.vst3\")
     else()
       set(_vst3_destination \"\${CMAKE_INSTALL_PREFIX}/lib/vst3\")

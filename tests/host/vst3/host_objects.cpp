@@ -126,6 +126,14 @@ void RunLoop::pump(int milliseconds)
     }
 }
 
+bool RunLoop::pumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const int64_t end = NowMs() + timeoutMs;
+    while (!done() && NowMs() < end)
+        pump(5);
+    return done();
+}
+
 // --- HostApplication
 
 tresult PLUGIN_API HostApplication::getName(Vst::String128 name)

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,8 @@ public:
 
     // Waits on the registered descriptors and fires due timers until milliseconds have passed.
     void pump(int milliseconds);
+    // Pumps until done() holds or timeoutMs have passed; answers done().
+    bool pumpUntil(const std::function<bool()>& done, int timeoutMs);
 
     size_t eventHandlerCount() const { return events.size(); }
     size_t timerCount() const { return timers.size(); }

@@ -96,18 +96,23 @@ TEST_P(ViewTest, AttachRunAndRemove)
     EXPECT_EQ(runLoop.timerCount(), offered ? 1u : 0u);
     EXPECT_EQ(runLoop.eventHandlerCount(), offered ? 1u : 0u);
 
-    runLoop.pump(80);
-    parent.expose(child);
-    runLoop.pump(80);
-    const Counts counts = ParseName(parent.name(child));
     if (offered)
     {
-        EXPECT_GT(counts.ticks, 2) << "timer calls: " << runLoop.timerCalls();
-        EXPECT_GE(counts.exposes, 1) << "X events reached the view through the run loop";
+        // Several timer calls, and the Expose the host asks for reaches the view through its
+        // descriptor (the first ones came with mapping the window).
+        ASSERT_TRUE(runLoop.pumpUntil([&] { return ParseName(parent.name(child)).ticks >= 3; }, 10000))
+            << parent.name(child);
+        const int before = ParseName(parent.name(child)).exposes;
+        parent.expose(child);
+        EXPECT_TRUE(runLoop.pumpUntil([&] { return ParseName(parent.name(child)).exposes > before; }, 10000))
+            << parent.name(child);
     }
     else
     {
         // Without a run loop nothing drives the view, and nothing blocks either.
+        parent.expose(child);
+        runLoop.pump(50);
+        const Counts counts = ParseName(parent.name(child));
         EXPECT_EQ(counts.ticks, 0);
         EXPECT_EQ(counts.exposes, 0);
     }
