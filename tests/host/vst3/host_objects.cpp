@@ -184,6 +184,17 @@ tresult PLUGIN_API ComponentHandler::restartComponent(int32 flags)
 
 // --- MemoryStream
 
+tresult PLUGIN_API MemoryStream::queryInterface(const TUID iid, void** obj)
+{
+    if (!sizeable && FUnknownPrivate::iidEqual(iid, ISizeableStream::iid))
+    {
+        if (obj)
+            *obj = nullptr;
+        return kNoInterface;
+    }
+    return HostObject::queryInterface(iid, obj);
+}
+
 tresult PLUGIN_API MemoryStream::read(void* buffer, int32 numBytes, int32* numBytesRead)
 {
     if (numBytesRead)
@@ -193,7 +204,9 @@ tresult PLUGIN_API MemoryStream::read(void* buffer, int32 numBytes, int32* numBy
     int64 available = std::max<int64>(0, static_cast<int64>(data.size()) - position);
     if (readLimit >= 0)
         available = std::min(available, std::max<int64>(0, readLimit - delivered));
-    const auto count = static_cast<int32>(std::min<int64>(available, numBytes));
+    auto count = static_cast<int32>(std::min<int64>(available, numBytes));
+    if (chunk >= 0)
+        count = std::min(count, chunk);
     if (count > 0)
         std::memcpy(buffer, data.data() + position, static_cast<size_t>(count));
     position += count;
@@ -209,6 +222,8 @@ tresult PLUGIN_API MemoryStream::write(void* buffer, int32 numBytes, int32* numB
         *numBytesWritten = 0;
     if (numBytes < 0 || (!buffer && numBytes > 0))
         return kInvalidArgument;
+    if (chunk >= 0)
+        numBytes = std::min(numBytes, chunk);
     const auto end = static_cast<size_t>(position) + static_cast<size_t>(numBytes);
     if (end > data.size())
         data.resize(end);
@@ -222,6 +237,8 @@ tresult PLUGIN_API MemoryStream::write(void* buffer, int32 numBytes, int32* numB
 
 tresult PLUGIN_API MemoryStream::seek(int64 pos, int32 mode, int64* result)
 {
+    if (!seekable)
+        return kNotImplemented;
     int64 base = 0;
     if (mode == kIBSeekCur)
         base = position;

@@ -164,12 +164,16 @@ public:
 };
 
 // The host's own stream: a byte vector with a read and write position. readLimit makes reads
-// deliver at most that many bytes in all, as a truncated stream would.
+// deliver at most that many bytes in all, as a truncated stream would; chunk makes every read and
+// write move at most that many bytes, as streams of some hosts do; sizeable false hides the
+// stream's size (no ISizeableStream), seekable false refuses seeking.
 class MemoryStream : public HostObject<IBStream, ISizeableStream>
 {
 public:
     MemoryStream() = default;
     explicit MemoryStream(std::vector<uint8_t> bytes) : data(std::move(bytes)) {}
+
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
 
     tresult PLUGIN_API read(void* buffer, int32 numBytes, int32* numBytesRead) override;
     tresult PLUGIN_API write(void* buffer, int32 numBytes, int32* numBytesWritten) override;
@@ -183,6 +187,9 @@ public:
     std::vector<uint8_t> data;
     int64 position = 0;
     int64 readLimit = -1;
+    int32 chunk = -1;
+    bool sizeable = true;
+    bool seekable = true;
 
 private:
     int64 delivered = 0;
