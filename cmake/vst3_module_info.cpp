@@ -91,7 +91,8 @@ std::string ClassJson(IPluginFactory* factory, int32 index, const std::string& f
         version = Utf8(infoW.version, PClassInfoW::kVersionSize);
         sdkVersion = Utf8(infoW.sdkVersion, PClassInfoW::kVersionSize);
     }
-    else if (factory->queryInterface(IPluginFactory2::iid, reinterpret_cast<void**>(&factory2)) == kResultOk &&
+    else if (factory->queryInterface(IPluginFactory2::iid, reinterpret_cast<void**>(&factory2)) ==
+                 kResultOk &&
              factory2->getClassInfo2(index, &info2) == kResultOk)
     {
         std::memcpy(cid, info2.cid, sizeof(TUID));
@@ -111,24 +112,21 @@ std::string ClassJson(IPluginFactory* factory, int32 index, const std::string& f
         category.assign(info.category, strnlen(info.category, sizeof(info.category)));
         name.assign(info.name, strnlen(info.name, sizeof(info.name)));
     }
-    if (factory3)
-        factory3->release();
-    if (factory2)
-        factory2->release();
+    if (factory3) factory3->release();
+    if (factory2) factory2->release();
 
     // An empty class vendor means the factory's; the file says so explicitly.
-    if (vendor.empty())
-        vendor = factoryVendor;
+    if (vendor.empty()) vendor = factoryVendor;
 
     std::string subList;
     size_t start = 0;
     while (start < subCategories.size())
     {
         size_t end = subCategories.find('|', start);
-        if (end == std::string::npos)
-            end = subCategories.size();
+        if (end == std::string::npos) end = subCategories.size();
         if (end > start)
-            subList += (subList.empty() ? "" : ", ") + Quote(subCategories.substr(start, end - start).c_str());
+            subList +=
+                (subList.empty() ? "" : ", ") + Quote(subCategories.substr(start, end - start).c_str());
         start = end + 1;
     }
 
@@ -165,8 +163,9 @@ std::string ModuleJson(IPluginFactory* factory, const char* moduleName, const ch
     out += "    \"Flags\": {\n";
     out += "      \"Unicode\": " + Bool(info.flags & PFactoryInfo::kUnicode) + ",\n";
     out += "      \"Classes Discardable\": " + Bool(info.flags & PFactoryInfo::kClassesDiscardable) + ",\n";
-    out += "      \"Component Non Discardable\": " + Bool(info.flags & PFactoryInfo::kComponentNonDiscardable) +
-           "\n";
+    out +=
+        "      \"Component Non Discardable\": " + Bool(info.flags & PFactoryInfo::kComponentNonDiscardable) +
+        "\n";
     out += "    }\n";
     out += "  },\n";
     out += "  \"Compatibility\": [],\n";
@@ -184,7 +183,8 @@ int main(int argc, char** argv)
 {
     if (argc < 5)
     {
-        std::fprintf(stderr, "usage: %s <module.so> <module name> <module version> <output.json>...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <module.so> <module name> <module version> <output.json>...\n",
+                     argv[0]);
         return 2;
     }
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -214,12 +214,9 @@ int main(int argc, char** argv)
             for (int i = 4; status == 0 && i < argc; ++i)
             {
                 FILE* file = std::fopen(argv[i], "wb");
-                if (!file || std::fwrite(json.data(), 1, json.size(), file) != json.size())
-                    status = 1;
-                if (file && std::fclose(file) != 0)
-                    status = 1;
-                if (status != 0)
-                    std::fprintf(stderr, "vst3_module_info: cannot write %s\n", argv[i]);
+                if (!file || std::fwrite(json.data(), 1, json.size(), file) != json.size()) status = 1;
+                if (file && std::fclose(file) != 0) status = 1;
+                if (status != 0) std::fprintf(stderr, "vst3_module_info: cannot write %s\n", argv[i]);
             }
         }
         else

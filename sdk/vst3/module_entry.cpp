@@ -15,34 +15,33 @@ int gModuleEntries = 0;
 extern "C"
 {
 
-SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
-{
-    return Steinberg::AcquireModuleFactory(&Steinberg::CreateModuleFactory);
-}
+    SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
+    {
+        return Steinberg::AcquireModuleFactory(&Steinberg::CreateModuleFactory);
+    }
 
-SMTG_EXPORT_SYMBOL bool ModuleEntry(void* /*sharedLibraryHandle*/)
-{
-    ++gModuleEntries;
-    return true;
-}
+    SMTG_EXPORT_SYMBOL bool ModuleEntry(void* /*sharedLibraryHandle*/)
+    {
+        ++gModuleEntries;
+        return true;
+    }
 
-SMTG_EXPORT_SYMBOL bool ModuleExit()
-{
-    // An exit without an entry is the host's mistake; it is refused rather than counted.
-    if (gModuleEntries == 0)
-        return false;
-    --gModuleEntries;
-    return true;
-}
+    SMTG_EXPORT_SYMBOL bool ModuleExit()
+    {
+        // An exit without an entry is the host's mistake; it is refused rather than counted.
+        if (gModuleEntries == 0) return false;
+        --gModuleEntries;
+        return true;
+    }
 
-SMTG_EXPORT_SYMBOL bool InitDll()
-{
-    return true;
-}
+    SMTG_EXPORT_SYMBOL bool InitDll()
+    {
+        return true;
+    }
 
-SMTG_EXPORT_SYMBOL bool ExitDll()
-{
-    return true;
-}
+    SMTG_EXPORT_SYMBOL bool ExitDll()
+    {
+        return true;
+    }
 
 } // extern "C"

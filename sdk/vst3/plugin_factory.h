@@ -65,6 +65,7 @@ private:
     };
 
     const ClassEntry* findClass(const void* cid) const;
+    const PClassInfo2* classAt(int32 index) const;
 
     std::atomic<int32> refCount{1};
     PFactoryInfo factoryInfo;

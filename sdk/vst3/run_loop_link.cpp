@@ -18,20 +18,17 @@ public:
 
     void PLUGIN_API onTimer() override
     {
-        if (link && link->onTimer)
-            link->onTimer(link->owner);
+        if (link && link->onTimer) link->onTimer(link->owner);
     }
 
     void PLUGIN_API onFDIsSet(Linux::FileDescriptor /*fd*/) override
     {
-        if (link && link->onFileDescriptor)
-            link->onFileDescriptor(link->owner);
+        if (link && link->onFileDescriptor) link->onFileDescriptor(link->owner);
     }
 
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
     {
-        if (!obj)
-            return kInvalidArgument;
+        if (!obj) return kInvalidArgument;
         QUERY_INTERFACE(iid, obj, FUnknown::iid, Linux::ITimerHandler)
         QUERY_INTERFACE(iid, obj, Linux::ITimerHandler::iid, Linux::ITimerHandler)
         QUERY_INTERFACE(iid, obj, Linux::IEventHandler::iid, Linux::IEventHandler)
@@ -44,8 +41,7 @@ public:
     uint32 PLUGIN_API release() override
     {
         const int32 left = refCount.fetch_sub(1) - 1;
-        if (left == 0)
-            delete this;
+        if (left == 0) delete this;
         return static_cast<uint32>(left);
     }
 
@@ -71,13 +67,13 @@ bool RunLoopLink::attach(FUnknown* plugFrame, FUnknown* hostContext, Linux::Time
     Linux::IRunLoop* found = nullptr;
     for (FUnknown* source : {plugFrame, hostContext})
     {
-        if (source && source->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&found)) == kResultOk &&
+        if (source &&
+            source->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&found)) == kResultOk &&
             found)
             break;
         found = nullptr;
     }
-    if (!found)
-        return false;
+    if (!found) return false;
 
     handler = new (std::nothrow) Handler(this);
     if (!handler)
@@ -102,10 +98,8 @@ void RunLoopLink::detach()
 {
     if (runLoop)
     {
-        if (timerRegistered)
-            runLoop->unregisterTimer(handler);
-        if (eventsRegistered)
-            runLoop->unregisterEventHandler(handler);
+        if (timerRegistered) runLoop->unregisterTimer(handler);
+        if (eventsRegistered) runLoop->unregisterEventHandler(handler);
         runLoop->release();
         runLoop = nullptr;
     }

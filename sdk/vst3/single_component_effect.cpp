@@ -6,7 +6,8 @@ namespace Vst
 {
 
 SingleComponentEffect::SingleComponentEffect()
-    : processSetup{kRealtime, kSample32, 1024, 44100.0}, audioInputs(kAudio, kInput), audioOutputs(kAudio, kOutput)
+    : processSetup{kRealtime, kSample32, 1024, 44100.0}, audioInputs(kAudio, kInput),
+      audioOutputs(kAudio, kOutput)
 {
 }
 
@@ -56,12 +57,9 @@ tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode /*mode*/)
 
 BusList* SingleComponentEffect::getBusList(MediaType type, BusDirection dir)
 {
-    if (type != kAudio)
-        return nullptr;
-    if (dir == kInput)
-        return &audioInputs;
-    if (dir == kOutput)
-        return &audioOutputs;
+    if (type != kAudio) return nullptr;
+    if (dir == kInput) return &audioInputs;
+    if (dir == kOutput) return &audioOutputs;
     return nullptr;
 }
 
@@ -71,11 +69,11 @@ int32 PLUGIN_API SingleComponentEffect::getBusCount(MediaType type, BusDirection
     return list ? static_cast<int32>(list->size()) : 0;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& info)
+tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index,
+                                                     BusInfo& info)
 {
     BusList* list = getBusList(type, dir);
-    if (!list || index < 0 || index >= static_cast<int32>(list->size()))
-        return kInvalidArgument;
+    if (!list || index < 0 || index >= static_cast<int32>(list->size())) return kInvalidArgument;
     info = {};
     info.mediaType = type;
     info.direction = dir;
@@ -87,11 +85,11 @@ tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo& /*inInfo*/
     return kNotImplemented;
 }
 
-tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index, TBool state)
+tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index,
+                                                      TBool state)
 {
     BusList* list = getBusList(type, dir);
-    if (!list || index < 0 || index >= static_cast<int32>(list->size()))
-        return kInvalidArgument;
+    if (!list || index < 0 || index >= static_cast<int32>(list->size())) return kInvalidArgument;
     (*list)[static_cast<size_t>(index)]->setActive(state);
     return kResultTrue;
 }
@@ -105,30 +103,28 @@ tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement*
                                                              SpeakerArrangement* outputs, int32 numOuts)
 {
     // Without an override the buses are fixed: only the arrangements they already have are accepted.
-    if (numIns != static_cast<int32>(audioInputs.size()) || numOuts != static_cast<int32>(audioOutputs.size()))
+    if (numIns != static_cast<int32>(audioInputs.size()) ||
+        numOuts != static_cast<int32>(audioOutputs.size()))
         return kResultFalse;
-    if ((numIns > 0 && !inputs) || (numOuts > 0 && !outputs))
-        return kInvalidArgument;
+    if ((numIns > 0 && !inputs) || (numOuts > 0 && !outputs)) return kInvalidArgument;
     for (int32 i = 0; i < numIns; ++i)
     {
         AudioBus* bus = getAudioInput(i);
-        if (!bus || bus->getArrangement() != inputs[i])
-            return kResultFalse;
+        if (!bus || bus->getArrangement() != inputs[i]) return kResultFalse;
     }
     for (int32 i = 0; i < numOuts; ++i)
     {
         AudioBus* bus = getAudioOutput(i);
-        if (!bus || bus->getArrangement() != outputs[i])
-            return kResultFalse;
+        if (!bus || bus->getArrangement() != outputs[i]) return kResultFalse;
     }
     return kResultTrue;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr)
+tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index,
+                                                            SpeakerArrangement& arr)
 {
     AudioBus* bus = dir == kInput ? getAudioInput(index) : dir == kOutput ? getAudioOutput(index) : nullptr;
-    if (!bus)
-        return kInvalidArgument;
+    if (!bus) return kInvalidArgument;
     arr = bus->getArrangement();
     return kResultTrue;
 }
@@ -171,8 +167,7 @@ tresult PLUGIN_API SingleComponentEffect::process(ProcessData& /*data*/)
 tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex, ParameterInfo& info)
 {
     // The container's index access throws for an index it does not hold.
-    if (paramIndex < 0 || paramIndex >= parameters.getParameterCount())
-        return kResultFalse;
+    if (paramIndex < 0 || paramIndex >= parameters.getParameterCount()) return kResultFalse;
     return EditController::getParameterInfo(paramIndex, info);
 }
 
@@ -181,16 +176,16 @@ tresult PLUGIN_API SingleComponentEffect::notify(IMessage* /*message*/)
     return kResultFalse;
 }
 
-AudioBus* SingleComponentEffect::addAudioInput(const TChar* name, SpeakerArrangement arrangement, BusType busType,
-                                               int32 flags)
+AudioBus* SingleComponentEffect::addAudioInput(const TChar* name, SpeakerArrangement arrangement,
+                                               BusType busType, int32 flags)
 {
     auto* bus = new AudioBus(name, busType, flags, arrangement);
     audioInputs.emplace_back(bus, false);
     return bus;
 }
 
-AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrangement arrangement, BusType busType,
-                                                int32 flags)
+AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrangement arrangement,
+                                                BusType busType, int32 flags)
 {
     auto* bus = new AudioBus(name, busType, flags, arrangement);
     audioOutputs.emplace_back(bus, false);
@@ -199,15 +194,13 @@ AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrang
 
 AudioBus* SingleComponentEffect::getAudioInput(int32 index)
 {
-    if (index < 0 || index >= static_cast<int32>(audioInputs.size()))
-        return nullptr;
+    if (index < 0 || index >= static_cast<int32>(audioInputs.size())) return nullptr;
     return FCast<AudioBus>(audioInputs[static_cast<size_t>(index)].get());
 }
 
 AudioBus* SingleComponentEffect::getAudioOutput(int32 index)
 {
-    if (index < 0 || index >= static_cast<int32>(audioOutputs.size()))
-        return nullptr;
+    if (index < 0 || index >= static_cast<int32>(audioOutputs.size())) return nullptr;
     return FCast<AudioBus>(audioOutputs[static_cast<size_t>(index)].get());
 }
 

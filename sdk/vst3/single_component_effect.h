@@ -49,7 +49,8 @@ protected:
 // the container until the object is destroyed, so a derived class can destroy whatever its
 // parameters refer to first (its destructor runs before this one releases them).
 // Audio buses: only audio (no event buses); the lists own their buses.
-class SingleComponentEffect : public Detail::ControllerStateSlots, public Detail::ComponentStateSlots,
+class SingleComponentEffect : public Detail::ControllerStateSlots,
+                              public Detail::ComponentStateSlots,
                               public IAudioProcessor
 {
 public:
@@ -70,8 +71,8 @@ public:
     tresult PLUGIN_API setActive(TBool state) override;
 
     // --- IAudioProcessor
-    tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
-                                          int32 numOuts) override;
+    tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                          SpeakerArrangement* outputs, int32 numOuts) override;
     tresult PLUGIN_API getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) override;
     tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) override;
     uint32 PLUGIN_API getLatencySamples() override;

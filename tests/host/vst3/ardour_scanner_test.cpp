@@ -26,11 +26,9 @@ std::string FindScanner()
 
 TEST(ArdourScanner, ListsTheClassWithNameVendorAndCategory)
 {
-    if (SANITIZED_BUILD)
-        GTEST_SKIP() << "a sanitized module cannot load into an uninstrumented host";
+    if (SANITIZED_BUILD) GTEST_SKIP() << "a sanitized module cannot load into an uninstrumented host";
     const std::string scanner = FindScanner();
-    if (scanner.empty())
-        GTEST_SKIP() << "Ardour's VST 3 scanner is not installed";
+    if (scanner.empty()) GTEST_SKIP() << "Ardour's VST 3 scanner is not installed";
     char cacheDir[] = "/tmp/vst3_ardour_scan_XXXXXX";
     ASSERT_NE(mkdtemp(cacheDir), nullptr);
 
@@ -49,11 +47,11 @@ TEST(ArdourScanner, ListsTheClassWithNameVendorAndCategory)
     std::system(("rm -rf '" + std::string(cacheDir) + "'").c_str());
 
     EXPECT_EQ(status, 0) << output;
-    for (const std::string& expected : {std::string("uid=\"7478694604030201D0C0B0A048713377\""),
-                                       std::string("name=\"") + fixture::kClassName + "\"",
-                                       std::string("vendor=\"") + fixture::kVendor + "\"",
-                                       std::string("category=\"Fx|Test\""), std::string("n_inputs=\"2\""),
-                                       std::string("n_outputs=\"2\"")})
+    for (const std::string& expected :
+         {std::string("uid=\"7478694604030201D0C0B0A048713377\""),
+          std::string("name=\"") + fixture::kClassName + "\"",
+          std::string("vendor=\"") + fixture::kVendor + "\"", std::string("category=\"Fx|Test\""),
+          std::string("n_inputs=\"2\""), std::string("n_outputs=\"2\"")})
         EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
 }
 

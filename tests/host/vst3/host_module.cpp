@@ -51,8 +51,7 @@ bool Vst3Module::load(const std::string& bundlePath)
     else
     {
         pluginFactory = getFactory();
-        if (pluginFactory)
-            return true;
+        if (pluginFactory) return true;
         error = "GetPluginFactory answered null";
         reinterpret_cast<ExitFunction>(symbol("ModuleExit"))();
     }
@@ -63,16 +62,14 @@ bool Vst3Module::load(const std::string& bundlePath)
 
 bool Vst3Module::unload()
 {
-    if (!library)
-        return true;
+    if (!library) return true;
     bool ok = true;
     if (pluginFactory)
     {
         ok = pluginFactory->release() == 0;
         pluginFactory = nullptr;
     }
-    if (auto exitModule = reinterpret_cast<ExitFunction>(symbol("ModuleExit")))
-        ok = exitModule() && ok;
+    if (auto exitModule = reinterpret_cast<ExitFunction>(symbol("ModuleExit"))) ok = exitModule() && ok;
     dlclose(library);
     library = nullptr;
     return ok;
@@ -103,13 +100,15 @@ bool Vst3Instance::create(IPluginFactory* factory, const TUID cid, FUnknown* con
         error = "createInstance(IComponent) failed";
         return false;
     }
-    if (component->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&processor)) != kResultOk)
+    if (component->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&processor)) !=
+        kResultOk)
     {
         processor = nullptr;
         error = "no IAudioProcessor";
         return false;
     }
-    if (component->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&controller)) != kResultOk)
+    if (component->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&controller)) !=
+        kResultOk)
     {
         controller = nullptr;
         error = "no IEditController on the component";
@@ -131,8 +130,7 @@ bool Vst3Instance::create(IPluginFactory* factory, const TUID cid, FUnknown* con
 
 bool Vst3Instance::start(double sampleRate, int32 maxBlock)
 {
-    if (!processor)
-        return false;
+    if (!processor) return false;
     Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, maxBlock, sampleRate};
     if (processor->setupProcessing(setup) != kResultOk)
     {
@@ -162,15 +160,15 @@ bool Vst3Instance::start(double sampleRate, int32 maxBlock)
 
 void Vst3Instance::stop()
 {
-    if (!active)
-        return;
+    if (!active) return;
     processor->setProcessing(false);
     component->setActive(false);
     active = false;
 }
 
-tresult Vst3Instance::process(float* const* in, float* const* out, int32 frames, Vst::IParameterChanges* inChanges,
-                              Vst::IParameterChanges* outChanges, Vst::ProcessContext* context)
+tresult Vst3Instance::process(float* const* in, float* const* out, int32 frames,
+                              Vst::IParameterChanges* inChanges, Vst::IParameterChanges* outChanges,
+                              Vst::ProcessContext* context)
 {
     Vst::AudioBusBuffers input{};
     input.numChannels = 2;
@@ -195,8 +193,7 @@ tresult Vst3Instance::process(float* const* in, float* const* out, int32 frames,
 
 uint32 Vst3Instance::release()
 {
-    if (!component)
-        return lastRelease;
+    if (!component) return lastRelease;
     stop();
     if (initialized)
     {

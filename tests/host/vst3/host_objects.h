@@ -25,8 +25,7 @@ namespace vst3host
 
 using namespace Steinberg;
 
-template <typename... Interfaces>
-class HostObject : public Interfaces...
+template <typename... Interfaces> class HostObject : public Interfaces...
 {
 public:
     HostObject() = default;
@@ -36,8 +35,7 @@ public:
 
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
     {
-        if (!obj)
-            return kInvalidArgument;
+        if (!obj) return kInvalidArgument;
         *obj = nullptr;
         if (FUnknownPrivate::iidEqual(iid, FUnknown::iid))
             *obj = static_cast<FUnknown*>(static_cast<First*>(this));
@@ -65,17 +63,14 @@ protected:
     virtual FUnknown* extraInterface(const TUID /*iid*/) { return nullptr; }
 
 private:
-    template <typename I>
-    bool offer(const TUID iid, void** obj)
+    template <typename I> bool offer(const TUID iid, void** obj)
     {
-        if (!FUnknownPrivate::iidEqual(iid, I::iid))
-            return false;
+        if (!FUnknownPrivate::iidEqual(iid, I::iid)) return false;
         *obj = static_cast<I*>(this);
         return true;
     }
 
-    template <typename T, typename...>
-    struct FirstOf
+    template <typename T, typename...> struct FirstOf
     {
         using Type = T;
     };
@@ -91,7 +86,8 @@ class RunLoop : public HostObject<Linux::IRunLoop>
 public:
     tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override;
     tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override;
-    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds) override;
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler,
+                                     Linux::TimerInterval milliseconds) override;
     tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override;
 
     // Waits on the registered descriptors and fires due timers until milliseconds have passed.

@@ -68,11 +68,11 @@ TEST(Vst3Bundle, LibraryExportsOnlyTheEntryPoints)
     while (std::fgets(line, sizeof(line), pipe))
     {
         char address[64], type[8], name[400];
-        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3)
-            exported.insert(name);
+        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3) exported.insert(name);
     }
     ASSERT_EQ(pclose(pipe), 0);
-    const std::set<std::string> expected = {"GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll"};
+    const std::set<std::string> expected = {"GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll",
+                                            "ExitDll"};
     EXPECT_EQ(exported, expected);
 }
 
@@ -117,7 +117,10 @@ class FixtureFactory : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(module.load(FIXTURE_BUNDLE)) << module.error; }
-    void TearDown() override { EXPECT_TRUE(module.unload()) << "factory still referenced or ModuleExit refused"; }
+    void TearDown() override
+    {
+        EXPECT_TRUE(module.unload()) << "factory still referenced or ModuleExit refused";
+    }
 
     Vst3Module module;
 };
@@ -176,16 +179,18 @@ TEST_F(FixtureFactory, CreateInstanceRefusesWhatItCannotMake)
     const auto* cid = reinterpret_cast<FIDString>(kFixtureCid);
     void* obj = reinterpret_cast<void*>(1);
 
-    EXPECT_EQ(factory->createInstance(cid, reinterpret_cast<FIDString>(componentIid), nullptr), kInvalidArgument);
-    EXPECT_EQ(factory->createInstance(nullptr, reinterpret_cast<FIDString>(componentIid), &obj), kInvalidArgument);
+    EXPECT_EQ(factory->createInstance(cid, reinterpret_cast<FIDString>(componentIid), nullptr),
+              kInvalidArgument);
+    EXPECT_EQ(factory->createInstance(nullptr, reinterpret_cast<FIDString>(componentIid), &obj),
+              kInvalidArgument);
     EXPECT_EQ(obj, nullptr);
 
     unsigned char otherCid[16];
     std::memcpy(otherCid, kFixtureCid, 16);
     otherCid[15] ^= 1;
     obj = reinterpret_cast<void*>(1);
-    EXPECT_EQ(factory->createInstance(reinterpret_cast<FIDString>(otherCid), reinterpret_cast<FIDString>(componentIid),
-                                      &obj),
+    EXPECT_EQ(factory->createInstance(reinterpret_cast<FIDString>(otherCid),
+                                      reinterpret_cast<FIDString>(componentIid), &obj),
               kNoInterface);
     EXPECT_EQ(obj, nullptr);
 
@@ -204,7 +209,8 @@ TEST_F(FixtureFactory, CreateInstanceRefusesWhatItCannotMake)
     std::memcpy(shiftedIid + 1, componentIid, 16);
     Vst::IComponent* component = nullptr;
     ASSERT_EQ(factory->createInstance(reinterpret_cast<FIDString>(shifted + 1),
-                                      reinterpret_cast<FIDString>(shiftedIid + 1), reinterpret_cast<void**>(&component)),
+                                      reinterpret_cast<FIDString>(shiftedIid + 1),
+                                      reinterpret_cast<void**>(&component)),
               kResultOk);
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->release(), 0u);

@@ -43,7 +43,8 @@ protected:
     // One stereo block of frames: input left 1.0, right -0.5.
     struct Block
     {
-        explicit Block(int32 frames) : left(frames, 1.0f), right(frames, -0.5f), outL(frames, 9.0f), outR(frames, 9.0f)
+        explicit Block(int32 frames)
+            : left(frames, 1.0f), right(frames, -0.5f), outL(frames, 9.0f), outR(frames, 9.0f)
         {
         }
         float* in[2] = {nullptr, nullptr};
@@ -69,8 +70,10 @@ TEST_F(Session, InterfacesAreOneObjectAndCountReferences)
 {
     FUnknown* fromComponent = nullptr;
     FUnknown* fromController = nullptr;
-    ASSERT_EQ(plugin.component->queryInterface(FUnknown::iid, reinterpret_cast<void**>(&fromComponent)), kResultOk);
-    ASSERT_EQ(plugin.controller->queryInterface(FUnknown::iid, reinterpret_cast<void**>(&fromController)), kResultOk);
+    ASSERT_EQ(plugin.component->queryInterface(FUnknown::iid, reinterpret_cast<void**>(&fromComponent)),
+              kResultOk);
+    ASSERT_EQ(plugin.controller->queryInterface(FUnknown::iid, reinterpret_cast<void**>(&fromController)),
+              kResultOk);
     EXPECT_EQ(fromComponent, fromController);
     // Three held by the host's instance plus the two just taken.
     EXPECT_EQ(fromComponent->release(), 4u);

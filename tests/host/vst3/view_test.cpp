@@ -41,8 +41,7 @@ class ViewTest : public ::testing::TestWithParam<RunLoopSource>
 protected:
     void SetUp() override
     {
-        if (!parent.open(400, 300))
-            GTEST_SKIP() << "no X server (run the tests under xvfb-run)";
+        if (!parent.open(400, 300)) GTEST_SKIP() << "no X server (run the tests under xvfb-run)";
         ASSERT_TRUE(module.load(FIXTURE_BUNDLE)) << module.error;
         PClassInfo info;
         ASSERT_EQ(module.factory()->getClassInfo(0, &info), kResultOk);
@@ -51,8 +50,7 @@ protected:
 
     void TearDown() override
     {
-        if (!module.isLoaded())
-            return;
+        if (!module.isLoaded()) return;
         EXPECT_EQ(plugin.release(), 0u);
         EXPECT_EQ(context.references(), 1);
         EXPECT_EQ(frame.references(), 1);
@@ -144,8 +142,10 @@ TEST_P(ViewTest, ReleasedWhileAttachedCleansUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(RunLoop, ViewTest,
-                         ::testing::Values(RunLoopSource::kFrame, RunLoopSource::kHostContext, RunLoopSource::kNone),
-                         [](const ::testing::TestParamInfo<RunLoopSource>& info) {
+                         ::testing::Values(RunLoopSource::kFrame, RunLoopSource::kHostContext,
+                                           RunLoopSource::kNone),
+                         [](const ::testing::TestParamInfo<RunLoopSource>& info)
+                         {
                              switch (info.param)
                              {
                              case RunLoopSource::kFrame:

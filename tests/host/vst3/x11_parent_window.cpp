@@ -9,8 +9,7 @@ bool X11ParentWindow::open(int width, int height)
 {
     close();
     display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
+    if (!display) return false;
     const int screen = DefaultScreen(display);
     window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
                                  static_cast<unsigned>(height), 0, BlackPixel(display, screen),
@@ -22,10 +21,8 @@ bool X11ParentWindow::open(int width, int height)
 
 void X11ParentWindow::close()
 {
-    if (!display)
-        return;
-    if (window)
-        XDestroyWindow(display, window);
+    if (!display) return;
+    if (window) XDestroyWindow(display, window);
     XCloseDisplay(display);
     display = nullptr;
     window = 0;
@@ -34,8 +31,7 @@ void X11ParentWindow::close()
 std::vector<unsigned long> X11ParentWindow::children()
 {
     std::vector<unsigned long> result;
-    if (!display)
-        return result;
+    if (!display) return result;
     XSync(display, False);
     Window root = 0;
     Window parent = 0;
@@ -44,8 +40,7 @@ std::vector<unsigned long> X11ParentWindow::children()
     if (XQueryTree(display, window, &root, &parent, &list, &count))
     {
         result.assign(list, list + count);
-        if (list)
-            XFree(list);
+        if (list) XFree(list);
     }
     return result;
 }
@@ -64,16 +59,14 @@ std::string X11ParentWindow::name(unsigned long child)
 
 void X11ParentWindow::expose(unsigned long child)
 {
-    if (!display)
-        return;
+    if (!display) return;
     XClearArea(display, child, 0, 0, 0, 0, True);
     XFlush(display);
 }
 
 void X11ParentWindow::sync()
 {
-    if (display)
-        XSync(display, False);
+    if (display) XSync(display, False);
 }
 
 } // namespace vst3host

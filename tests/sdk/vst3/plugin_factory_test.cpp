@@ -20,8 +20,8 @@ TEST(ClassId, WordsAreStoredLeastSignificantByteFirst)
     EXPECT_EQ(FourCharCode("Vmex"), 0x566D6578u);
     TUID cid;
     ClassIdFromWords(cid, FourCharCode("Vmex"), 0x11223344u, 0xA1B2C3D4u, FourCharCode("w3qH"));
-    const unsigned char expected[16] = {'x', 'e', 'm', 'V', 0x44, 0x33, 0x22, 0x11,
-                                        0xD4, 0xC3, 0xB2, 0xA1, 'H', 'q', '3', 'w'};
+    const unsigned char expected[16] = {'x',  'e',  'm',  'V',  0x44, 0x33, 0x22, 0x11,
+                                        0xD4, 0xC3, 0xB2, 0xA1, 'H',  'q',  '3',  'w'};
     EXPECT_EQ(std::memcmp(cid, expected, 16), 0);
 
     // The SDK's macro gives other bytes on this platform, which is why ids are not built with it.
@@ -60,8 +60,7 @@ public:
     }
     static FUnknown* create(void* context)
     {
-        if (context)
-            ++*static_cast<int*>(context);
+        if (context) ++*static_cast<int*>(context);
         return new Counted;
     }
 
@@ -91,8 +90,9 @@ PClassInfo2 MakeInfo(unsigned char seed, const char* name = "Name")
 class Factory : public ::testing::Test
 {
 protected:
-    Factory() : factory(new CPluginFactory(PFactoryInfo("Vendor", "https://example.invalid", "mailto:a@b.c",
-                                                        PFactoryInfo::kUnicode)))
+    Factory()
+        : factory(new CPluginFactory(
+              PFactoryInfo("Vendor", "https://example.invalid", "mailto:a@b.c", PFactoryInfo::kUnicode)))
     {
     }
     ~Factory() override
@@ -141,7 +141,8 @@ TEST_F(Factory, InformationIsCopiedBoundedAndTerminated)
     EXPECT_EQ(std::string(out2.version), std::string(PClassInfo2::kVersionSize - 1, 'v'));
     PClassInfoW outW;
     ASSERT_EQ(factory->getClassInfoUnicode(0, &outW), kResultOk);
-    EXPECT_EQ(vst3host::ToUtf8(outW.name, PClassInfo::kNameSize), std::string(PClassInfo::kNameSize - 1, 'n'));
+    EXPECT_EQ(vst3host::ToUtf8(outW.name, PClassInfo::kNameSize),
+              std::string(PClassInfo::kNameSize - 1, 'n'));
     EXPECT_EQ(outW.name[PClassInfo::kNameSize - 1], 0);
     EXPECT_EQ(vst3host::ToUtf8(outW.sdkVersion, PClassInfoW::kVersionSize), "VST 3.1.0");
 
@@ -168,7 +169,8 @@ TEST_F(Factory, CreateInstanceGivesOneReferenceAndNeverThrows)
     const auto* iid = reinterpret_cast<FIDString>(unknownIid);
 
     FUnknown* object = nullptr;
-    ASSERT_EQ(factory->createInstance(reinterpret_cast<FIDString>(counted.cid), iid, reinterpret_cast<void**>(&object)),
+    ASSERT_EQ(factory->createInstance(reinterpret_cast<FIDString>(counted.cid), iid,
+                                      reinterpret_cast<void**>(&object)),
               kResultOk);
     EXPECT_EQ(made, 1) << "the registered context reaches the create function";
     EXPECT_EQ(Counted::alive, 1);
@@ -187,7 +189,8 @@ TEST_F(Factory, CreateInstanceGivesOneReferenceAndNeverThrows)
     EXPECT_EQ(factory->createInstance(reinterpret_cast<FIDString>(nothing.cid), iid, &none), kOutOfMemory);
     EXPECT_EQ(factory->createInstance(reinterpret_cast<FIDString>(throwing.cid), iid, &none), kInternalError);
     EXPECT_EQ(none, nullptr);
-    EXPECT_EQ(factory->createInstance(reinterpret_cast<FIDString>(counted.cid), nullptr, &none), kInvalidArgument);
+    EXPECT_EQ(factory->createInstance(reinterpret_cast<FIDString>(counted.cid), nullptr, &none),
+              kInvalidArgument);
 }
 
 TEST_F(Factory, InterfacesAndHostContextReferences)

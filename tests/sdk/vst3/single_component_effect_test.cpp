@@ -104,9 +104,9 @@ TEST_F(SingleComponent, SetupIsStoredOnlyWhenAccepted)
     EXPECT_EQ(effect->getProcessSetup().sampleRate, 96000.0);
     EXPECT_EQ(effect->getProcessSetup().processMode, kOffline);
 
-    for (ProcessSetup bad : {ProcessSetup{kRealtime, kSample64, 256, 48000.0},
-                             ProcessSetup{kRealtime, kSample32, 0, 48000.0},
-                             ProcessSetup{kRealtime, kSample32, 256, 0.0}})
+    for (ProcessSetup bad :
+         {ProcessSetup{kRealtime, kSample64, 256, 48000.0}, ProcessSetup{kRealtime, kSample32, 0, 48000.0},
+          ProcessSetup{kRealtime, kSample32, 256, 0.0}})
     {
         EXPECT_EQ(processor()->setupProcessing(bad), kResultFalse);
         EXPECT_EQ(effect->getProcessSetup().sampleRate, 96000.0);

@@ -62,7 +62,8 @@ TEST(Utf16Text, EncodesUtf8WithinBothLimits)
 {
     EXPECT_EQ(Utf8(u"12.5 dB", 64), "12.5 dB");
     EXPECT_EQ(Utf8(u"\u00B5s \u20AC \U0001F3B5", 64), "\xC2\xB5s \xE2\x82\xAC \xF0\x9F\x8E\xB5");
-    EXPECT_EQ(Utf8(u"a\xD800" "b", 64), "a\xEF\xBF\xBD" "b") << "unpaired surrogate";
+    const char16 unpaired[] = {u'a', 0xD800, u'b', 0};
+    EXPECT_EQ(Utf8(unpaired, 64), std::string("a\xEF\xBF\xBD") + "b") << "unpaired surrogate";
     EXPECT_EQ(Utf8(u"\u20AC\u20AC", 6), "\xE2\x82\xAC") << "the second sign does not fit whole";
     EXPECT_EQ(Utf8(u"abcdef", 64, 3), "abc") << "a text without terminator is read only so far";
     EXPECT_EQ(Utf8(nullptr, 64), "");
