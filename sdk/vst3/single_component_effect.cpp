@@ -164,11 +164,18 @@ tresult PLUGIN_API SingleComponentEffect::process(ProcessData& /*data*/)
     return kNotImplemented;
 }
 
+Parameter* SingleComponentEffect::getParameterAt(int32 index) const
+{
+    if (index < 0 || index >= parameters.getParameterCount()) return nullptr;
+    return parameters.getParameterByIndex(index);
+}
+
 tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex, ParameterInfo& info)
 {
-    // The container's index access throws for an index it does not hold.
-    if (paramIndex < 0 || paramIndex >= parameters.getParameterCount()) return kResultFalse;
-    return EditController::getParameterInfo(paramIndex, info);
+    Parameter* parameter = getParameterAt(paramIndex);
+    if (!parameter) return kResultFalse;
+    info = parameter->getInfo();
+    return kResultTrue;
 }
 
 tresult PLUGIN_API SingleComponentEffect::notify(IMessage* /*message*/)

@@ -97,6 +97,10 @@ public:
     AudioBus* getAudioOutput(int32 index);
     tresult removeAudioBusses();
 
+    // The parameter at a container index, or null. (The container's own index access throws for
+    // an index it does not hold.)
+    Parameter* getParameterAt(int32 index) const;
+
     const ProcessSetup& getProcessSetup() const { return processSetup; }
 
     OBJ_METHODS(SingleComponentEffect, EditController)

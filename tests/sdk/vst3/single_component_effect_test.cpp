@@ -19,6 +19,7 @@ class Probe : public SingleComponentEffect
 {
 public:
     std::string lastHook;
+    ParameterContainer& parameterContainer() { return parameters; }
 
 protected:
     tresult loadComponentState(IBStream*) override { return note("load component"); }
@@ -189,6 +190,24 @@ TEST_F(SingleComponent, InitializeOnceAndMessagesRefused)
     ParameterInfo info;
     EXPECT_EQ(controller()->getParameterInfo(0, info), kResultFalse);
     EXPECT_EQ(controller()->getParameterInfo(-5, info), kResultFalse);
+    EXPECT_EQ(effect->getParameterAt(0), nullptr);
+}
+
+TEST_F(SingleComponent, ParametersByIndexAndById)
+{
+    auto* gain = new Parameter(u"Gain", 7, u"dB", 0.25);
+    effect->parameterContainer().addParameter(gain);
+    EXPECT_EQ(effect->getParameterAt(0), gain);
+    EXPECT_EQ(effect->getParameterAt(1), nullptr);
+    EXPECT_EQ(effect->getParameterObject(7), gain);
+    EXPECT_EQ(effect->getParameterObject(0), nullptr);
+    ParameterInfo info;
+    ASSERT_EQ(controller()->getParameterInfo(0, info), kResultTrue);
+    EXPECT_EQ(info.id, 7u);
+    EXPECT_EQ(controller()->getParamNormalized(7), 0.25);
+    EXPECT_EQ(controller()->setParamNormalized(7, 2.0), kResultTrue);
+    EXPECT_EQ(controller()->getParamNormalized(7), 1.0) << "the SDK parameter clamps";
+    EXPECT_EQ(gain->getRefCount(), 1) << "the container owns the parameter";
 }
 
 } // namespace
