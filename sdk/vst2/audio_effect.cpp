@@ -11,8 +11,7 @@ char* vst_strncpy(char* dst, const char* src, size_t maxLen)
     if (src != nullptr)
         while (n < maxLen && src[n] != 0)
             ++n;
-    if (n > 0)
-        std::memmove(dst, src, n);
+    if (n > 0) std::memmove(dst, src, n);
     dst[n] = 0;
     return dst;
 }
@@ -26,23 +25,20 @@ AudioEffect* EffectOf(AEffect* e)
 }
 
 // Writes silence to the host's outputs, for a block whose processing failed.
-template <typename Sample>
-void ClearOutputs(AEffect* e, Sample** outputs, VstInt32 frames)
+template <typename Sample> void ClearOutputs(AEffect* e, Sample** outputs, VstInt32 frames)
 {
-    if (outputs == nullptr || frames <= 0)
-        return;
+    if (outputs == nullptr || frames <= 0) return;
     for (VstInt32 c = 0; c < e->numOutputs; ++c)
-        if (outputs[c] != nullptr)
-            std::memset(outputs[c], 0, sizeof(Sample) * static_cast<size_t>(frames));
+        if (outputs[c] != nullptr) std::memset(outputs[c], 0, sizeof(Sample) * static_cast<size_t>(frames));
 }
 
 // The entries of the AEffect record. None lets an exception reach the host.
 
-VstIntPtr DispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+VstIntPtr DispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                              float opt)
 {
     AudioEffect* effect = EffectOf(e);
-    if (effect == nullptr)
-        return 0;
+    if (effect == nullptr) return 0;
     if (opcode == effClose)
     {
         try
@@ -69,8 +65,7 @@ VstIntPtr DispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32 index, VstIn
 void ProcessClass(AEffect* e, float** inputs, float** outputs, VstInt32 frames)
 {
     AudioEffect* effect = EffectOf(e);
-    if (effect == nullptr)
-        return;
+    if (effect == nullptr) return;
     try
     {
         effect->process(inputs, outputs, frames);
@@ -80,29 +75,15 @@ void ProcessClass(AEffect* e, float** inputs, float** outputs, VstInt32 frames)
     }
 }
 
-void ProcessReplacingClass(AEffect* e, float** inputs, float** outputs, VstInt32 frames)
+// The replacing entries: a failed block leaves silence, not whatever the buffers held.
+template <typename Sample, void (AudioEffect::*Process)(Sample**, Sample**, VstInt32)>
+void ProcessReplacingEntry(AEffect* e, Sample** inputs, Sample** outputs, VstInt32 frames)
 {
     AudioEffect* effect = EffectOf(e);
-    if (effect == nullptr)
-        return ClearOutputs(e, outputs, frames);
+    if (effect == nullptr) return ClearOutputs(e, outputs, frames);
     try
     {
-        effect->processReplacing(inputs, outputs, frames);
-    }
-    catch (...)
-    {
-        ClearOutputs(e, outputs, frames);
-    }
-}
-
-void ProcessDoubleReplacingClass(AEffect* e, double** inputs, double** outputs, VstInt32 frames)
-{
-    AudioEffect* effect = EffectOf(e);
-    if (effect == nullptr)
-        return ClearOutputs(e, outputs, frames);
-    try
-    {
-        effect->processDoubleReplacing(inputs, outputs, frames);
+        (effect->*Process)(inputs, outputs, frames);
     }
     catch (...)
     {
@@ -113,8 +94,7 @@ void ProcessDoubleReplacingClass(AEffect* e, double** inputs, double** outputs, 
 void SetParameterClass(AEffect* e, VstInt32 index, float value)
 {
     AudioEffect* effect = EffectOf(e);
-    if (effect == nullptr)
-        return;
+    if (effect == nullptr) return;
     try
     {
         effect->setParameter(index, value);
@@ -127,8 +107,7 @@ void SetParameterClass(AEffect* e, VstInt32 index, float value)
 float GetParameterClass(AEffect* e, VstInt32 index)
 {
     AudioEffect* effect = EffectOf(e);
-    if (effect == nullptr)
-        return 0.0f;
+    if (effect == nullptr) return 0.0f;
     try
     {
         return effect->getParameter(index);
@@ -160,8 +139,8 @@ AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, 
     cEffect.object = this;
     cEffect.uniqueID = VstFourCC('N', 'o', 'E', 'f');
     cEffect.version = 1;
-    cEffect.processReplacing = ProcessReplacingClass;
-    cEffect.processDoubleReplacing = ProcessDoubleReplacingClass;
+    cEffect.processReplacing = ProcessReplacingEntry<float, &AudioEffect::processReplacing>;
+    cEffect.processDoubleReplacing = ProcessReplacingEntry<double, &AudioEffect::processDoubleReplacing>;
 }
 
 AudioEffect::~AudioEffect()
@@ -181,39 +160,44 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         close();
         return 0;
     case effSetProgram:
-        if (value >= 0 && value < numPrograms)
-            setProgram(static_cast<VstInt32>(value));
+        if (value >= 0 && value < numPrograms) setProgram(static_cast<VstInt32>(value));
         return 0;
     case effGetProgram:
         return getProgram();
     case effSetProgramName:
-        if (ptr != nullptr)
-            setProgramName(static_cast<char*>(ptr));
+        if (ptr != nullptr) setProgramName(static_cast<char*>(ptr));
         return 0;
     case effGetProgramName:
-        return FillHostText(ptr, kVstMaxProgNameLen, [&](char* text) {
-            getProgramName(text);
-            return VstIntPtr(0);
-        });
+        return FillHostText(ptr, kVstMaxProgNameLen,
+                            [&](char* text)
+                            {
+                                getProgramName(text);
+                                return VstIntPtr(0);
+                            });
     case effGetParamLabel:
-        return FillHostText(ptr, kHostParamTextLen, [&](char* text) {
-            getParameterLabel(index, text);
-            return VstIntPtr(0);
-        });
+        return FillHostText(ptr, kHostParamTextLen,
+                            [&](char* text)
+                            {
+                                getParameterLabel(index, text);
+                                return VstIntPtr(0);
+                            });
     case effGetParamDisplay:
         // A value may travel in the first bytes of the buffer (a query extension of ours).
         return FillHostText(
             ptr, kHostParamTextLen,
-            [&](char* text) {
+            [&](char* text)
+            {
                 getParameterDisplay(index, text);
                 return VstIntPtr(0);
             },
             sizeof(float));
     case effGetParamName:
-        return FillHostText(ptr, kHostParamTextLen, [&](char* text) {
-            getParameterName(index, text);
-            return VstIntPtr(0);
-        });
+        return FillHostText(ptr, kHostParamTextLen,
+                            [&](char* text)
+                            {
+                                getParameterName(index, text);
+                                return VstIntPtr(0);
+                            });
     case effSetSampleRate:
         setSampleRate(opt);
         return 0;
@@ -227,29 +211,24 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             suspend();
         return 0;
     case effEditGetRect:
-        if (editor == nullptr || ptr == nullptr)
-            return 0;
+        if (editor == nullptr || ptr == nullptr) return 0;
         return editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
     case effEditOpen:
         return editor != nullptr && editor->open(ptr) ? 1 : 0;
     case effEditClose:
-        if (editor == nullptr)
-            return 0;
+        if (editor == nullptr) return 0;
         editor->close();
         return 1;
     case effEditIdle:
-        if (editor == nullptr)
-            return 0;
+        if (editor == nullptr) return 0;
         editor->idle();
         return 1;
     case effGetChunk:
-        if (ptr == nullptr)
-            return 0;
+        if (ptr == nullptr) return 0;
         *static_cast<void**>(ptr) = nullptr;
         return getChunk(static_cast<void**>(ptr), index != 0);
     case effSetChunk:
-        if (ptr == nullptr || value <= 0 || value > 0x7FFFFFFF)
-            return 0;
+        if (ptr == nullptr || value <= 0 || value > 0x7FFFFFFF) return 0;
         return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
     default:
         return 0;
@@ -315,8 +294,7 @@ VstInt32 AudioEffect::setChunk(void* data, VstInt32 byteSize, bool isPreset)
 
 void AudioEffect::float2string(float value, char* text, VstInt32 maxLen)
 {
-    if (maxLen < 0)
-        maxLen = 0;
+    if (maxLen < 0) maxLen = 0;
     char buffer[64];
     os::FormatText(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
     vst_strncpy(text, buffer, static_cast<size_t>(maxLen));
@@ -324,8 +302,7 @@ void AudioEffect::float2string(float value, char* text, VstInt32 maxLen)
 
 void AudioEffect::int2string(VstInt32 value, char* text, VstInt32 maxLen)
 {
-    if (maxLen < 0)
-        maxLen = 0;
+    if (maxLen < 0) maxLen = 0;
     char buffer[32];
     os::FormatText(buffer, sizeof buffer, "%d", value);
     vst_strncpy(text, buffer, static_cast<size_t>(maxLen));

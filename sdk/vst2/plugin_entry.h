@@ -17,12 +17,12 @@ namespace vst2
 // The host's VST version (audioMasterVersion, asked without an effect); 0 without a callback.
 inline VstInt32 HostVersion(audioMasterCallback audioMaster)
 {
-    return audioMaster != nullptr ? static_cast<VstInt32>(audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f))
-                                  : 0;
+    return audioMaster != nullptr
+               ? static_cast<VstInt32>(audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f))
+               : 0;
 }
 
-template <typename Create>
-AEffect* CallEntry(Create create, audioMasterCallback audioMaster) noexcept
+template <typename Create> AEffect* CallEntry(Create create, audioMasterCallback audioMaster) noexcept
 {
     try
     {
@@ -36,10 +36,11 @@ AEffect* CallEntry(Create create, audioMasterCallback audioMaster) noexcept
 
 } // namespace vst2
 
-#define VST2_PLUGIN_ENTRY(createFunction)                                                                     \
-    extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback audioMaster) \
-    {                                                                                                         \
-        return ::vst2::CallEntry(createFunction, audioMaster);                                                \
-    }                                                                                                         \
-    extern "C" __attribute__((visibility("default"), alias("VSTPluginMain"))) AEffect* Vst2PluginMainAlias(   \
+#define VST2_PLUGIN_ENTRY(createFunction)                                                                    \
+    extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(                                \
+        audioMasterCallback audioMaster)                                                                     \
+    {                                                                                                        \
+        return ::vst2::CallEntry(createFunction, audioMaster);                                               \
+    }                                                                                                        \
+    extern "C" __attribute__((visibility("default"), alias("VSTPluginMain"))) AEffect* Vst2PluginMainAlias(  \
         audioMasterCallback audioMaster) __asm__("main");

@@ -19,11 +19,12 @@ struct AEffect;
 // Host -> plug-in and plug-in -> host entry points (C calling convention).
 extern "C"
 {
-    typedef VstIntPtr (*audioMasterCallback)(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                             void* ptr, float opt);
-    typedef VstIntPtr (*AEffectDispatcherProc)(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                               void* ptr, float opt);
-    typedef void (*AEffectProcessProc)(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames);
+    typedef VstIntPtr (*audioMasterCallback)(AEffect* effect, VstInt32 opcode, VstInt32 index,
+                                             VstIntPtr value, void* ptr, float opt);
+    typedef VstIntPtr (*AEffectDispatcherProc)(AEffect* effect, VstInt32 opcode, VstInt32 index,
+                                               VstIntPtr value, void* ptr, float opt);
+    typedef void (*AEffectProcessProc)(AEffect* effect, float** inputs, float** outputs,
+                                       VstInt32 sampleFrames);
     typedef void (*AEffectProcessDoubleProc)(AEffect* effect, double** inputs, double** outputs,
                                              VstInt32 sampleFrames);
     typedef void (*AEffectSetParameterProc)(AEffect* effect, VstInt32 index, float parameter);
@@ -56,10 +57,10 @@ struct AEffect
     VstInt32 numParams;
     VstInt32 numInputs;
     VstInt32 numOutputs;
-    VstInt32 flags; // VstAEffectFlags
+    VstInt32 flags;   // VstAEffectFlags
     VstIntPtr resvd1; // the host's; the plug-in leaves it 0
     VstIntPtr resvd2;
-    VstInt32 initialDelay; // latency in samples
+    VstInt32 initialDelay;  // latency in samples
     VstInt32 realQualities; // unused
     VstInt32 offQualities;  // unused
     float ioRatio;          // unused
@@ -123,7 +124,7 @@ enum AEffectOpcodes : VstInt32
     effGetTailSize = 52,
     effGetParameterProperties = 56, // index, ptr: VstParameterProperties*
     effGetVstVersion = 58,
-    effEditKeyDown = 59,     // index: character, value: virtual key, opt: modifiers
+    effEditKeyDown = 59, // index: character, value: virtual key, opt: modifiers
     effEditKeyUp = 60,
     effSetEditKnobMode = 61, // value: mode
     effGetMidiProgramName = 62,
@@ -153,8 +154,8 @@ enum AudioMasterOpcodes : VstInt32
     audioMasterVersion = 1,  // result: host's VST version (2400)
     audioMasterCurrentId = 2,
     audioMasterIdle = 3,
-    audioMasterWantMidi = 6,   // deprecated; value: filter
-    audioMasterGetTime = 7,    // value: VstTimeInfoFlags filter; result: VstTimeInfo* or 0
+    audioMasterWantMidi = 6,      // deprecated; value: filter
+    audioMasterGetTime = 7,       // value: VstTimeInfoFlags filter; result: VstTimeInfo* or 0
     audioMasterProcessEvents = 8, // ptr: VstEvents*
     audioMasterIOChanged = 13,    // numInputs, numOutputs or initialDelay changed
     audioMasterSizeWindow = 15,   // index: width, value: height
@@ -376,16 +377,17 @@ enum VstModifierKey : unsigned char
 // The layout hosts rely on (Linux x86_64, natural alignment).
 static_assert(sizeof(void*) == 8, "the VST 2.4 layer is built for x86_64 only");
 static_assert(sizeof(AEffect) == 192, "AEffect size");
-static_assert(offsetof(AEffect, magic) == 0 && offsetof(AEffect, dispatcher) == 8 && offsetof(AEffect, process) == 16 &&
-                  offsetof(AEffect, setParameter) == 24 && offsetof(AEffect, getParameter) == 32 &&
-                  offsetof(AEffect, numPrograms) == 40 && offsetof(AEffect, numParams) == 44 &&
-                  offsetof(AEffect, numInputs) == 48 && offsetof(AEffect, numOutputs) == 52 &&
-                  offsetof(AEffect, flags) == 56 && offsetof(AEffect, resvd1) == 64 &&
-                  offsetof(AEffect, resvd2) == 72 && offsetof(AEffect, initialDelay) == 80 &&
-                  offsetof(AEffect, realQualities) == 84 && offsetof(AEffect, offQualities) == 88 &&
-                  offsetof(AEffect, ioRatio) == 92 && offsetof(AEffect, object) == 96 &&
-                  offsetof(AEffect, user) == 104 && offsetof(AEffect, uniqueID) == 112 &&
-                  offsetof(AEffect, version) == 116 && offsetof(AEffect, processReplacing) == 120 &&
+static_assert(offsetof(AEffect, magic) == 0 && offsetof(AEffect, dispatcher) == 8 &&
+                  offsetof(AEffect, process) == 16 && offsetof(AEffect, setParameter) == 24 &&
+                  offsetof(AEffect, getParameter) == 32 && offsetof(AEffect, numPrograms) == 40 &&
+                  offsetof(AEffect, numParams) == 44 && offsetof(AEffect, numInputs) == 48 &&
+                  offsetof(AEffect, numOutputs) == 52 && offsetof(AEffect, flags) == 56 &&
+                  offsetof(AEffect, resvd1) == 64 && offsetof(AEffect, resvd2) == 72 &&
+                  offsetof(AEffect, initialDelay) == 80 && offsetof(AEffect, realQualities) == 84 &&
+                  offsetof(AEffect, offQualities) == 88 && offsetof(AEffect, ioRatio) == 92 &&
+                  offsetof(AEffect, object) == 96 && offsetof(AEffect, user) == 104 &&
+                  offsetof(AEffect, uniqueID) == 112 && offsetof(AEffect, version) == 116 &&
+                  offsetof(AEffect, processReplacing) == 120 &&
                   offsetof(AEffect, processDoubleReplacing) == 128 && offsetof(AEffect, future) == 136,
               "AEffect offsets");
 
@@ -393,8 +395,8 @@ static_assert(sizeof(VstEvent) == 32 && offsetof(VstEvent, type) == 0 && offseto
                   offsetof(VstEvent, deltaFrames) == 8 && offsetof(VstEvent, flags) == 12 &&
                   offsetof(VstEvent, data) == 16,
               "VstEvent layout");
-static_assert(sizeof(VstEvents) == 32 && offsetof(VstEvents, numEvents) == 0 && offsetof(VstEvents, reserved) == 8 &&
-                  offsetof(VstEvents, events) == 16,
+static_assert(sizeof(VstEvents) == 32 && offsetof(VstEvents, numEvents) == 0 &&
+                  offsetof(VstEvents, reserved) == 8 && offsetof(VstEvents, events) == 16,
               "VstEvents layout");
 static_assert(sizeof(VstMidiEvent) == 32 && offsetof(VstMidiEvent, type) == 0 &&
                   offsetof(VstMidiEvent, byteSize) == 4 && offsetof(VstMidiEvent, deltaFrames) == 8 &&
@@ -409,15 +411,16 @@ static_assert(sizeof(VstTimeInfo) == 88 && offsetof(VstTimeInfo, samplePos) == 0
                   offsetof(VstTimeInfo, ppqPos) == 24 && offsetof(VstTimeInfo, tempo) == 32 &&
                   offsetof(VstTimeInfo, barStartPos) == 40 && offsetof(VstTimeInfo, cycleStartPos) == 48 &&
                   offsetof(VstTimeInfo, cycleEndPos) == 56 && offsetof(VstTimeInfo, timeSigNumerator) == 64 &&
-                  offsetof(VstTimeInfo, timeSigDenominator) == 68 && offsetof(VstTimeInfo, smpteOffset) == 72 &&
-                  offsetof(VstTimeInfo, smpteFrameRate) == 76 && offsetof(VstTimeInfo, samplesToNextClock) == 80 &&
-                  offsetof(VstTimeInfo, flags) == 84,
+                  offsetof(VstTimeInfo, timeSigDenominator) == 68 &&
+                  offsetof(VstTimeInfo, smpteOffset) == 72 && offsetof(VstTimeInfo, smpteFrameRate) == 76 &&
+                  offsetof(VstTimeInfo, samplesToNextClock) == 80 && offsetof(VstTimeInfo, flags) == 84,
               "VstTimeInfo layout");
 
 static_assert(sizeof(VstParameterProperties) == 152 && offsetof(VstParameterProperties, stepFloat) == 0 &&
                   offsetof(VstParameterProperties, smallStepFloat) == 4 &&
                   offsetof(VstParameterProperties, largeStepFloat) == 8 &&
-                  offsetof(VstParameterProperties, label) == 12 && offsetof(VstParameterProperties, flags) == 76 &&
+                  offsetof(VstParameterProperties, label) == 12 &&
+                  offsetof(VstParameterProperties, flags) == 76 &&
                   offsetof(VstParameterProperties, minInteger) == 80 &&
                   offsetof(VstParameterProperties, maxInteger) == 84 &&
                   offsetof(VstParameterProperties, stepInteger) == 88 &&
@@ -432,13 +435,14 @@ static_assert(sizeof(VstParameterProperties) == 152 && offsetof(VstParameterProp
               "VstParameterProperties layout");
 
 static_assert(sizeof(VstPinProperties) == 128 && offsetof(VstPinProperties, label) == 0 &&
-                  offsetof(VstPinProperties, flags) == 64 && offsetof(VstPinProperties, arrangementType) == 68 &&
+                  offsetof(VstPinProperties, flags) == 64 &&
+                  offsetof(VstPinProperties, arrangementType) == 68 &&
                   offsetof(VstPinProperties, shortLabel) == 72 && offsetof(VstPinProperties, future) == 80,
               "VstPinProperties layout");
 
 static_assert(sizeof(ERect) == 8 && offsetof(ERect, top) == 0 && offsetof(ERect, left) == 2 &&
                   offsetof(ERect, bottom) == 4 && offsetof(ERect, right) == 6,
               "ERect layout");
-static_assert(sizeof(VstKeyCode) == 8 && offsetof(VstKeyCode, character) == 0 && offsetof(VstKeyCode, virt) == 4 &&
-                  offsetof(VstKeyCode, modifier) == 5,
+static_assert(sizeof(VstKeyCode) == 8 && offsetof(VstKeyCode, character) == 0 &&
+                  offsetof(VstKeyCode, virt) == 4 && offsetof(VstKeyCode, modifier) == 5,
               "VstKeyCode layout");

@@ -26,10 +26,8 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra
         std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
         for (const auto& x : extra)
-            if (x.substr(0, x.find('=')) == name)
-                replaced = true;
-        if (!replaced)
-            result.push_back(entry);
+            if (x.substr(0, x.find('=')) == name) replaced = true;
+        if (!replaced) result.push_back(entry);
     }
     result.insert(result.end(), extra.begin(), extra.end());
     return result;
@@ -50,11 +48,9 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, double timeo
                          const std::vector<std::string>& environment)
 {
     ProcessResult result;
-    if (arguments.empty())
-        return result;
+    if (arguments.empty()) return result;
     int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return result;
+    if (pipe2(out, O_CLOEXEC) != 0) return result;
     if (pipe2(err, O_CLOEXEC) != 0)
     {
         close(out[0]);
@@ -91,18 +87,17 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, double timeo
     int open = 2;
     while (open > 0)
     {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0)
         {
             break;
         }
         int ready = poll(fds, 2, static_cast<int>(left.count()));
-        if (ready < 0 && errno != EINTR)
-            break;
+        if (ready < 0 && errno != EINTR) break;
         for (int i = 0; i < 2; ++i)
         {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buffer[4096];
             ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0)
@@ -116,14 +111,12 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, double timeo
         }
     }
     for (auto& fd : fds)
-        if (fd.fd >= 0)
-            close(fd.fd);
+        if (fd.fd >= 0) close(fd.fd);
     int status = 0;
     for (;;)
     {
         pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR))
-            break;
+        if (done == pid || (done < 0 && errno != EINTR)) break;
         if (std::chrono::steady_clock::now() >= deadline)
         {
             result.timedOut = true;
@@ -135,8 +128,7 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, double timeo
         }
         usleep(2000);
     }
-    if (WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }
 

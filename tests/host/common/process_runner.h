@@ -14,7 +14,7 @@ struct ProcessResult
 {
     bool started = false;
     bool timedOut = false;
-    int exitCode = -1; // -1 when it ended by a signal or did not start
+    int exitCode = -1;  // -1 when it ended by a signal or did not start
     std::string output; // standard output
     std::string errors; // standard error
 };

@@ -23,8 +23,8 @@ uint16_t Read16(const uint8_t* p)
 
 uint32_t Read32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 void Put16(std::vector<uint8_t>& out, uint16_t v)
@@ -46,8 +46,7 @@ void PutTag(std::vector<uint8_t>& out, const char* tag)
 
 bool Fail(std::string* error, const std::string& message)
 {
-    if (error)
-        *error = message;
+    if (error) *error = message;
     return false;
 }
 
@@ -73,9 +72,10 @@ float DecodeSample(const uint8_t* p, uint16_t format, uint16_t bits)
         return static_cast<float>(static_cast<int16_t>(Read16(p))) / 32768.0f;
     case 24:
     {
-        int32_t v = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) | (static_cast<uint32_t>(p[1]) << 16) |
-                                         (static_cast<uint32_t>(p[2]) << 24)) >>
-                    8;
+        int32_t v =
+            static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) | (static_cast<uint32_t>(p[1]) << 16) |
+                                 (static_cast<uint32_t>(p[2]) << 24)) >>
+            8;
         return static_cast<float>(v) / 8388608.0f;
     }
     default:
@@ -88,10 +88,10 @@ float DecodeSample(const uint8_t* p, uint16_t format, uint16_t bits)
 bool ReadWav(const std::string& path, AudioBuffer* audio, std::string* error)
 {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Fail(error, "cannot open " + path);
+    if (!file) return Fail(error, "cannot open " + path);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return Fail(error, path + " is not a WAV file");
 
     bool haveFormat = false;
@@ -104,21 +104,18 @@ bool ReadWav(const std::string& path, AudioBuffer* audio, std::string* error)
     {
         const uint8_t* chunk = bytes.data() + pos;
         size_t size = Read32(chunk + 4);
-        if (size > bytes.size() - pos - 8)
-            return Fail(error, path + ": truncated chunk");
+        if (size > bytes.size() - pos - 8) return Fail(error, path + ": truncated chunk");
         const uint8_t* body = chunk + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0)
         {
-            if (size < 16)
-                return Fail(error, path + ": short format chunk");
+            if (size < 16) return Fail(error, path + ": short format chunk");
             format = Read16(body);
             channels = Read16(body + 2);
             rate = Read32(body + 4);
             bits = Read16(body + 14);
             if (format == kFormatExtensible)
             {
-                if (size < 26)
-                    return Fail(error, path + ": short extensible format chunk");
+                if (size < 26) return Fail(error, path + ": short extensible format chunk");
                 format = Read16(body + 24); // the sub-format's first two bytes
             }
             haveFormat = true;
@@ -130,12 +127,10 @@ bool ReadWav(const std::string& path, AudioBuffer* audio, std::string* error)
         }
         pos += 8 + size + (size & 1);
     }
-    if (!haveFormat || data == nullptr)
-        return Fail(error, path + ": no format or data chunk");
+    if (!haveFormat || data == nullptr) return Fail(error, path + ": no format or data chunk");
     bool supported = (format == kFormatPcm && (bits == 16 || bits == 24 || bits == 32)) ||
                      (format == kFormatFloat && (bits == 32 || bits == 64));
-    if (!supported || channels == 0 || rate == 0)
-        return Fail(error, path + ": unsupported sample format");
+    if (!supported || channels == 0 || rate == 0) return Fail(error, path + ": unsupported sample format");
 
     size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
     size_t frames = dataSize / frameBytes;
@@ -153,14 +148,11 @@ bool WriteWav(const std::string& path, const AudioBuffer& audio, std::string* er
 {
     size_t channels = audio.channelCount();
     size_t frames = audio.frameCount();
-    if (channels == 0 || channels > 0xFFFF)
-        return Fail(error, "no channels to write");
+    if (channels == 0 || channels > 0xFFFF) return Fail(error, "no channels to write");
     for (const auto& channel : audio.channels)
-        if (channel.size() != frames)
-            return Fail(error, "channels of different lengths");
+        if (channel.size() != frames) return Fail(error, "channels of different lengths");
     uint64_t dataSize = static_cast<uint64_t>(frames) * channels * 4;
-    if (dataSize > 0xFFFFFF00u)
-        return Fail(error, "too long for a WAV file");
+    if (dataSize > 0xFFFFFF00u) return Fail(error, "too long for a WAV file");
 
     std::vector<uint8_t> out;
     out.reserve(static_cast<size_t>(dataSize) + 64);
@@ -193,8 +185,7 @@ bool WriteWav(const std::string& path, const AudioBuffer& audio, std::string* er
     std::string temporary = path + ".part";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return Fail(error, "cannot write " + path);
+        if (!file) return Fail(error, "cannot write " + path);
         file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
         if (!file)
         {

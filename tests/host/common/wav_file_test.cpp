@@ -19,16 +19,16 @@ std::string TempPath(const char* name)
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A 16-bit PCM stereo file of two frames, written byte by byte.
 std::vector<unsigned char> Pcm16File()
 {
-    return {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-            1, 0, 2, 0, 0x80, 0xBB, 0, 0, 0, 0xEE, 2, 0, 4, 0, 16, 0,
-            'd', 'a', 't', 'a', 8, 0, 0, 0, 0x00, 0x40, 0x00, 0xC0, 0xFF, 0x7F, 0x00, 0x80};
+    return {'R', 'I', 'F', 'F', 44, 0, 0,    0,    'W',  'A',  'V',  'E',  'f',  'm',  't',  ' ', 16, 0,
+            0,   0,   1,   0,   2,  0, 0x80, 0xBB, 0,    0,    0,    0xEE, 2,    0,    4,    0,   16, 0,
+            'd', 'a', 't', 'a', 8,  0, 0,    0,    0x00, 0x40, 0x00, 0xC0, 0xFF, 0x7F, 0x00, 0x80};
 }
 
 TEST(WavFile, FloatFilesRoundTripExactly)
@@ -77,7 +77,8 @@ TEST(WavFile, RefusesTruncatedAndForeignFiles)
         std::string error;
         EXPECT_FALSE(testhost::ReadWav(path, &audio, &error));
         EXPECT_FALSE(error.empty());
-        EXPECT_EQ((std::vector<std::vector<float>>{{7.0f}}), audio.channels) << "a refused file changes nothing";
+        EXPECT_EQ((std::vector<std::vector<float>>{{7.0f}}), audio.channels)
+            << "a refused file changes nothing";
         std::remove(path.c_str());
     }
     std::string error;

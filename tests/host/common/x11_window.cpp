@@ -11,20 +11,20 @@
 namespace testhost
 {
 
-std::unique_ptr<X11Window> X11Window::Create(int width, int height, const std::string& title, std::string* error)
+std::unique_ptr<X11Window> X11Window::Create(int width, int height, const std::string& title,
+                                             std::string* error)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
     {
-        if (error)
-            *error = "no X display (is DISPLAY set?)";
+        if (error) *error = "no X display (is DISPLAY set?)";
         return nullptr;
     }
     int screen = DefaultScreen(display);
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
                                         static_cast<unsigned>(width > 0 ? width : 1),
-                                        static_cast<unsigned>(height > 0 ? height : 1), 0, BlackPixel(display, screen),
-                                        BlackPixel(display, screen));
+                                        static_cast<unsigned>(height > 0 ? height : 1), 0,
+                                        BlackPixel(display, screen), BlackPixel(display, screen));
     XStoreName(display, window, title.c_str());
     XSelectInput(display, window, StructureNotifyMask | ExposureMask);
     XMapWindow(display, window);
@@ -36,11 +36,9 @@ std::unique_ptr<X11Window> X11Window::Create(int width, int height, const std::s
         {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && event.xmap.window == window)
-                mapped = true;
+            if (event.type == MapNotify && event.xmap.window == window) mapped = true;
         }
-        if (!mapped)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!mapped) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return std::unique_ptr<X11Window>(new X11Window(display, window));
 }
@@ -59,8 +57,7 @@ void* X11Window::parentHandle() const
 
 void X11Window::resize(int width, int height)
 {
-    if (width <= 0 || height <= 0)
-        return;
+    if (width <= 0 || height <= 0) return;
     XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display_, False);
 }
@@ -96,34 +93,33 @@ std::vector<unsigned long> X11Window::childWindows() const
     if (XQueryTree(display_, window_, &root, &parent, &children, &count))
     {
         result.assign(children, children + count);
-        if (children)
-            XFree(children);
+        if (children) XFree(children);
     }
     return result;
 }
 
 bool X11Window::saveScreenshot(const std::string& path, std::string* error) const
 {
-    auto fail = [&](const char* message) {
-        if (error)
-            *error = message;
+    auto fail = [&](const char* message)
+    {
+        if (error) *error = message;
         return false;
     };
     XSync(display_, False);
     int w = width(), h = height();
-    if (w <= 0 || h <= 0)
-        return fail("the window has no size");
-    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
-                              ZPixmap);
-    if (image == nullptr)
-        return fail("cannot read the window's pixels");
+    if (w <= 0 || h <= 0) return fail("the window has no size");
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return fail("cannot read the window's pixels");
     std::vector<png_byte> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
         {
             unsigned long pixel = XGetPixel(image, x, y);
-            png_byte* out = &rows[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
-            out[0] = static_cast<png_byte>((pixel & image->red_mask) >> __builtin_ctzl(image->red_mask ? image->red_mask : 1));
+            png_byte* out =
+                &rows[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+            out[0] = static_cast<png_byte>((pixel & image->red_mask) >>
+                                           __builtin_ctzl(image->red_mask ? image->red_mask : 1));
             out[1] = static_cast<png_byte>((pixel & image->green_mask) >>
                                            __builtin_ctzl(image->green_mask ? image->green_mask : 1));
             out[2] = static_cast<png_byte>((pixel & image->blue_mask) >>
@@ -132,8 +128,7 @@ bool X11Window::saveScreenshot(const std::string& path, std::string* error) cons
     XDestroyImage(image);
 
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return fail("cannot write the screenshot file");
+    if (file == nullptr) return fail("cannot write the screenshot file");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png)))

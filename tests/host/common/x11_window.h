@@ -16,7 +16,8 @@ class X11Window
 {
 public:
     // Null, with a message, when there is no X server (DISPLAY unset or unreachable).
-    static std::unique_ptr<X11Window> Create(int width, int height, const std::string& title, std::string* error);
+    static std::unique_ptr<X11Window> Create(int width, int height, const std::string& title,
+                                             std::string* error);
     ~X11Window();
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;

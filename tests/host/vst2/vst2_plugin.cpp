@@ -52,8 +52,7 @@ Vst2Plugin* Find(AEffect* effect)
 {
     if (effect != nullptr)
         for (auto& r : g_registry)
-            if (r.effect.load() == effect)
-                return r.host.load();
+            if (r.effect.load() == effect) return r.host.load();
     return t_loading;
 }
 
@@ -80,9 +79,9 @@ Vst2Plugin::Vst2Plugin(const std::string& path, const HostOptions& options)
 std::unique_ptr<Vst2Plugin> Vst2Plugin::Load(const std::string& path, const HostOptions& options,
                                              std::string* error)
 {
-    auto fail = [&](const std::string& message) {
-        if (error)
-            *error = message;
+    auto fail = [&](const std::string& message)
+    {
+        if (error) *error = message;
         return nullptr;
     };
     std::unique_ptr<Vst2Plugin> plugin(new Vst2Plugin(path, options));
@@ -95,21 +94,17 @@ std::unique_ptr<Vst2Plugin> Vst2Plugin::Load(const std::string& path, const Host
         return fail(std::string("cannot load ") + path + ": " + (message ? message : "unknown error"));
     }
     void* entry = dlsym(plugin->library_, "VSTPluginMain");
-    if (entry == nullptr)
-        entry = dlsym(plugin->library_, "main");
-    if (entry == nullptr)
-        return fail(path + " exports neither VSTPluginMain nor main");
+    if (entry == nullptr) entry = dlsym(plugin->library_, "main");
+    if (entry == nullptr) return fail(path + " exports neither VSTPluginMain nor main");
 
     t_loading = plugin.get();
     AEffect* effect = reinterpret_cast<VstPluginMainProc>(entry)(&Vst2Plugin::Callback);
     t_loading = nullptr;
-    if (effect == nullptr)
-        return fail(path + ": the plug-in gave no effect");
+    if (effect == nullptr) return fail(path + ": the plug-in gave no effect");
     if (effect->magic != kEffectMagic || effect->dispatcher == nullptr)
         return fail(path + ": not a VST 2.4 effect record");
     plugin->effect_ = effect;
-    if (!Register(effect, plugin.get()))
-        return fail("too many plug-ins loaded at once");
+    if (!Register(effect, plugin.get())) return fail("too many plug-ins loaded at once");
 
     plugin->dispatch(effOpen);
     plugin->setSampleRate(options.sampleRate);
@@ -121,16 +116,13 @@ Vst2Plugin::~Vst2Plugin()
 {
     if (effect_ != nullptr)
     {
-        if (editorOpen_)
-            closeEditor();
-        if (running_)
-            suspend();
+        if (editorOpen_) closeEditor();
+        if (running_) suspend();
         effect_->dispatcher(effect_, effClose, 0, 0, nullptr, 0.0f);
         effect_ = nullptr;
     }
     Unregister(this);
-    if (library_ != nullptr)
-        dlclose(library_);
+    if (library_ != nullptr) dlclose(library_);
 }
 
 VstIntPtr Vst2Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
@@ -146,14 +138,14 @@ std::string Vst2Plugin::queryText(VstInt32 opcode, VstInt32 index, VstIntPtr val
     dispatch(opcode, index, value, buffer);
     size_t written = 0;
     for (size_t i = 0; i < sizeof buffer; ++i)
-        if (buffer[i] != kUnwritten)
-            written = i + 1;
+        if (buffer[i] != kUnwritten) written = i + 1;
     size_t previous = longestText_.load();
     while (written > previous && !longestText_.compare_exchange_weak(previous, written))
     {
     }
     buffer[sizeof buffer - 1] = 0;
-    return std::string(reinterpret_cast<char*>(buffer), strnlen(reinterpret_cast<char*>(buffer), sizeof buffer));
+    return std::string(reinterpret_cast<char*>(buffer),
+                       strnlen(reinterpret_cast<char*>(buffer), sizeof buffer));
 }
 
 std::string Vst2Plugin::effectName()
@@ -250,8 +242,7 @@ void Vst2Plugin::suspend()
 
 void Vst2Plugin::setPlaying(bool playing)
 {
-    if (playing != playing_)
-        transportChanged_ = true;
+    if (playing != playing_) transportChanged_ = true;
     playing_ = playing;
 }
 
@@ -270,16 +261,14 @@ void Vst2Plugin::fillTimeInfo()
     time_.tempo = tempo_;
     time_.ppqPos = rate > 0.0 ? position_ / rate * tempo_ / 60.0 : 0.0;
     double quartersPerBar = denominator_ > 0 ? 4.0 * numerator_ / denominator_ : 4.0;
-    time_.barStartPos =
-        quartersPerBar > 0.0 && std::isfinite(time_.ppqPos) ? std::floor(time_.ppqPos / quartersPerBar) * quartersPerBar
-                                                             : 0.0;
+    time_.barStartPos = quartersPerBar > 0.0 && std::isfinite(time_.ppqPos)
+                            ? std::floor(time_.ppqPos / quartersPerBar) * quartersPerBar
+                            : 0.0;
     time_.timeSigNumerator = numerator_;
     time_.timeSigDenominator = denominator_;
     time_.flags = kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
-    if (playing_)
-        time_.flags |= kVstTransportPlaying;
-    if (transportChanged_)
-        time_.flags |= kVstTransportChanged;
+    if (playing_) time_.flags |= kVstTransportPlaying;
+    if (transportChanged_) time_.flags |= kVstTransportChanged;
 }
 
 void Vst2Plugin::processBlock(float** inputs, float** outputs, VstInt32 frames)
@@ -287,14 +276,12 @@ void Vst2Plugin::processBlock(float** inputs, float** outputs, VstInt32 frames)
     fillTimeInfo();
     effect_->processReplacing(effect_, inputs, outputs, frames);
     transportChanged_ = false;
-    if (playing_)
-        position_ += frames;
+    if (playing_) position_ += frames;
 }
 
 VstIntPtr Vst2Plugin::sendMidi(const std::vector<MidiMessage>& messages, int64_t blockStart)
 {
-    if (messages.empty())
-        return 0;
+    if (messages.empty()) return 0;
     midi_.assign(messages.size(), VstMidiEvent{});
     events_.assign(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*), 0);
     VstEvents* list = reinterpret_cast<VstEvents*>(events_.data());
@@ -316,8 +303,7 @@ bool Vst2Plugin::getChunk(bool isPreset, std::vector<uint8_t>* data)
 {
     void* chunk = nullptr;
     VstIntPtr size = dispatch(effGetChunk, isPreset ? 1 : 0, 0, &chunk);
-    if (size <= 0 || chunk == nullptr)
-        return false;
+    if (size <= 0 || chunk == nullptr) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(chunk);
     data->assign(bytes, bytes + size);
     return true;
@@ -333,8 +319,7 @@ VstIntPtr Vst2Plugin::setChunk(const std::vector<uint8_t>& data, bool isPreset)
 bool Vst2Plugin::editorRect(ERect* rect)
 {
     ERect* r = nullptr;
-    if (dispatch(effEditGetRect, 0, 0, &r) == 0 || r == nullptr)
-        return false;
+    if (dispatch(effEditGetRect, 0, 0, &r) == 0 || r == nullptr) return false;
     *rect = *r;
     return true;
 }
@@ -372,8 +357,7 @@ VstIntPtr Vst2Plugin::Callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                float opt)
 {
     Vst2Plugin* host = Find(effect);
-    if (host == nullptr)
-        return opcode == audioMasterVersion ? kVstVersion : 0;
+    if (host == nullptr) return opcode == audioMasterVersion ? kVstVersion : 0;
     return host->answer(opcode, index, value, ptr, opt);
 }
 
@@ -415,26 +399,22 @@ VstIntPtr Vst2Plugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
     case audioMasterWantMidi:
         return 1;
     case audioMasterGetVendorString:
-        if (ptr == nullptr)
-            return 0;
+        if (ptr == nullptr) return 0;
         CopyBounded(static_cast<char*>(ptr), "Kestrune test host", kVstMaxVendorStrLen);
         return 1;
     case audioMasterGetProductString:
-        if (ptr == nullptr)
-            return 0;
+        if (ptr == nullptr) return 0;
         CopyBounded(static_cast<char*>(ptr), "vst2host", kVstMaxProductStrLen);
         return 1;
     case audioMasterGetVendorVersion:
         return 1;
     case audioMasterCanDo:
     {
-        if (ptr == nullptr)
-            return 0;
+        if (ptr == nullptr) return 0;
         static const char* const kCan[] = {"sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo",
                                            "sizeWindow", "startStopProcess"};
         for (const char* c : kCan)
-            if (std::strcmp(static_cast<const char*>(ptr), c) == 0)
-                return 1;
+            if (std::strcmp(static_cast<const char*>(ptr), c) == 0) return 1;
         return 0;
     }
     default:

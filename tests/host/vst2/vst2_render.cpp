@@ -10,21 +10,20 @@ namespace testhost
 bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const RenderSettings& settings,
             AudioBuffer* output, RenderReport* report, std::string* error)
 {
-    auto fail = [&](const std::string& message) {
-        if (error)
-            *error = message;
+    auto fail = [&](const std::string& message)
+    {
+        if (error) *error = message;
         return false;
     };
-    if (settings.blockSize <= 0)
-        return fail("the block size must be positive");
+    if (settings.blockSize <= 0) return fail("the block size must be positive");
     AEffect* effect = plugin.effect();
     if (effect->numInputs < 0 || effect->numOutputs < 0 || effect->numInputs > 64 || effect->numOutputs > 64)
         return fail("the plug-in reports impossible channel counts");
-    if (!(effect->flags & effFlagsCanReplacing))
-        return fail("the plug-in cannot process replacing");
+    if (!(effect->flags & effFlagsCanReplacing)) return fail("the plug-in cannot process replacing");
 
     // A host changes the set-up only while the plug-in is suspended.
-    if (plugin.running() && (plugin.sampleRate() != input.sampleRate || plugin.blockSize() != settings.blockSize))
+    if (plugin.running() &&
+        (plugin.sampleRate() != input.sampleRate || plugin.blockSize() != settings.blockSize))
         plugin.suspend();
     if (!plugin.running())
     {
@@ -56,18 +55,20 @@ bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const R
     std::atomic<size_t> threadedCalls{0};
     std::thread automation;
     if (!settings.threaded.empty())
-        automation = std::thread([&] {
-            do
+        automation = std::thread(
+            [&]
             {
-                for (const auto& a : settings.threaded)
-                    for (float v : a.values)
-                    {
-                        plugin.setParameter(a.index, v);
-                        threadedCalls.fetch_add(1);
-                        std::this_thread::yield();
-                    }
-            } while (!stop.load());
-        });
+                do
+                {
+                    for (const auto& a : settings.threaded)
+                        for (float v : a.values)
+                        {
+                            plugin.setParameter(a.index, v);
+                            threadedCalls.fetch_add(1);
+                            std::this_thread::yield();
+                        }
+                } while (!stop.load());
+            });
 
     AudioBuffer result;
     result.sampleRate = input.sampleRate;
@@ -91,7 +92,8 @@ bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const R
         for (auto& o : outBlocks)
             std::fill(o.begin(), o.end(), 0.0f);
 
-        for (; nextChange < changes.size() && changes[nextChange].frame < end; ++nextChange, ++done.changesApplied)
+        for (; nextChange < changes.size() && changes[nextChange].frame < end;
+             ++nextChange, ++done.changesApplied)
             plugin.setParameter(changes[nextChange].index, changes[nextChange].value);
         blockMidi.clear();
         for (; nextMidi < midi.size() && midi[nextMidi].frame < end; ++nextMidi)
@@ -119,8 +121,7 @@ bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const R
         automation.join();
     }
     done.threadedCalls = threadedCalls.load();
-    if (report)
-        *report = done;
+    if (report) *report = done;
     *output = std::move(result);
     return true;
 }

@@ -113,27 +113,26 @@ std::vector<std::string> Split(const std::string& text, char separator)
 uint8_t Byte(const std::string& text)
 {
     long v = Integer(text, "a MIDI byte");
-    if (v < 0 || v > 255)
-        throw UsageError{"a MIDI byte must lie in 0..255: " + text};
+    if (v < 0 || v > 255) throw UsageError{"a MIDI byte must lie in 0..255: " + text};
     return static_cast<uint8_t>(v);
 }
 
 Settings Parse(int argc, char** argv)
 {
-    if (argc < 3)
-        throw UsageError{"usage: vst2host info|render|editor|symbols FILE [options]"};
+    if (argc < 3) throw UsageError{"usage: vst2host info|render|editor|symbols FILE [options]"};
     Settings s;
     s.command = argv[1];
     s.file = argv[2];
     for (int i = 3; i < argc; ++i)
     {
         std::string option = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw UsageError{option + " needs a value"};
+        auto value = [&]() -> std::string
+        {
+            if (i + 1 >= argc) throw UsageError{option + " needs a value"};
             return argv[++i];
         };
-        auto assignment = [&](std::vector<std::pair<std::string, std::string>>& list) {
+        auto assignment = [&](std::vector<std::pair<std::string, std::string>>& list)
+        {
             std::string v = value();
             size_t eq = v.find('=');
             if (eq == std::string::npos || eq == 0)
@@ -161,8 +160,7 @@ Settings Parse(int argc, char** argv)
         else if (option == "--midi" || option == "--note")
         {
             std::vector<std::string> f = Split(value(), ':');
-            if (f.size() != 4)
-                throw UsageError{option + " expects four fields separated by ':'"};
+            if (f.size() != 4) throw UsageError{option + " expects four fields separated by ':'"};
             int64_t frame = Integer(f[0], "a frame");
             if (option == "--midi")
                 s.midi.push_back({frame, {Byte(f[1]), Byte(f[2]), Byte(f[3])}});
@@ -211,21 +209,18 @@ VstInt32 FindParameter(Vst2Plugin& plugin, const std::string& key)
     if (digits)
     {
         long index = std::strtol(key.c_str(), nullptr, 10);
-        if (index >= plugin.parameterCount())
-            throw UsageError{"no parameter " + key};
+        if (index >= plugin.parameterCount()) throw UsageError{"no parameter " + key};
         return static_cast<VstInt32>(index);
     }
     for (VstInt32 i = 0; i < plugin.parameterCount(); ++i)
-        if (strcasecmp(plugin.parameterName(i).c_str(), key.c_str()) == 0)
-            return i;
+        if (strcasecmp(plugin.parameterName(i).c_str(), key.c_str()) == 0) return i;
     throw UsageError{"no parameter named \"" + key + "\""};
 }
 
 float NormalizedValue(const std::string& text)
 {
     double v = Number(text, "a parameter value");
-    if (v < 0.0 || v > 1.0)
-        throw UsageError{"parameter values are normalized, 0 to 1: " + text};
+    if (v < 0.0 || v > 1.0) throw UsageError{"parameter values are normalized, 0 to 1: " + text};
     return static_cast<float>(v);
 }
 
@@ -243,15 +238,14 @@ std::string FourCC(VstInt32 id)
 std::string Describe(Vst2Plugin& plugin, VstInt32 index)
 {
     return os::FormatString("%d \"%s\" = %.6f (\"%s\" %s)", index, plugin.parameterName(index).c_str(),
-                            static_cast<double>(plugin.getParameter(index)), plugin.parameterDisplay(index).c_str(),
-                            plugin.parameterLabel(index).c_str());
+                            static_cast<double>(plugin.getParameter(index)),
+                            plugin.parameterDisplay(index).c_str(), plugin.parameterLabel(index).c_str());
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>* data)
 {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
+    if (!file) return false;
     data->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return true;
 }
@@ -272,11 +266,10 @@ bool Prepare(Vst2Plugin& plugin, const Settings& s, std::vector<ParameterChange>
     if (!s.loadChunk.empty())
     {
         std::vector<uint8_t> data;
-        if (!ReadFile(s.loadChunk, &data))
-            return Error("cannot read " + s.loadChunk) == 0;
+        if (!ReadFile(s.loadChunk, &data)) return Error("cannot read " + s.loadChunk) == 0;
         VstIntPtr answer = plugin.setChunk(data, s.programChunk);
-        Print(os::FormatString("chunk: loaded %zu bytes from %s (answer %ld)", data.size(), s.loadChunk.c_str(),
-                               static_cast<long>(answer)));
+        Print(os::FormatString("chunk: loaded %zu bytes from %s (answer %ld)", data.size(),
+                               s.loadChunk.c_str(), static_cast<long>(answer)));
     }
     for (const auto& set : s.sets)
     {
@@ -287,8 +280,9 @@ bool Prepare(Vst2Plugin& plugin, const Settings& s, std::vector<ParameterChange>
         if (frame > 0 && timed != nullptr)
         {
             timed->push_back({frame, index, value});
-            Print(os::FormatString("set: %d \"%s\" = %.6f at frame %lld", index, plugin.parameterName(index).c_str(),
-                                   static_cast<double>(value), static_cast<long long>(frame)));
+            Print(os::FormatString("set: %d \"%s\" = %.6f at frame %lld", index,
+                                   plugin.parameterName(index).c_str(), static_cast<double>(value),
+                                   static_cast<long long>(frame)));
             continue;
         }
         plugin.setParameter(index, value);
@@ -299,13 +293,10 @@ bool Prepare(Vst2Plugin& plugin, const Settings& s, std::vector<ParameterChange>
 
 bool SaveChunk(Vst2Plugin& plugin, const Settings& s)
 {
-    if (s.saveChunk.empty())
-        return true;
+    if (s.saveChunk.empty()) return true;
     std::vector<uint8_t> data;
-    if (!plugin.getChunk(s.programChunk, &data))
-        return Error("the plug-in gave no chunk") == 0;
-    if (!WriteFile(s.saveChunk, data))
-        return Error("cannot write " + s.saveChunk) == 0;
+    if (!plugin.getChunk(s.programChunk, &data)) return Error("the plug-in gave no chunk") == 0;
+    if (!WriteFile(s.saveChunk, data)) return Error("cannot write " + s.saveChunk) == 0;
     Print(os::FormatString("chunk: saved %zu bytes to %s", data.size(), s.saveChunk.c_str()));
     return true;
 }
@@ -313,27 +304,26 @@ bool SaveChunk(Vst2Plugin& plugin, const Settings& s)
 std::string FlagNames(VstInt32 flags)
 {
     static const std::pair<VstInt32, const char*> kNames[] = {
-        {effFlagsHasEditor, "editor"},           {effFlagsCanReplacing, "replacing"},
-        {effFlagsProgramChunks, "chunks"},       {effFlagsIsSynth, "synth"},
-        {effFlagsNoSoundInStop, "no-tail"},      {effFlagsCanDoubleReplacing, "double"}};
+        {effFlagsHasEditor, "editor"},      {effFlagsCanReplacing, "replacing"},
+        {effFlagsProgramChunks, "chunks"},  {effFlagsIsSynth, "synth"},
+        {effFlagsNoSoundInStop, "no-tail"}, {effFlagsCanDoubleReplacing, "double"}};
     std::string text;
     for (const auto& n : kNames)
-        if (flags & n.first)
-            text += std::string(text.empty() ? "" : " ") + n.second;
+        if (flags & n.first) text += std::string(text.empty() ? "" : " ") + n.second;
     return text;
 }
 
 int Info(Vst2Plugin& plugin, const Settings& s)
 {
-    if (!Prepare(plugin, s, nullptr))
-        return 1;
+    if (!Prepare(plugin, s, nullptr)) return 1;
     AEffect* e = plugin.effect();
     Print("file: " + plugin.path());
     Print("name: " + plugin.effectName());
     Print("vendor: " + plugin.vendorString());
     Print("product: " + plugin.productString());
     Print(os::FormatString("vendor version: 0x%X", static_cast<unsigned>(plugin.vendorVersion())));
-    Print(os::FormatString("unique id: %s (0x%08X)", FourCC(e->uniqueID).c_str(), static_cast<unsigned>(e->uniqueID)));
+    Print(os::FormatString("unique id: %s (0x%08X)", FourCC(e->uniqueID).c_str(),
+                           static_cast<unsigned>(e->uniqueID)));
     Print(os::FormatString("version: %d", e->version));
     Print(os::FormatString("vst version: %ld", static_cast<long>(plugin.dispatch(effGetVstVersion))));
     Print(os::FormatString("category: %ld", static_cast<long>(plugin.dispatch(effGetPlugCategory))));
@@ -345,14 +335,16 @@ int Info(Vst2Plugin& plugin, const Settings& s)
     Print("program: " + plugin.programName());
     Print(os::FormatString("tail: %ld", static_cast<long>(plugin.dispatch(effGetTailSize))));
     static const char* const kCanDo[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
-                                         "sendVstEvents", "sendVstMidiEvent", "bypass", "wantsUTF8Paths"};
+                                         "sendVstEvents",    "sendVstMidiEvent",    "bypass",
+                                         "wantsUTF8Paths"};
     for (const char* text : kCanDo)
         Print(os::FormatString("canDo %s: %ld", text, static_cast<long>(plugin.canDo(text))));
     Print(os::FormatString("parameters: %d", plugin.parameterCount()));
     for (VstInt32 i = 0; i < plugin.parameterCount(); ++i)
-        Print(os::FormatString("param %d: name=\"%s\" label=\"%s\" display=\"%s\" value=%.6f automatable=%d", i,
-                               plugin.parameterName(i).c_str(), plugin.parameterLabel(i).c_str(),
-                               plugin.parameterDisplay(i).c_str(), static_cast<double>(plugin.getParameter(i)),
+        Print(os::FormatString("param %d: name=\"%s\" label=\"%s\" display=\"%s\" value=%.6f automatable=%d",
+                               i, plugin.parameterName(i).c_str(), plugin.parameterLabel(i).c_str(),
+                               plugin.parameterDisplay(i).c_str(),
+                               static_cast<double>(plugin.getParameter(i)),
                                plugin.canBeAutomated(i) ? 1 : 0));
     return SaveChunk(plugin, s) ? 0 : 1;
 }
@@ -380,8 +372,7 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
     AudioBuffer input;
     if (!s.inWav.empty())
     {
-        if (!ReadWav(s.inWav, &input, &error))
-            return Error(error);
+        if (!ReadWav(s.inWav, &input, &error)) return Error(error);
         if (s.seconds > 0.0)
             for (auto& c : input.channels)
                 c.resize(static_cast<size_t>(s.seconds * input.sampleRate), 0.0f);
@@ -389,15 +380,15 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
     else
     {
         size_t frames = static_cast<size_t>((s.seconds > 0.0 ? s.seconds : 2.0) * s.host.sampleRate);
-        if (!GenerateSignal(s.inSignal, s.host.sampleRate, frames, static_cast<size_t>(s.channels), &input, &error))
+        if (!GenerateSignal(s.inSignal, s.host.sampleRate, frames, static_cast<size_t>(s.channels), &input,
+                            &error))
             return Error(error);
     }
 
     RenderSettings render;
     render.blockSize = s.host.blockSize;
     render.midi = s.midi;
-    if (!Prepare(plugin, s, &render.changes))
-        return 1;
+    if (!Prepare(plugin, s, &render.changes)) return 1;
     for (const auto& set : s.threadSets)
     {
         ThreadedAutomation automation{FindParameter(plugin, set.first), {}};
@@ -408,15 +399,14 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
 
     AudioBuffer output;
     RenderReport report;
-    if (!Render(plugin, input, input.frameCount(), render, &output, &report, &error))
-        return Error(error);
-    if (!WriteWav(s.out, output, &error))
-        return Error(error);
+    if (!Render(plugin, input, input.frameCount(), render, &output, &report, &error)) return Error(error);
+    if (!WriteWav(s.out, output, &error)) return Error(error);
     Print(os::FormatString("render: %s -> %s, %zu frames at %.0f Hz in %zu blocks of %d",
-                           (s.inWav.empty() ? s.inSignal : s.inWav).c_str(), s.out.c_str(), output.frameCount(),
-                           output.sampleRate, report.blocks, render.blockSize));
-    Print(os::FormatString("events: %zu parameter changes, %zu MIDI messages, %zu changes from a second thread",
-                           report.changesApplied, report.midiSent, report.threadedCalls));
+                           (s.inWav.empty() ? s.inSignal : s.inWav).c_str(), s.out.c_str(),
+                           output.frameCount(), output.sampleRate, report.blocks, render.blockSize));
+    Print(
+        os::FormatString("events: %zu parameter changes, %zu MIDI messages, %zu changes from a second thread",
+                         report.changesApplied, report.midiSent, report.threadedCalls));
     Level(output);
     std::vector<VstInt32> shown;
     for (const auto& set : s.sets)
@@ -427,28 +417,24 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
         shown.push_back(index);
     }
     HostLog log = plugin.log();
-    Print(os::FormatString("host: %d time requests, %zu automation reports, %d display updates, %d I/O changes",
-                           log.count(audioMasterGetTime), log.automation.size(), log.updateDisplay, log.ioChanged));
+    Print(os::FormatString(
+        "host: %d time requests, %zu automation reports, %d display updates, %d I/O changes",
+        log.count(audioMasterGetTime), log.automation.size(), log.updateDisplay, log.ioChanged));
     return SaveChunk(plugin, s) ? 0 : 1;
 }
 
 int EditorCommand(Vst2Plugin& plugin, const Settings& s)
 {
-    if (!Prepare(plugin, s, nullptr))
-        return 1;
-    if (!plugin.hasEditor())
-        return Error("the plug-in has no editor");
+    if (!Prepare(plugin, s, nullptr)) return 1;
+    if (!plugin.hasEditor()) return Error("the plug-in has no editor");
     ERect rect{};
     bool haveRect = plugin.editorRect(&rect);
     int width = haveRect ? rect.right - rect.left : 0, height = haveRect ? rect.bottom - rect.top : 0;
     std::string error;
-    std::unique_ptr<X11Window> window =
-        X11Window::Create(width > 0 ? width : 400, height > 0 ? height : 300, "vst2host: " + plugin.effectName(),
-                          &error);
-    if (!window)
-        return Error(error);
-    if (!plugin.openEditor(window->parentHandle()))
-        return Error("the editor did not open");
+    std::unique_ptr<X11Window> window = X11Window::Create(width > 0 ? width : 400, height > 0 ? height : 300,
+                                                          "vst2host: " + plugin.effectName(), &error);
+    if (!window) return Error(error);
+    if (!plugin.openEditor(window->parentHandle())) return Error("the editor did not open");
     Print(os::FormatString("editor: %dx%d, opened in window 0x%lx", width, height, window->id()));
     for (int i = 0; i < s.idleCount; ++i)
     {
@@ -456,7 +442,8 @@ int EditorCommand(Vst2Plugin& plugin, const Settings& s)
         plugin.idleEditor();
         std::this_thread::sleep_for(std::chrono::milliseconds(s.intervalMs));
     }
-    Print(os::FormatString("editor: %d idle calls, %zu child windows", s.idleCount, window->childWindows().size()));
+    Print(os::FormatString("editor: %d idle calls, %zu child windows", s.idleCount,
+                           window->childWindows().size()));
     int result = 0;
     if (!s.screenshot.empty())
     {
@@ -475,8 +462,7 @@ int SymbolsCommand(const Settings& s)
 {
     std::vector<ElfSymbol> symbols;
     std::string error;
-    if (!ReadExportedSymbols(s.file, &symbols, &error))
-        return Error(error);
+    if (!ReadExportedSymbols(s.file, &symbols, &error)) return Error(error);
     for (const auto& symbol : symbols)
         Print(os::FormatString("%016llx %s %s", static_cast<unsigned long long>(symbol.address),
                                symbol.function ? "function" : "object", symbol.name.c_str()));
@@ -487,21 +473,18 @@ int SymbolsCommand(const Settings& s)
 int Run(int argc, char** argv)
 {
     Settings s = Parse(argc, argv);
-    if (s.command == "symbols")
-        return SymbolsCommand(s);
+    if (s.command == "symbols") return SymbolsCommand(s);
     if (s.command != "info" && s.command != "render" && s.command != "editor")
         throw UsageError{"unknown command " + s.command};
     std::string error;
     std::unique_ptr<Vst2Plugin> plugin = Vst2Plugin::Load(s.file, s.host, &error);
-    if (!plugin)
-        return Error(error);
+    if (!plugin) return Error(error);
     Print(os::FormatString("plugin: %s (%s, %s), %d in / %d out, %d parameters", plugin->effectName().c_str(),
                            plugin->vendorString().c_str(), plugin->productString().c_str(),
-                           plugin->effect()->numInputs, plugin->effect()->numOutputs, plugin->parameterCount()));
-    if (s.command == "info")
-        return Info(*plugin, s);
-    if (s.command == "render")
-        return RenderCommand(*plugin, s);
+                           plugin->effect()->numInputs, plugin->effect()->numOutputs,
+                           plugin->parameterCount()));
+    if (s.command == "info") return Info(*plugin, s);
+    if (s.command == "render") return RenderCommand(*plugin, s);
     return EditorCommand(*plugin, s);
 }
 

@@ -24,8 +24,7 @@ struct FakeHost
     static VstIntPtr Callback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float)
     {
         ++calls[opcode];
-        if (opcode == audioMasterVersion)
-            return kVstVersion;
+        if (opcode == audioMasterVersion) return kVstVersion;
         if (opcode == audioMasterGetVendorString && ptr != nullptr)
         {
             std::strcpy(static_cast<char*>(ptr), vendor);
@@ -46,8 +45,7 @@ public:
     }
     ~MinimalEffect() override
     {
-        if (destroyed_)
-            *destroyed_ = true;
+        if (destroyed_) *destroyed_ = true;
     }
     void processReplacing(float**, float**, VstInt32) override {}
     // Reads the value a host passes in the first bytes of the display buffer.
@@ -72,15 +70,15 @@ VstIntPtr Dispatch(AudioEffect& effect, VstInt32 opcode, VstInt32 index = 0, Vst
 
 // Asks for a text through the dispatcher into a large buffer of marked bytes; returns the
 // text and the number of bytes the plug-in side touched.
-std::pair<std::string, size_t> AskText(AudioEffect& effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0)
+std::pair<std::string, size_t> AskText(AudioEffect& effect, VstInt32 opcode, VstInt32 index = 0,
+                                       VstIntPtr value = 0)
 {
     unsigned char buffer[512];
     std::memset(buffer, 0xA5, sizeof buffer);
     Dispatch(effect, opcode, index, value, buffer);
     size_t touched = 0;
     for (size_t i = 0; i < sizeof buffer; ++i)
-        if (buffer[i] != 0xA5)
-            touched = i + 1;
+        if (buffer[i] != 0xA5) touched = i + 1;
     buffer[sizeof buffer - 1] = 0;
     return {reinterpret_cast<char*>(buffer), touched};
 }

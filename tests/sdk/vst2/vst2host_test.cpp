@@ -35,8 +35,9 @@ TEST(Vst2Host, InfoListsIdentityAndParameters)
     auto r = Host({"info", TEST_VST2_PLUGIN, "--set", "Gain=0.25"});
     ASSERT_EQ(0, r.exitCode) << r.errors;
     for (const char* line :
-         {"unique id: Tst2 (0x54737432)\n", "flags: 0x31 (editor replacing chunks)\n", "inputs: 2\n", "outputs: 2\n",
-          "vst version: 2400\n", "canDo bypass: 1\n", "parameters: 4\n", "set: 0 \"Gain\" = 0.250000 (\"0.500\" x)\n",
+         {"unique id: Tst2 (0x54737432)\n", "flags: 0x31 (editor replacing chunks)\n", "inputs: 2\n",
+          "outputs: 2\n", "vst version: 2400\n", "canDo bypass: 1\n", "parameters: 4\n",
+          "set: 0 \"Gain\" = 0.250000 (\"0.500\" x)\n",
           "param 0: name=\"Gain\" label=\"x\" display=\"0.500\" value=0.250000 automatable=1\n",
           "param 2: name=\"A parameter name far lon\""})
         EXPECT_TRUE(Has(r.output, line)) << line << "\n" << r.output;
@@ -63,7 +64,8 @@ TEST(Vst2Host, RendersAWavFileThroughThePlugin)
     // The saved state comes back in another run.
     r = Host({"info", TEST_VST2_PLUGIN, "--load-chunk", chunk});
     EXPECT_EQ(0, r.exitCode) << r.errors;
-    EXPECT_TRUE(Has(r.output, "param 0: name=\"Gain\" label=\"x\" display=\"2.000\" value=1.000000")) << r.output;
+    EXPECT_TRUE(Has(r.output, "param 0: name=\"Gain\" label=\"x\" display=\"2.000\" value=1.000000"))
+        << r.output;
     for (const auto& f : {in, out, chunk})
         std::remove(f.c_str());
 }
@@ -71,8 +73,8 @@ TEST(Vst2Host, RendersAWavFileThroughThePlugin)
 TEST(Vst2Host, RendersAGeneratedSignalWithAutomationFromAThread)
 {
     std::string out = Temp("thread.wav");
-    auto r = Host({"render", TEST_VST2_PLUGIN, "--in", "noise:0.5", "--seconds", "0.5", "--out", out, "--block", "32",
-                   "--set-thread", "Mix=0,1", "--tempo", "140", "--playing"});
+    auto r = Host({"render", TEST_VST2_PLUGIN, "--in", "noise:0.5", "--seconds", "0.5", "--out", out,
+                   "--block", "32", "--set-thread", "Mix=0,1", "--tempo", "140", "--playing"});
     ASSERT_EQ(0, r.exitCode) << r.errors;
     EXPECT_TRUE(Has(r.output, "22050 frames at 44100 Hz")) << r.output;
     EXPECT_TRUE(Has(r.output, "changes from a second thread")) << r.output;

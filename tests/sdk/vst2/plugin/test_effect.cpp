@@ -24,8 +24,17 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
 
 uint32_t Get32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Two stereo pins each way.
+bool Pin(const char* name, VstInt32 index, VstPinProperties* properties)
+{
+    if (index < 0 || index > 1) return false;
+    os::FormatText(properties->label, sizeof properties->label, "%s %d", name, index + 1);
+    properties->flags = kVstPinIsActive | kVstPinIsStereo;
+    return true;
 }
 
 // Deliberately unbounded: the layer must keep what reaches the host within its buffers.
@@ -55,8 +64,7 @@ TestEffect::~TestEffect() = default;
 
 void TestEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames)
 {
-    if (throwInProcess_.load())
-        throw std::runtime_error("processing failed on purpose");
+    if (throwInProcess_.load()) throw std::runtime_error("processing failed on purpose");
     VstTimeInfo* time = getTimeInfo(kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid);
     if (time != nullptr)
     {
@@ -81,16 +89,13 @@ void TestEffect::processReplacing(float** inputs, float** outputs, VstInt32 samp
 
 void TestEffect::setParameter(VstInt32 index, float value)
 {
-    if (index == kThrower)
-        throw std::runtime_error("setParameter failed on purpose");
-    if (index >= 0 && index < kParameterCount)
-        values_[index].store(value);
+    if (index == kThrower) throw std::runtime_error("setParameter failed on purpose");
+    if (index >= 0 && index < kParameterCount) values_[index].store(value);
 }
 
 float TestEffect::getParameter(VstInt32 index)
 {
-    if (index == kThrower)
-        throw std::runtime_error("getParameter failed on purpose");
+    if (index == kThrower) throw std::runtime_error("getParameter failed on purpose");
     return index >= 0 && index < kParameterCount ? values_[index].load() : 0.0f;
 }
 
@@ -106,7 +111,8 @@ void TestEffect::getProgramName(char* name)
 
 void TestEffect::getParameterLabel(VstInt32 index, char* label)
 {
-    static const char* const kLabels[kParameterCount] = {"x", "%", "a label longer than twenty-four characters", ""};
+    static const char* const kLabels[kParameterCount] = {"x", "%",
+                                                         "a label longer than twenty-four characters", ""};
     WriteUnbounded(label, index >= 0 && index < kParameterCount ? kLabels[index] : "");
 }
 
@@ -115,7 +121,8 @@ void TestEffect::getParameterDisplay(VstInt32 index, char* text)
     if (index == kGain)
         os::FormatText(text, kPluginTextBufferSize, "%.3f", 2.0 * static_cast<double>(values_[kGain].load()));
     else if (index == kMix)
-        os::FormatText(text, kPluginTextBufferSize, "%.0f", 100.0 * static_cast<double>(values_[kMix].load()));
+        os::FormatText(text, kPluginTextBufferSize, "%.0f",
+                       100.0 * static_cast<double>(values_[kMix].load()));
     else if (index == kLongText)
         WriteUnbounded(text, "a display text that is much too long for a host");
     else
@@ -168,8 +175,7 @@ bool TestEffect::canParameterBeAutomated(VstInt32 index)
 
 bool TestEffect::getParameterProperties(VstInt32 index, VstParameterProperties* p)
 {
-    if (index < 0 || index >= kParameterCount)
-        return false;
+    if (index < 0 || index >= kParameterCount) return false;
     // Fills the label to the last byte without a terminator: the host still gets a text.
     std::memset(p->label, 'L', sizeof p->label);
     std::memcpy(p->shortLabel, "Short", 6);
@@ -181,28 +187,19 @@ bool TestEffect::getParameterProperties(VstInt32 index, VstParameterProperties* 
 bool TestEffect::getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text)
 {
     (void)category;
-    if (index < 0 || index > 1)
-        return false;
+    if (index < 0 || index > 1) return false;
     WriteUnbounded(text, programNames_[index]);
     return true;
 }
 
 bool TestEffect::getInputProperties(VstInt32 index, VstPinProperties* properties)
 {
-    if (index < 0 || index > 1)
-        return false;
-    os::FormatText(properties->label, sizeof properties->label, "Test In %d", index + 1);
-    properties->flags = kVstPinIsActive | kVstPinIsStereo;
-    return true;
+    return Pin("Test In", index, properties);
 }
 
 bool TestEffect::getOutputProperties(VstInt32 index, VstPinProperties* properties)
 {
-    if (index < 0 || index > 1)
-        return false;
-    os::FormatText(properties->label, sizeof properties->label, "Test Out %d", index + 1);
-    properties->flags = kVstPinIsActive | kVstPinIsStereo;
-    return true;
+    return Pin("Test Out", index, properties);
 }
 
 bool TestEffect::setBypass(bool onOff)
@@ -216,8 +213,7 @@ VstInt32 TestEffect::processEvents(VstEvents* events)
     for (VstInt32 i = 0; i < events->numEvents; ++i)
     {
         const VstEvent* e = events->events[i];
-        if (e == nullptr || e->type != kVstMidiType)
-            continue;
+        if (e == nullptr || e->type != kVstMidiType) continue;
         const VstMidiEvent* m = reinterpret_cast<const VstMidiEvent*>(e);
         midiCount_.fetch_add(1);
         unsigned status = static_cast<unsigned char>(m->midiData[0]) & 0xF0;
@@ -298,10 +294,10 @@ VstIntPtr TestEffect::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrAr
 
 VstInt32 TestEffect::canDo(char* text)
 {
-    static const char* const kYes[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo", "bypass"};
+    static const char* const kYes[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
+                                       "bypass"};
     for (const char* yes : kYes)
-        if (std::strcmp(text, yes) == 0)
-            return 1;
+        if (std::strcmp(text, yes) == 0) return 1;
     return -1;
 }
 

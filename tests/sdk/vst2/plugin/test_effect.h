@@ -33,13 +33,13 @@ constexpr VstInt32 kRate = VstFourCC('R', 'a', 't', 'e');       // updateSampleR
 constexpr VstInt32 kBlock = VstFourCC('B', 'l', 'c', 'k');      // updateBlockSize
 constexpr VstInt32 kHostVendor = VstFourCC('H', 'V', 'e', 'n'); // getHostVendorString into ptr
 constexpr VstInt32 kLastTempo = VstFourCC('T', 'e', 'm', 'p');  // last tempo seen x 1000
-constexpr VstInt32 kLastPosition = VstFourCC('P', 'o', 's', 'n'); // last sample position seen
-constexpr VstInt32 kLastFlags = VstFourCC('F', 'l', 'g', 's');  // last time flags seen, -1 without time
-constexpr VstInt32 kMidiCount = VstFourCC('M', 'i', 'd', 'i');  // MIDI events received
-constexpr VstInt32 kIdleCount = VstFourCC('I', 'd', 'l', 'e');  // editor idle calls
-constexpr VstInt32 kThrow = VstFourCC('T', 'h', 'r', 'o');      // throws
+constexpr VstInt32 kLastPosition = VstFourCC('P', 'o', 's', 'n');   // last sample position seen
+constexpr VstInt32 kLastFlags = VstFourCC('F', 'l', 'g', 's');      // last time flags seen, -1 without time
+constexpr VstInt32 kMidiCount = VstFourCC('M', 'i', 'd', 'i');      // MIDI events received
+constexpr VstInt32 kIdleCount = VstFourCC('I', 'd', 'l', 'e');      // editor idle calls
+constexpr VstInt32 kThrow = VstFourCC('T', 'h', 'r', 'o');          // throws
 constexpr VstInt32 kThrowInProcess = VstFourCC('T', 'h', 'P', 'r'); // the next blocks throw while lArg2 != 0
-constexpr VstInt32 kBypassed = VstFourCC('B', 'y', 'p', 's');   // 1 while bypassed
+constexpr VstInt32 kBypassed = VstFourCC('B', 'y', 'p', 's');       // 1 while bypassed
 
 constexpr VstInt32 kUniqueId = VstFourCC('T', 's', 't', '2');
 constexpr const char* kEffectName = "Vst2 Test Plugin with a very long effect name";
