@@ -194,6 +194,23 @@ std::string Vst2Plugin::programName()
     return queryText(effGetProgramName, 0);
 }
 
+std::string Vst2Plugin::programNameIndexed(VstInt32 index)
+{
+    return queryText(effGetProgramNameIndexed, index);
+}
+
+void Vst2Plugin::setProgram(VstInt32 index)
+{
+    dispatch(effBeginSetProgram);
+    dispatch(effSetProgram, 0, index);
+    dispatch(effEndSetProgram);
+}
+
+VstInt32 Vst2Plugin::program()
+{
+    return static_cast<VstInt32>(dispatch(effGetProgram));
+}
+
 bool Vst2Plugin::canBeAutomated(VstInt32 index)
 {
     return dispatch(effCanBeAutomated, index) != 0;
@@ -275,8 +292,27 @@ void Vst2Plugin::processBlock(float** inputs, float** outputs, VstInt32 frames)
 {
     fillTimeInfo();
     effect_->processReplacing(effect_, inputs, outputs, frames);
+    advance(frames);
+}
+
+void Vst2Plugin::processBlock(double** inputs, double** outputs, VstInt32 frames)
+{
+    fillTimeInfo();
+    effect_->processDoubleReplacing(effect_, inputs, outputs, frames);
+    advance(frames);
+}
+
+void Vst2Plugin::advance(VstInt32 frames)
+{
     transportChanged_ = false;
     if (playing_) position_ += frames;
+}
+
+bool Vst2Plugin::setProcessPrecision(bool doublePrecision)
+{
+    doublePrecision_ = doublePrecision;
+    return dispatch(effSetProcessPrecision, 0,
+                    doublePrecision ? kVstProcessPrecision64 : kVstProcessPrecision32) != 0;
 }
 
 VstIntPtr Vst2Plugin::sendMidi(const std::vector<MidiMessage>& messages, int64_t blockStart)
@@ -365,6 +401,7 @@ VstIntPtr Vst2Plugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
 {
     std::lock_guard<std::mutex> lock(logMutex_);
     ++log_.opcodeCounts[opcode];
+    if (effect_ == nullptr) log_.duringEntry.push_back(opcode);
     switch (opcode)
     {
     case audioMasterVersion:

@@ -58,6 +58,7 @@ struct HostLog
     std::vector<EditRecord> edits;
     std::map<VstInt32, int> opcodeCounts; // every host opcode the plug-in called
     std::vector<VstInt32> unanswered;     // opcodes the host does not serve (answered 0)
+    std::vector<VstInt32> duringEntry; // opcodes called inside VSTPluginMain, before the host had the effect
     int updateDisplay = 0;
     int ioChanged = 0;
     int sizeWindow = 0;
@@ -101,6 +102,9 @@ public:
     std::string parameterLabel(VstInt32 index);
     std::string parameterDisplay(VstInt32 index);
     std::string programName();
+    std::string programNameIndexed(VstInt32 index);
+    void setProgram(VstInt32 index);
+    VstInt32 program();
     bool canBeAutomated(VstInt32 index);
     bool parameterProperties(VstInt32 index, VstParameterProperties* properties);
     float getParameter(VstInt32 index);
@@ -120,6 +124,11 @@ public:
     // Audio thread: fills the time info for this block, calls processReplacing, then moves
     // the position on when the transport plays.
     void processBlock(float** inputs, float** outputs, VstInt32 frames);
+    // The same through processDoubleReplacing (after setProcessPrecision(true)).
+    void processBlock(double** inputs, double** outputs, VstInt32 frames);
+    // effSetProcessPrecision, while suspended; true when the plug-in accepted.
+    bool setProcessPrecision(bool doublePrecision);
+    bool doublePrecision() const { return doublePrecision_; }
     // Audio thread: hands the messages to the plug-in as one VstEvents list (deltaFrames
     // relative to the next block).
     VstIntPtr sendMidi(const std::vector<MidiMessage>& messages, int64_t blockStart);
@@ -154,6 +163,7 @@ private:
     VstIntPtr answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
     std::string queryText(VstInt32 opcode, VstInt32 index, VstIntPtr value = 0);
     void fillTimeInfo();
+    void advance(VstInt32 frames);
 
     std::string path_;
     HostOptions options_;
@@ -163,6 +173,7 @@ private:
     std::atomic<VstInt32> blockSize_;
     bool running_ = false;
     bool editorOpen_ = false;
+    bool doublePrecision_ = false;
     std::atomic<size_t> longestText_{0};
 
     // Audio side.

@@ -20,15 +20,19 @@ bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const R
     if (effect->numInputs < 0 || effect->numOutputs < 0 || effect->numInputs > 64 || effect->numOutputs > 64)
         return fail("the plug-in reports impossible channel counts");
     if (!(effect->flags & effFlagsCanReplacing)) return fail("the plug-in cannot process replacing");
+    if (settings.doublePrecision && !(effect->flags & effFlagsCanDoubleReplacing))
+        return fail("the plug-in cannot process in double precision");
 
     // A host changes the set-up only while the plug-in is suspended.
     if (plugin.running() &&
-        (plugin.sampleRate() != input.sampleRate || plugin.blockSize() != settings.blockSize))
+        (plugin.sampleRate() != input.sampleRate || plugin.blockSize() != settings.blockSize ||
+         settings.doublePrecision != plugin.doublePrecision()))
         plugin.suspend();
     if (!plugin.running())
     {
         plugin.setSampleRate(input.sampleRate);
         plugin.setBlockSize(settings.blockSize);
+        plugin.setProcessPrecision(settings.doublePrecision);
         plugin.resume();
     }
 
@@ -42,6 +46,15 @@ bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const R
         inPointers[c] = inBlocks[c].data();
     for (size_t c = 0; c < outs; ++c)
         outPointers[c] = outBlocks[c].data();
+    // The double-precision path works on copies of the same blocks.
+    std::vector<std::vector<double>> inDouble(settings.doublePrecision ? ins : 0, std::vector<double>(block));
+    std::vector<std::vector<double>> outDouble(settings.doublePrecision ? outs : 0,
+                                               std::vector<double>(block));
+    std::vector<double*> inDoublePointers(ins + 1, nullptr), outDoublePointers(outs + 1, nullptr);
+    for (size_t c = 0; c < inDouble.size(); ++c)
+        inDoublePointers[c] = inDouble[c].data();
+    for (size_t c = 0; c < outDouble.size(); ++c)
+        outDoublePointers[c] = outDouble[c].data();
 
     std::vector<ParameterChange> changes = settings.changes;
     std::stable_sort(changes.begin(), changes.end(),
@@ -108,7 +121,21 @@ bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const R
             done.midiSent += blockMidi.size();
         }
 
-        plugin.processBlock(inPointers.data(), outPointers.data(), static_cast<VstInt32>(n));
+        if (settings.doublePrecision)
+        {
+            for (size_t c = 0; c < ins; ++c)
+                std::copy(inBlocks[c].begin(), inBlocks[c].end(), inDouble[c].begin());
+            for (auto& o : outDouble)
+                std::fill(o.begin(), o.end(), 0.0);
+            plugin.processBlock(inDoublePointers.data(), outDoublePointers.data(), static_cast<VstInt32>(n));
+            for (size_t c = 0; c < outs; ++c)
+                for (size_t i = 0; i < n; ++i)
+                    outBlocks[c][i] = static_cast<float>(outDouble[c][i]);
+        }
+        else
+        {
+            plugin.processBlock(inPointers.data(), outPointers.data(), static_cast<VstInt32>(n));
+        }
         for (size_t c = 0; c < outs; ++c)
             std::copy(outBlocks[c].begin(), outBlocks[c].begin() + static_cast<std::ptrdiff_t>(n),
                       result.channels[c].begin() + static_cast<std::ptrdiff_t>(start));

@@ -33,6 +33,8 @@ struct RenderSettings
     std::vector<ParameterChange> changes;
     std::vector<MidiMessage> midi;
     std::vector<ThreadedAutomation> threaded;
+    // Process through processDoubleReplacing; the output is rounded to float.
+    bool doublePrecision = false;
 };
 
 struct RenderReport

@@ -13,8 +13,10 @@
 //   --set-thread P=V1,V2,..  values a second thread sets over and over while the audio runs
 //   --midi FRAME:S:D1:D2     a MIDI message (bytes in decimal or 0x hex)
 //   --note FRAME:KEY:VEL:LEN a note on at FRAME and its note off LEN frames later
+//   --program N              select program N before anything else
 //   --load-chunk FILE  --save-chunk FILE  --program-chunk (the program's chunk, not the bank's)
 // render only: --seconds S (default: the input's length, or 2)  --channels N (2)
+//              --double (process through processDoubleReplacing)
 //
 // Exit code 0 on success, 1 when the plug-in or a file fails, 2 for a bad command line.
 
@@ -61,6 +63,8 @@ struct Settings
     std::vector<MidiMessage> midi;
     std::string loadChunk, saveChunk;
     bool programChunk = false;
+    long program = -1;
+    bool doublePrecision = false;
     std::string inSignal, inWav, out;
     double seconds = 0.0;
     int channels = 2;
@@ -177,6 +181,10 @@ Settings Parse(int argc, char** argv)
             s.saveChunk = value();
         else if (option == "--program-chunk")
             s.programChunk = true;
+        else if (option == "--program")
+            s.program = Integer(value(), "--program");
+        else if (option == "--double")
+            s.doublePrecision = true;
         else if (option == "--in")
             s.inSignal = value();
         else if (option == "--in-wav")
@@ -263,6 +271,13 @@ bool Prepare(Vst2Plugin& plugin, const Settings& s, std::vector<ParameterChange>
     plugin.setTempo(s.tempo);
     plugin.setPosition(s.position);
     plugin.setPlaying(s.playing);
+    if (s.program >= 0)
+    {
+        if (s.program >= plugin.effect()->numPrograms)
+            throw UsageError{"no program " + std::to_string(s.program)};
+        plugin.setProgram(static_cast<VstInt32>(s.program));
+        Print(os::FormatString("program: %d \"%s\"", plugin.program(), plugin.programName().c_str()));
+    }
     if (!s.loadChunk.empty())
     {
         std::vector<uint8_t> data;
@@ -332,7 +347,9 @@ int Info(Vst2Plugin& plugin, const Settings& s)
     Print(os::FormatString("outputs: %d", e->numOutputs));
     Print(os::FormatString("initial delay: %d", e->initialDelay));
     Print(os::FormatString("programs: %d", e->numPrograms));
-    Print("program: " + plugin.programName());
+    Print(os::FormatString("program: %d \"%s\"", plugin.program(), plugin.programName().c_str()));
+    for (VstInt32 i = 0; i < e->numPrograms && i < 1024; ++i)
+        Print(os::FormatString("program %d: \"%s\"", i, plugin.programNameIndexed(i).c_str()));
     Print(os::FormatString("tail: %ld", static_cast<long>(plugin.dispatch(effGetTailSize))));
     static const char* const kCanDo[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
                                          "sendVstEvents",    "sendVstMidiEvent",    "bypass",
@@ -388,6 +405,7 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
     RenderSettings render;
     render.blockSize = s.host.blockSize;
     render.midi = s.midi;
+    render.doublePrecision = s.doublePrecision;
     if (!Prepare(plugin, s, &render.changes)) return 1;
     for (const auto& set : s.threadSets)
     {
@@ -401,9 +419,10 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
     RenderReport report;
     if (!Render(plugin, input, input.frameCount(), render, &output, &report, &error)) return Error(error);
     if (!WriteWav(s.out, output, &error)) return Error(error);
-    Print(os::FormatString("render: %s -> %s, %zu frames at %.0f Hz in %zu blocks of %d",
+    Print(os::FormatString("render: %s -> %s, %zu frames at %.0f Hz in %zu blocks of %d%s",
                            (s.inWav.empty() ? s.inSignal : s.inWav).c_str(), s.out.c_str(),
-                           output.frameCount(), output.sampleRate, report.blocks, render.blockSize));
+                           output.frameCount(), output.sampleRate, report.blocks, render.blockSize,
+                           render.doublePrecision ? " (double precision)" : ""));
     Print(
         os::FormatString("events: %zu parameter changes, %zu MIDI messages, %zu changes from a second thread",
                          report.changesApplied, report.midiSent, report.threadedCalls));

@@ -29,8 +29,7 @@ TEST(ArdourScanner, IndexesThePluginWithItsIdentity)
     GTEST_SKIP() << "the scanner cannot load a library built with sanitizers";
 #endif
     std::string scanner = FindScanner();
-    if (scanner.empty())
-        GTEST_SKIP() << "Ardour's VST scanner is not installed (Debian package ardour)";
+    if (scanner.empty()) GTEST_SKIP() << "Ardour's VST scanner is not installed (Debian package ardour)";
     namespace fs = std::filesystem;
     fs::path home = fs::temp_directory_path() / ("vst2_ardour_scan_" + std::to_string(getpid()));
     fs::create_directories(home);
@@ -42,10 +41,10 @@ TEST(ArdourScanner, IndexesThePluginWithItsIdentity)
     ASSERT_EQ(0, r.exitCode) << r.output << r.errors;
     std::string name = std::string(vst2test::kEffectName).substr(0, 32);
     std::string vendor = std::string(vst2test::kVendor).substr(0, 64);
-    for (const std::string& part : {"id=\"" + std::to_string(vst2test::kUniqueId) + "\"", "name=\"" + name + "\"",
-                                    "creator=\"" + vendor + "\"", std::string("n_inputs=\"2\""),
-                                    std::string("n_outputs=\"2\""), std::string("can_process_replace=\"1\""),
-                                    std::string("has_editor=\"1\"")})
+    for (const std::string& part :
+         {"id=\"" + std::to_string(vst2test::kUniqueId) + "\"", "name=\"" + name + "\"",
+          "creator=\"" + vendor + "\"", std::string("n_inputs=\"2\""), std::string("n_outputs=\"2\""),
+          std::string("can_process_replace=\"1\""), std::string("has_editor=\"1\"")})
         EXPECT_NE(std::string::npos, r.output.find(part)) << part << "\n" << r.output;
 }
 

@@ -58,7 +58,8 @@ TEST(PluginLibrary, IdentityAsAHostSeesIt)
     AEffect* e = plugin->effect();
     EXPECT_EQ(kEffectMagic, e->magic);
     EXPECT_EQ(t::kUniqueId, e->uniqueID);
-    EXPECT_EQ(effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks, e->flags);
+    EXPECT_EQ(effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsCanDoubleReplacing,
+              e->flags);
     EXPECT_EQ(2, e->numInputs);
     EXPECT_EQ(2, e->numOutputs);
     EXPECT_EQ(t::kParameterCount, e->numParams);
@@ -78,6 +79,13 @@ TEST(PluginLibrary, IdentityAsAHostSeesIt)
     EXPECT_TRUE(plugin->canBeAutomated(t::kGain));
     EXPECT_FALSE(plugin->canBeAutomated(t::kMix));
     EXPECT_TRUE(plugin->log().unanswered.empty());
+    EXPECT_EQ(std::vector<VstInt32>{audioMasterVersion}, plugin->log().duringEntry)
+        << "inside its entry the plug-in only asks for the host's version";
+
+    plugin->setProgram(1);
+    EXPECT_EQ(1, plugin->program());
+    EXPECT_EQ(24u, plugin->programName().size());
+    EXPECT_EQ("Init", plugin->programNameIndexed(0));
 
     auto fresh = LoadTestPlugin();
     for (VstInt32 i = 0; i < t::kParameterCount; ++i)
@@ -213,6 +221,25 @@ TEST(PluginLibrary, AudioParametersAndMidiLandInTheirBlocks)
         ASSERT_EQ(expected, output.channels[0][i]) << "frame " << i;
         ASSERT_EQ(expected, output.channels[1][i]) << "frame " << i;
     }
+}
+
+TEST(PluginLibrary, DoublePrecisionRendersTheSameAudio)
+{
+    auto plugin = LoadTestPlugin();
+    ASSERT_TRUE(plugin);
+    AudioBuffer input;
+    std::string error;
+    ASSERT_TRUE(GenerateSignal("sine:100", 44100.0, 1000, 2, &input, &error));
+    RenderSettings settings;
+    settings.changes = {{0, t::kGain, 0.25f}};
+    AudioBuffer single, twice;
+    ASSERT_TRUE(Render(*plugin, input, 1000, settings, &single, nullptr, &error)) << error;
+    EXPECT_EQ(kVstProcessPrecision32, Command(*plugin, t::kPrecision));
+    settings.doublePrecision = true;
+    ASSERT_TRUE(Render(*plugin, input, 1000, settings, &twice, nullptr, &error)) << error;
+    EXPECT_EQ(kVstProcessPrecision64, Command(*plugin, t::kPrecision)) << "set while suspended";
+    EXPECT_EQ(single.channels, twice.channels);
+    EXPECT_NE(0.0f, twice.channels[0][10]);
 }
 
 TEST(PluginLibrary, ParametersFromAnotherThreadWhileAudioRuns)

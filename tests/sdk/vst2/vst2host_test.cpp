@@ -35,8 +35,9 @@ TEST(Vst2Host, InfoListsIdentityAndParameters)
     auto r = Host({"info", TEST_VST2_PLUGIN, "--set", "Gain=0.25"});
     ASSERT_EQ(0, r.exitCode) << r.errors;
     for (const char* line :
-         {"unique id: Tst2 (0x54737432)\n", "flags: 0x31 (editor replacing chunks)\n", "inputs: 2\n",
-          "outputs: 2\n", "vst version: 2400\n", "canDo bypass: 1\n", "parameters: 4\n",
+         {"unique id: Tst2 (0x54737432)\n", "program 1: \"A second program whose n\"\n",
+          "flags: 0x1031 (editor replacing chunks double)\n", "inputs: 2\n", "outputs: 2\n",
+          "vst version: 2400\n", "canDo bypass: 1\n", "parameters: 4\n",
           "set: 0 \"Gain\" = 0.250000 (\"0.500\" x)\n",
           "param 0: name=\"Gain\" label=\"x\" display=\"0.500\" value=0.250000 automatable=1\n",
           "param 2: name=\"A parameter name far lon\""})

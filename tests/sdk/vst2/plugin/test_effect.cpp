@@ -56,6 +56,7 @@ TestEffect::TestEffect(audioMasterCallback audioMaster) : AudioEffectX(audioMast
     setNumOutputs(2);
     setUniqueID(kUniqueId);
     canProcessReplacing();
+    canDoubleReplacing();
     programsAreChunks();
     setEditor(new TestEditor(this));
 }
@@ -63,6 +64,16 @@ TestEffect::TestEffect(audioMasterCallback audioMaster) : AudioEffectX(audioMast
 TestEffect::~TestEffect() = default;
 
 void TestEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames)
+{
+    process(inputs, outputs, sampleFrames);
+}
+
+void TestEffect::processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames)
+{
+    process(inputs, outputs, sampleFrames);
+}
+
+template <typename Sample> void TestEffect::process(Sample** inputs, Sample** outputs, VstInt32 sampleFrames)
 {
     if (throwInProcess_.load()) throw std::runtime_error("processing failed on purpose");
     VstTimeInfo* time = getTimeInfo(kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid);
@@ -76,14 +87,14 @@ void TestEffect::processReplacing(float** inputs, float** outputs, VstInt32 samp
     {
         lastFlags_.store(-1);
     }
-    float gain = bypass_.load() ? 1.0f : 2.0f * values_[kGain].load();
+    Sample gain = bypass_.load() ? Sample(1) : Sample(2) * static_cast<Sample>(values_[kGain].load());
     for (int c = 0; c < 2; ++c)
         for (VstInt32 i = 0; i < sampleFrames; ++i)
             outputs[c][i] = inputs[c][i] * gain;
     for (int k = 0; k < clickCount_; ++k)
         if (clicks_[k].frame >= 0 && clicks_[k].frame < sampleFrames)
             for (int c = 0; c < 2; ++c)
-                outputs[c][clicks_[k].frame] += clicks_[k].level;
+                outputs[c][clicks_[k].frame] += static_cast<Sample>(clicks_[k].level);
     clickCount_ = 0;
 }
 
@@ -287,9 +298,17 @@ VstIntPtr TestEffect::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrAr
         return 1;
     case kBypassed:
         return bypass_.load() ? 1 : 0;
+    case kPrecision:
+        return precision_.load();
     default:
         return 0;
     }
+}
+
+bool TestEffect::setProcessPrecision(VstInt32 precision)
+{
+    precision_.store(precision);
+    return true;
 }
 
 VstInt32 TestEffect::canDo(char* text)

@@ -40,6 +40,7 @@ constexpr VstInt32 kIdleCount = VstFourCC('I', 'd', 'l', 'e');      // editor id
 constexpr VstInt32 kThrow = VstFourCC('T', 'h', 'r', 'o');          // throws
 constexpr VstInt32 kThrowInProcess = VstFourCC('T', 'h', 'P', 'r'); // the next blocks throw while lArg2 != 0
 constexpr VstInt32 kBypassed = VstFourCC('B', 'y', 'p', 's');       // 1 while bypassed
+constexpr VstInt32 kPrecision = VstFourCC('P', 'r', 'e', 'c');      // the precision the host set
 
 constexpr VstInt32 kUniqueId = VstFourCC('T', 's', 't', '2');
 constexpr const char* kEffectName = "Vst2 Test Plugin with a very long effect name";
@@ -54,6 +55,7 @@ public:
     ~TestEffect() override;
 
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) override;
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
     void setProgramName(char* name) override;
@@ -76,8 +78,11 @@ public:
     VstInt32 getVendorVersion() override { return kVendorVersion; }
     VstIntPtr vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrArg, float floatArg) override;
     VstInt32 canDo(char* text) override;
+    bool setProcessPrecision(VstInt32 precision) override;
 
 private:
+    template <typename Sample> void process(Sample** inputs, Sample** outputs, VstInt32 sampleFrames);
+
     struct Click
     {
         VstInt32 frame;
@@ -89,6 +94,7 @@ private:
     char programNames_[2][64];
     std::atomic<bool> bypass_{false};
     std::atomic<bool> throwInProcess_{false};
+    std::atomic<VstInt32> precision_{kVstProcessPrecision32};
     // Audio thread only (processEvents and processReplacing come on the same thread).
     Click clicks_[64];
     int clickCount_ = 0;
