@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <png.h>
 #include <thread>
 
@@ -14,7 +15,13 @@ namespace testhost
 std::unique_ptr<X11Window> X11Window::Create(int width, int height, const std::string& title,
                                              std::string* error)
 {
+    // A server that many test processes reach at once may refuse a connection for a moment.
     Display* display = XOpenDisplay(nullptr);
+    for (int attempt = 0; display == nullptr && attempt < 10 && std::getenv("DISPLAY") != nullptr; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        display = XOpenDisplay(nullptr);
+    }
     if (display == nullptr)
     {
         if (error) *error = "no X display (is DISPLAY set?)";
