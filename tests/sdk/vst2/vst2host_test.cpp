@@ -25,6 +25,17 @@ std::string Temp(const char* name)
     return "/tmp/vst2host_" + std::to_string(getpid()) + "_" + name;
 }
 
+// Removes the files when the test ends, also when it fails half-way.
+struct TempFiles
+{
+    std::vector<std::string> paths;
+    ~TempFiles()
+    {
+        for (const auto& p : paths)
+            std::remove(p.c_str());
+    }
+};
+
 bool Has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -50,6 +61,7 @@ TEST(Vst2Host, RendersAWavFileThroughThePlugin)
     std::string error;
     ASSERT_TRUE(GenerateSignal("sine:1000", 48000.0, 4800, 2, &input, &error));
     std::string in = Temp("in.wav"), out = Temp("out.wav"), chunk = Temp("chunk.bin");
+    TempFiles cleanup{{in, out, chunk}};
     ASSERT_TRUE(WriteWav(in, input, &error)) << error;
     auto r = Host({"render", TEST_VST2_PLUGIN, "--in-wav", in, "--out", out, "--block", "100", "--set", "0=1",
                    "--note", "250:64:127:10", "--save-chunk", chunk});
@@ -67,19 +79,17 @@ TEST(Vst2Host, RendersAWavFileThroughThePlugin)
     EXPECT_EQ(0, r.exitCode) << r.errors;
     EXPECT_TRUE(Has(r.output, "param 0: name=\"Gain\" label=\"x\" display=\"2.000\" value=1.000000"))
         << r.output;
-    for (const auto& f : {in, out, chunk})
-        std::remove(f.c_str());
 }
 
 TEST(Vst2Host, RendersAGeneratedSignalWithAutomationFromAThread)
 {
     std::string out = Temp("thread.wav");
+    TempFiles cleanup{{out}};
     auto r = Host({"render", TEST_VST2_PLUGIN, "--in", "noise:0.5", "--seconds", "0.5", "--out", out,
                    "--block", "32", "--set-thread", "Mix=0,1", "--tempo", "140", "--playing"});
     ASSERT_EQ(0, r.exitCode) << r.errors;
     EXPECT_TRUE(Has(r.output, "22050 frames at 44100 Hz")) << r.output;
     EXPECT_TRUE(Has(r.output, "changes from a second thread")) << r.output;
-    std::remove(out.c_str());
 }
 
 TEST(Vst2Host, OpensTheEditorAndClosesItAgain)
@@ -87,13 +97,13 @@ TEST(Vst2Host, OpensTheEditorAndClosesItAgain)
     if (getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "no X display (the test command runs the tests under xvfb-run)";
     std::string shot = Temp("editor.png");
+    TempFiles cleanup{{shot}};
     auto r = Host({"editor", TEST_VST2_PLUGIN, "--idle", "3", "--interval-ms", "1", "--screenshot", shot});
     ASSERT_EQ(0, r.exitCode) << r.errors;
     EXPECT_TRUE(Has(r.output, "editor: 200x120")) << r.output;
     EXPECT_TRUE(Has(r.output, "editor: 3 idle calls, 1 child windows")) << r.output;
     EXPECT_TRUE(Has(r.output, "editor: closed, 0 child windows left")) << r.output;
     EXPECT_EQ(0, access(shot.c_str(), R_OK));
-    std::remove(shot.c_str());
 }
 
 TEST(Vst2Host, ListsTheExportedSymbols)
