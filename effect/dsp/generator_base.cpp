@@ -1,0 +1,54 @@
+#include "effect/dsp/generator_base.h"
+
+namespace DSP
+{
+namespace Generators
+{
+
+void GeneratorBase::setSampleRate(double hz)
+{
+    sampleRate = hz;
+    recalculate();
+}
+
+double GeneratorBase::getSampleRate()
+{
+    return sampleRate;
+}
+
+void GeneratorBase::recalculate() {}
+
+void GeneratorBase::setFrequency(double hz)
+{
+    frequency = hz;
+    recalculate();
+}
+
+double GeneratorBase::getFrequency()
+{
+    return frequency;
+}
+
+void GeneratorBase::fillFloat(float* out, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = tickFloat();
+}
+
+void GeneratorBase::fillDouble(double* out, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = tickDouble();
+}
+
+void GeneratorBase::reset() {}
+
+void GeneratorBase::setPhaseOffset(double cycles)
+{
+    phaseOffset = cycles;
+}
+
+void GeneratorBase::setPhase(double) {}
+
+} // namespace Generators
+} // namespace DSP

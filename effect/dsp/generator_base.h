@@ -1,0 +1,44 @@
+#pragma once
+// The root of the oscillators: double-precision sample rate and frequency, and one output
+// sample per tick in either precision (each precision runs from its own state in the
+// subclasses). Setting the rate or the frequency always calls recalculate, also when the value
+// is unchanged, so subclasses derive their per-sample increments in one place.
+//
+// A generator belongs to one owner and is used from that owner's thread.
+
+#include <cstdint>
+
+namespace DSP
+{
+namespace Generators
+{
+
+class GeneratorBase
+{
+public:
+    virtual ~GeneratorBase() = default;
+
+    virtual void setSampleRate(double hz);
+    virtual double getSampleRate();
+    virtual void recalculate();
+    virtual void setFrequency(double hz);
+    virtual double getFrequency();
+    virtual double tickDouble() = 0;
+    virtual float tickFloat() = 0;
+    virtual void fillFloat(float* out, int32_t n);
+    virtual void fillDouble(double* out, int32_t n);
+    virtual void reset();
+    // In cycles; the base only records it, subclasses also move their waveform.
+    virtual void setPhaseOffset(double cycles);
+    virtual void setPhase(double cycles);
+
+    double getPhaseOffset() const { return phaseOffset; }
+
+protected:
+    double phaseOffset = 0.0;
+    double sampleRate = 44100.0;
+    double frequency = 100.0;
+};
+
+} // namespace Generators
+} // namespace DSP

@@ -1,0 +1,99 @@
+#pragma once
+// Small numeric helpers of the DSP code, in single precision unless stated. They depend on
+// the exact order of float operations: the tree is built without contraction or fast math.
+
+#include <cmath>
+#include <cstdint>
+
+namespace DSP
+{
+
+// ms * sampleRate in single precision, then * 0.001 in double, truncated toward zero.
+// Out-of-range results saturate and NaN gives 0, so no time can make the conversion undefined.
+inline int32_t MsToSamples(float ms, float sampleRate)
+{
+    const double samples = static_cast<double>(ms * sampleRate) * 0.001;
+    if (std::isnan(samples)) return 0;
+    if (samples >= 2147483648.0) return INT32_MAX;
+    if (samples <= -2147483649.0) return INT32_MIN;
+    return static_cast<int32_t>(samples);
+}
+
+inline float SamplesToMs(int32_t samples, float sampleRate)
+{
+    return static_cast<float>(samples) / sampleRate * 1000.0f;
+}
+
+// floor(x) without going through an integer or touching the rounding mode: adding and taking
+// away 2^23 rounds x to an integer (ties to even), and a result above x steps down by one.
+// From 2^23 on every float is an integer already.
+inline float FastFloorF(float x)
+{
+    const float s = std::copysign(std::fabs(x) < 8388608.0f ? 8388608.0f : 0.0f, x);
+    const float shifted = x + s;
+    float r = shifted - s;
+    if (r - x > 0.0f) r = r - 1.0f;
+    return r;
+}
+
+inline bool IsGliding(float current, float target)
+{
+    return std::fabs(static_cast<double>(current) - static_cast<double>(target)) >= 1e-6;
+}
+
+inline bool IsGlidingCoarse(float current, float target)
+{
+    return std::fabs(static_cast<double>(current) - (static_cast<double>(target) + 1e-19)) >= 0.0001;
+}
+
+// Bends the unit interval, keeping 0 and 1 in place: k < 0 bends above the diagonal,
+// k > 0 below it, k = 0 is the identity.
+inline float BendCurve(float x, float k)
+{
+    if (k < 0.0f)
+    {
+        const float a = -k;
+        return (1.0f + a) * x / (1.0f + a * x);
+    }
+    return (x - 1.0f) * (k + 1.0f) / ((1.0f - x) * k + 1.0f) + 1.0f;
+}
+
+inline float Lerp(float t, float a, float b)
+{
+    return (1.0f - t) * a + t * b;
+}
+
+inline void KeepMaximum(float& stored, float x)
+{
+    if (x > stored) stored = x;
+}
+
+// 10^(dB * 0.05): the product in single precision, the power in double, rounded to single.
+inline float DecibelsToGain(float dB)
+{
+    return static_cast<float>(std::pow(10.0, static_cast<double>(dB * 0.05f)));
+}
+
+// Polynomial sine and cosine (Abramowitz and Stegun 4.3.97 and 4.3.99), Horner's rule on x^2.
+// Accurate for |x| up to pi/2; they drift beyond it.
+inline float PolySin(float x)
+{
+    const float x2 = x * x;
+    return x * (1.0f + x2 * (-0.16666667f + x2 * (0.008333332f + x2 * (-0.000198409f +
+                                                                       x2 * (2.7526e-6f + x2 * -2.39e-8f)))));
+}
+
+inline float PolyCos(float x)
+{
+    const float x2 = x * x;
+    return 1.0f +
+           x2 * (-0.5f + x2 * (0.04166664f + x2 * (-0.0013888397f + x2 * (2.47609e-5f + x2 * -2.605e-7f))));
+}
+
+inline void PolySinCos(float x, float* sine, float* cosine)
+{
+    *sine = PolySin(x);
+    *cosine = PolyCos(x);
+}
+
+} // namespace DSP
