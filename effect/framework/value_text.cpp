@@ -1,5 +1,6 @@
 #include "effect/framework/value_text.h"
 
+#include "effect/dsp/numeric_helpers.h"
 #include "effect/framework/float_to_int.h"
 #include "os/locale_text.h"
 
@@ -217,12 +218,6 @@ bool ReadsMinusInfinity(const char* text)
     return std::strncmp(text, "-oo", 3) == 0;
 }
 
-float DecibelsToGainValue(float decibels)
-{
-    const float exponent = decibels * 0.05f;
-    return static_cast<float>(std::pow(10.0, static_cast<double>(exponent)));
-}
-
 } // namespace
 
 void ValueToText(CParameter* parameter, char* out, size_t size, bool withoutLabel, bool withUnit, bool precise)
@@ -277,7 +272,7 @@ void TextToValue(CParameter* parameter, const char* text)
             v = ToFloat(number * 0.01 * static_cast<double>(parameter->max));
         break;
     case 3:
-        v = ReadsMinusInfinity(text) ? 0.0f : DecibelsToGainValue(v);
+        v = ReadsMinusInfinity(text) ? 0.0f : DSP::DecibelsToGain(v);
         break;
     case 11:
         if (parameter->userData != nullptr)
