@@ -204,38 +204,46 @@ void GetCustomText(const CParameter* parameter, char* out, size_t size)
     out[length] = '\0';
 }
 
-void ParameterBroadcastChange(CParameter* parameter, ParameterChangeListener* sender)
+namespace
 {
-    if (parameter == nullptr || !parameter->notify)
-        return;
-    // Last to first, with the count read again at each step, so a listener may detach itself
-    // from inside its own notification without another one being skipped or called twice.
+
+// Last to first, with the count read again at each step, so a listener may detach itself
+// from inside its own notification without another one being skipped or called twice.
+template <typename Call> void ForEachListenerBackwards(CParameter* parameter, Call call)
+{
     for (int32_t i = parameter->listeners.count - 1; i >= 0; --i)
     {
         if (i >= parameter->listeners.count)
             continue;
-        auto* listener = static_cast<ParameterChangeListener*>(parameter->listeners.storage[i]);
-        if (listener == nullptr || listener == sender)
-            continue;
+        if (auto* listener = static_cast<ParameterChangeListener*>(parameter->listeners.storage[i]))
+            call(listener);
+    }
+}
+
+} // namespace
+
+void ParameterBroadcastChange(CParameter* parameter, ParameterChangeListener* sender)
+{
+    if (parameter == nullptr || !parameter->notify)
+        return;
+    ForEachListenerBackwards(parameter, [parameter, sender](ParameterChangeListener* listener) {
+        if (listener == sender)
+            return;
         if (listener->applyRoute)
             listener->applyChange(parameter);
         else
             listener->valueChanged(parameter);
-    }
+    });
 }
 
 void RefreshApplyListeners(CParameter* parameter)
 {
     if (parameter == nullptr || !parameter->notify)
         return;
-    for (int32_t i = parameter->listeners.count - 1; i >= 0; --i)
-    {
-        if (i >= parameter->listeners.count)
-            continue;
-        auto* listener = static_cast<ParameterChangeListener*>(parameter->listeners.storage[i]);
-        if (listener != nullptr && listener->applyRoute)
+    ForEachListenerBackwards(parameter, [parameter](ParameterChangeListener* listener) {
+        if (listener->applyRoute)
             listener->applyChange(parameter);
-    }
+    });
 }
 
 } // namespace Tovrik
