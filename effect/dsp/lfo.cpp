@@ -1,6 +1,5 @@
 #include "effect/dsp/lfo.h"
 
-#include "effect/dsp/float_block.h"
 #include "effect/dsp/numeric_helpers.h"
 
 #include <algorithm>
@@ -184,32 +183,28 @@ float LFO::tick()
     return generator != nullptr ? generator->tickFloat() : 0.0f;
 }
 
-void LFO::fillFloatBlock(float* out, int32_t n)
+template <typename Sample> void LFO::fillBlock(Sample* out, int32_t n, Sample (GeneratorBase::*tickOf)())
 {
     if (generator == nullptr)
     {
-        ClearFloats(out, n);
+        std::fill(out, out + std::max(n, 0), Sample(0));
         return;
     }
     for (int32_t i = 0; i < n; ++i)
     {
         advanceCountdown();
-        out[i] = generator->tickFloat();
+        out[i] = (generator->*tickOf)();
     }
+}
+
+void LFO::fillFloatBlock(float* out, int32_t n)
+{
+    fillBlock(out, n, &GeneratorBase::tickFloat);
 }
 
 void LFO::fillDoubleBlock(double* out, int32_t n)
 {
-    if (generator == nullptr)
-    {
-        ClearDoubles(out, n);
-        return;
-    }
-    for (int32_t i = 0; i < n; ++i)
-    {
-        advanceCountdown();
-        out[i] = generator->tickDouble();
-    }
+    fillBlock(out, n, &GeneratorBase::tickDouble);
 }
 
 double LFO::tickDoubleNoSync()

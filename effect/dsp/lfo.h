@@ -81,6 +81,8 @@ private:
     double phaseOf(double position) const;
     // The restart check and countdown step of one tick.
     void advanceCountdown();
+    // n ticks of one precision; zeros without a generator, and then the countdown stays.
+    template <typename Sample> void fillBlock(Sample* out, int32_t n, Sample (GeneratorBase::*tickOf)());
 
     // Ticks until the scheduled restart, which happens at the tick that finds it at 0; it
     // stops at -1 so that it can never wrap.
