@@ -6,6 +6,7 @@
 #include "effect/editor/brusko_editor.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -32,6 +33,20 @@ void AddFrames(const float* const* source, float* const* destination, int32_t n)
     for (int32_t c = 0; c < 2; ++c)
         for (int32_t i = 0; i < n; ++i)
             destination[c][i] += source[c][i];
+}
+
+// The cascades' offsets keep their recursions clear of subnormal numbers, but a high-pass
+// branch turns that offset into an output that decays towards zero and crosses the float
+// range's lower end in silence. Such samples would cost the host's and the next plug-in's
+// arithmetic dearly; they go out as zero.
+void FlushSubnormals(float* const* channels, int32_t n)
+{
+    for (int32_t c = 0; c < 2; ++c)
+    {
+        float* samples = channels[c];
+        for (int32_t i = 0; i < n; ++i)
+            samples[i] = std::fabs(samples[i]) < FLT_MIN ? 0.0f : samples[i];
+    }
 }
 
 bool HasChannels(DSP::AudioStereoBus& bus)
@@ -114,6 +129,7 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
         AddFrames(parallel, output, n);
     }
     outputStage.processMetered(output, n);
+    FlushSubnormals(output, n);
 
     displayFrames = n;
     CopyFrames(output, main, n);

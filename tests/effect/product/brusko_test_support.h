@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace brusko_test
@@ -136,5 +137,49 @@ inline bool IsCleanSample(float v)
 {
     return std::isfinite(v) && (v == 0.0f || std::fpclassify(v) == FP_NORMAL);
 }
+
+// Every parameter to a random knob position, as host automation would set it.
+inline void AutomateEveryRow(CBrusko& product, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int32_t row = 0; row < product.getParameterCount(); ++row)
+        Tovrik::SkewMap(product.getParameter(row), unit(random), nullptr);
+}
+
+// Stress input for one host block: noise whose level changes every few seconds between loud,
+// quiet and silent, so that the filters both ring and decay towards nothing.
+class StressSignal
+{
+public:
+    explicit StressSignal(uint32_t seed) : random_(seed) {}
+
+    void fill(StereoBuffer& block, int64_t position, double rate)
+    {
+        static const float kLevels[] = {0.9f, 0.001f, 0.0f, 0.3f, 0.0f};
+        const int64_t segment = position / static_cast<int64_t>(rate * 3.0);
+        const float level = kLevels[segment % 5];
+        std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+        for (int32_t i = 0; i < block.frames(); ++i)
+        {
+            block.left[static_cast<size_t>(i)] = level * noise(random_);
+            block.right[static_cast<size_t>(i)] = level * noise(random_);
+        }
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+// Counts the output samples that are NaN, infinite or subnormal.
+inline int64_t CountUncleanSamples(const StereoBuffer& block)
+{
+    int64_t bad = 0;
+    for (int32_t i = 0; i < block.frames(); ++i)
+        bad += (IsCleanSample(block.left[static_cast<size_t>(i)]) ? 0 : 1) +
+               (IsCleanSample(block.right[static_cast<size_t>(i)]) ? 0 : 1);
+    return bad;
+}
+
+constexpr int64_t kTenMinutesAt44k1 = 10 * 60 * 44100;
 
 } // namespace brusko_test
