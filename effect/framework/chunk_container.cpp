@@ -53,8 +53,7 @@ template <typename Add> bool WalkChunks(const uint8_t* bytes, int64_t size, Add 
         const int64_t headerSize = LoadI32LE(chunk + kChunkHeaderSizeOffset);
         const uint32_t version = LoadU32LE(chunk + kChunkVersionOffset);
         const int64_t dataSize = LoadI32LE(chunk + kChunkDataSizeOffset);
-        if (std::memcmp(chunk, kChunkTag, kChunkTagSize) != 0 ||
-            headerSize < ChunkContainer::kChunkHeaderSize ||
+        if (std::memcmp(chunk, kChunkTag, kChunkTagSize) != 0 || headerSize < ChunkContainer::kChunkHeaderSize ||
             version > static_cast<uint32_t>(ChunkContainer::kVersion) || dataSize < 0 ||
             headerSize + dataSize > remaining)
             return false;
@@ -234,8 +233,8 @@ int32_t ChunkContainer::Read(const void* data, int32_t size)
                     chunks.reset(new (std::nothrow) uint8_t[static_cast<size_t>(unpacked)]);
                     uLongf obtained = static_cast<uLongf>(unpacked);
                     accepted = chunks != nullptr &&
-                               uncompress(chunks.get(), &obtained, payload.get(),
-                                          static_cast<uLong>(payloadSize)) == Z_OK &&
+                               uncompress(chunks.get(), &obtained, payload.get(), static_cast<uLong>(payloadSize)) ==
+                                   Z_OK &&
                                static_cast<int64_t>(obtained) == unpacked;
                 }
             }
@@ -250,14 +249,12 @@ int32_t ChunkContainer::Read(const void* data, int32_t size)
         if (accepted)
         {
             int32_t filled = 0;
-            WalkChunks(chunks.get(), unpacked,
-                       [&](const uint8_t* chunk, int32_t dataSize)
-                       {
-                           ChunkDirectoryEntry& entry = directory[filled++];
-                           std::memcpy(entry.name, chunk + kChunkNameOffset, kNameSize);
-                           entry.size = dataSize;
-                           entry.data = chunk + kChunkHeaderSize;
-                       });
+            WalkChunks(chunks.get(), unpacked, [&](const uint8_t* chunk, int32_t dataSize) {
+                ChunkDirectoryEntry& entry = directory[filled++];
+                std::memcpy(entry.name, chunk + kChunkNameOffset, kNameSize);
+                entry.size = dataSize;
+                entry.data = chunk + kChunkHeaderSize;
+            });
         }
     }
 

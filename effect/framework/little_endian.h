@@ -18,8 +18,8 @@ inline void StoreU32LE(uint8_t* at, uint32_t v)
 
 inline uint32_t LoadU32LE(const uint8_t* at)
 {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+           static_cast<uint32_t>(at[3]) << 24;
 }
 
 inline void StoreI32LE(uint8_t* at, int32_t v)

@@ -124,10 +124,11 @@ CParameter* CPropertyManager::CreateParameterFromInfo(const ParameterInfo* info)
         !IsTerminatedWithin(info->longName, sizeof info->longName) ||
         !IsTerminatedWithin(info->unitText, sizeof info->unitText))
         return nullptr;
-    const ParamDescriptor descriptor = {
-        info->key,         info->shortLabel,   info->longName,     info->unitText,    info->min,
-        info->max,         info->initialValue, info->defaultValue, info->automatable, info->skew,
-        info->displayType, info->id,           info->flag};
+    const ParamDescriptor descriptor = {info->key,          info->shortLabel,   info->longName,
+                                        info->unitText,     info->min,          info->max,
+                                        info->initialValue, info->defaultValue, info->automatable,
+                                        info->skew,         info->displayType,  info->id,
+                                        info->flag};
     return AdoptNew(descriptor);
 }
 
@@ -304,13 +305,12 @@ bool CPropertyManager::ReadParameterChunk(const void* data, int32_t size)
     if (headerSize < kChunkHeaderSize || compressed > 1 || storedSize <= 0 ||
         kChunkHeaderSize + storedSize > available - start)
         return false;
-    if (unpackedSize <= 0 || unpackedSize > kMaxUnpackedSize || entrySize < kChunkEntrySize ||
-        entryCount <= 0 || entrySize * entryCount != unpackedSize)
+    if (unpackedSize <= 0 || unpackedSize > kMaxUnpackedSize || entrySize < kChunkEntrySize || entryCount <= 0 ||
+        entrySize * entryCount != unpackedSize)
         return false;
 
     const uint8_t* payload = header + kChunkHeaderSize;
-    std::unique_ptr<uint8_t[]> entries(new (std::nothrow)
-                                           uint8_t[static_cast<size_t>(unpackedSize) + kCompressSlack]());
+    std::unique_ptr<uint8_t[]> entries(new (std::nothrow) uint8_t[static_cast<size_t>(unpackedSize) + kCompressSlack]());
     if (!entries)
         return false;
     if (compressed == 0)

@@ -64,8 +64,7 @@ float PercentOf(float v, float bound, float scale)
 
 void AppendNoteName(TextOut& text, float v)
 {
-    static const char* const kNames[12] = {"C ", "C#", "D ", "D#", "E ", "F ",
-                                           "F#", "G ", "G#", "A ", "A#", "B "};
+    static const char* const kNames[12] = {"C ", "C#", "D ", "D#", "E ", "F ", "F#", "G ", "G#", "A ", "A#", "B "};
     // On integers, so float rounding can never pick a neighbouring note or leave the table.
     const long note = FloorToInt(v);
     long octave = note / 12;
@@ -102,13 +101,11 @@ void AppendDisplayValue(TextOut& text, const CParameter* parameter, float v, boo
         // Zero (and anything below, which the log cannot take) is silence.
         const float d = v > 0.0f ? 20.0f * std::log10(v) : -INFINITY;
         if (d >= 0.0f)
-            precise ? text.Append("+%2.2f", static_cast<double>(d))
-                    : text.Append("+%2.0f", static_cast<double>(d));
+            precise ? text.Append("+%2.2f", static_cast<double>(d)) : text.Append("+%2.0f", static_cast<double>(d));
         else if (d < -99.0f)
             text.Append("-oo");
         else
-            precise ? text.Append("%2.2f", static_cast<double>(d))
-                    : text.Append("%2.0f", static_cast<double>(d));
+            precise ? text.Append("%2.2f", static_cast<double>(d)) : text.Append("%2.0f", static_cast<double>(d));
         return;
     }
     case 6:
@@ -223,8 +220,7 @@ bool ReadsMinusInfinity(const char* text)
 
 } // namespace
 
-void ValueToText(CParameter* parameter, char* out, size_t size, bool withoutLabel, bool withUnit,
-                 bool precise)
+void ValueToText(CParameter* parameter, char* out, size_t size, bool withoutLabel, bool withUnit, bool precise)
 {
     if (out == nullptr || size == 0)
         return;

@@ -12,8 +12,7 @@ namespace Tovrik
 
 // The text of the current value: "label: " unless withoutLabel, then the parameter's own
 // formatter's text, or the display type's value text followed (withUnit) by its unit text.
-void ValueToText(CParameter* parameter, char* out, size_t size, bool withoutLabel, bool withUnit,
-                 bool precise);
+void ValueToText(CParameter* parameter, char* out, size_t size, bool withoutLabel, bool withUnit, bool precise);
 // The unit of the display type: "ms", "%", "dB", "Hz", the parameter's own unit (type 15) or "".
 void GetUnitText(const CParameter* parameter, char* out, size_t size);
 // Parses text as the display type shows it and stores the value (clamped, broadcast).

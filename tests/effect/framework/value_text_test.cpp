@@ -84,9 +84,9 @@ TEST(ValueText, EveryDisplayTypeShowsItsValue)
 
 TEST(ValueText, UnitTextsFollowTheDisplayType)
 {
-    const std::pair<int, const char*> units[] = {{0, "ms"}, {1, "%"},    {2, "%"}, {3, "dB"},
-                                                 {4, "dB"}, {5, "Hz"},   {6, ""},  {8, ""},
-                                                 {11, ""},  {15, "Oct"}, {16, ""}};
+    const std::pair<int, const char*> units[] = {{0, "ms"}, {1, "%"},  {2, "%"}, {3, "dB"}, {4, "dB"},
+                                                 {5, "Hz"}, {6, ""},   {8, ""},  {11, ""},  {15, "Oct"},
+                                                 {16, ""}};
     for (const auto& unit : units)
     {
         CParameter p;
@@ -117,15 +117,17 @@ TEST(ValueText, OwnFormattersWriteTheWholeValueText)
     p.displayType = 0;
     p.shortLabel = "L";
     p.value = 0.5f;
-    p.valueFormatter = [](float v, char* text, size_t size, bool withUnit)
-    { std::snprintf(text, size, "%s%s", v > 0.25f ? "high" : "low", withUnit ? "!" : ""); };
+    p.valueFormatter = [](float v, char* text, size_t size, bool withUnit) {
+        std::snprintf(text, size, "%s%s", v > 0.25f ? "high" : "low", withUnit ? "!" : "");
+    };
     EXPECT_EQ("L: high!", Text(p, true, true, false));
 
     static int context;
     p.valueFormatter = nullptr;
     p.userData = &context;
-    p.valueFormatterEx = [](CParameter* parameter, float, char* text, size_t size, bool, void* userData)
-    { std::snprintf(text, size, "%s", userData == &context && parameter->value == 0.5f ? "ex" : "wrong"); };
+    p.valueFormatterEx = [](CParameter* parameter, float, char* text, size_t size, bool, void* userData) {
+        std::snprintf(text, size, "%s", userData == &context && parameter->value == 0.5f ? "ex" : "wrong");
+    };
     EXPECT_EQ("ex", Text(p, true, true));
 }
 
@@ -178,12 +180,24 @@ struct ParseCase
 TEST(TextToValue, ParsesAsEachDisplayTypeShows)
 {
     const ParseCase cases[] = {
-        {0, 0, 1000, "  12.5ms", 12.5f}, {0, 0, 1000, "abc", 0.0f},      {0, 0, 1000, "5000", 1000.0f},
-        {1, -1, 1, "+50.00", 0.5f},      {1, -1, 1, "-25", -0.25f},      {1, 0.54f, 1.5f, "66.67", 1.00005f},
-        {1, 0.54f, 1.5f, "100", 1.5f},   {1, -2, 4, "-50", -1.0f},       {3, 0, 2, "-6", 0.501187f},
-        {3, 0, 2, "+0.00", 1.0f},        {3, 0, 2, "-oo", 0.0f},         {3, 0, 2, " -oodB", 0.0f},
-        {5, 40, 22050, "440Hz", 440.0f}, {14, 1, 20, " 1 : inf", 20.0f}, {14, 1, 20, " 1 : -inf", 1.0f},
-        {14, 1, 20, "1 : 4", 4.0f},      {14, 1, 20, "4", 4.0f},         {14, 1, 20, "1:6", 6.0f},
+        {0, 0, 1000, "  12.5ms", 12.5f},
+        {0, 0, 1000, "abc", 0.0f},
+        {0, 0, 1000, "5000", 1000.0f},
+        {1, -1, 1, "+50.00", 0.5f},
+        {1, -1, 1, "-25", -0.25f},
+        {1, 0.54f, 1.5f, "66.67", 1.00005f},
+        {1, 0.54f, 1.5f, "100", 1.5f},
+        {1, -2, 4, "-50", -1.0f},
+        {3, 0, 2, "-6", 0.501187f},
+        {3, 0, 2, "+0.00", 1.0f},
+        {3, 0, 2, "-oo", 0.0f},
+        {3, 0, 2, " -oodB", 0.0f},
+        {5, 40, 22050, "440Hz", 440.0f},
+        {14, 1, 20, " 1 : inf", 20.0f},
+        {14, 1, 20, " 1 : -inf", 1.0f},
+        {14, 1, 20, "1 : 4", 4.0f},
+        {14, 1, 20, "4", 4.0f},
+        {14, 1, 20, "1:6", 6.0f},
         {14, 1, 20, "1e300", 20.0f},
     };
     for (const ParseCase& c : cases)
