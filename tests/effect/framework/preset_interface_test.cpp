@@ -1,3 +1,4 @@
+#include "effect/framework/factory_preset_list.h"
 #include "effect/framework/file_format.h"
 #include "effect/framework/file_names.h"
 #include "effect/framework/preset_interface.h"
@@ -472,6 +473,29 @@ TEST_F(PresetInterface, ArchivesOfPresetsUnpackIntoTheirFolders)
     WriteText(folder_ + "Top.fxp", "edited");
     EXPECT_EQ(2, presets_->RestorePresetArchives(archives, 2));
     EXPECT_EQ(preset, ReadBytes(folder_ + "Top.fxp"));
+}
+
+TEST(FactoryPresetList, NamesEachCategoryInAlphabeticalOrder)
+{
+    std::vector<std::pair<std::string, int>> categories;
+    std::string previous;
+    int pairs = 0;
+    for (const FactoryPresetName* entry = FactoryPresetList; entry->category != nullptr; ++entry, ++pairs)
+    {
+        ASSERT_NE(nullptr, entry->name);
+        if (categories.empty() || categories.back().first != entry->category)
+            categories.emplace_back(entry->category, 0);
+        else
+            EXPECT_LT(previous, entry->name);
+        ++categories.back().second;
+        previous = entry->name;
+    }
+    EXPECT_EQ(75, pairs);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Envelope", 13}, {"Filter", 11}, {"LFO", 11}, {"Multi FX", 16}, {"Phaser", 13}, {"Ringmod", 11}};
+    EXPECT_EQ(expected, categories);
+    EXPECT_STREQ("Bandrezo", FactoryPresetList[0].name);
+    EXPECT_STREQ("Weird Fill In", FactoryPresetList[74].name);
 }
 
 } // namespace
