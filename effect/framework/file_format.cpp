@@ -42,6 +42,25 @@ bool ReadFileBytes(const char* path, std::string& bytes)
            os::ReadWholeFile(path, bytes, CFileFormat::kMaxFileSize) == os::FileRead::Ok;
 }
 
+// The file's block through the format's decoder; data is untouched unless it succeeds.
+bool ReadDecoded(const char* path, bool (*decode)(const uint8_t*, size_t, std::vector<uint8_t>&),
+                 std::vector<uint8_t>& data)
+{
+    std::string bytes;
+    return ReadFileBytes(path, bytes) &&
+           decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), data);
+}
+
+// The block of blockSize bytes after the header, when the file really holds it (one byte at least).
+bool TakeBlock(const uint8_t* file, size_t fileSize, int32_t headerSize, int64_t blockSize,
+               std::vector<uint8_t>& data)
+{
+    if (blockSize <= 0 || blockSize > static_cast<int64_t>(fileSize) - headerSize)
+        return false;
+    data.assign(file + headerSize, file + headerSize + blockSize);
+    return true;
+}
+
 bool WriteFile(const char* path, const std::vector<uint8_t>& bytes)
 {
     return path != nullptr && path[0] != '\0' && os::WriteFileAtomically(path, bytes.data(), bytes.size());
@@ -139,18 +158,12 @@ bool CPresetFormatFXP::Decode(const uint8_t* file, size_t fileSize, std::vector<
     if (LoadU32BE(file) != kChunkMagic || LoadU32BE(file + kFxpMagicOffset) != kOpaqueProgramMagic ||
         LoadU32BE(file + kFxpIdOffset) != kEffectId)
         return false;
-    const int64_t chunkSize = LoadI32BE(file + kFxpChunkSizeOffset);
-    if (chunkSize <= 0 || chunkSize > static_cast<int64_t>(fileSize - kHeaderSize))
-        return false;
-    data.assign(file + kHeaderSize, file + kHeaderSize + chunkSize);
-    return true;
+    return TakeBlock(file, fileSize, kHeaderSize, LoadI32BE(file + kFxpChunkSizeOffset), data);
 }
 
 bool CPresetFormatFXP::read(const char* path, std::vector<uint8_t>& data)
 {
-    std::string bytes;
-    return ReadFileBytes(path, bytes) &&
-           Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), data);
+    return ReadDecoded(path, Decode, data);
 }
 
 bool CPresetFormatFXP::write(const char* path, const void* data, int32_t size)
@@ -190,18 +203,12 @@ bool CBruskoPresetFormat::Decode(const uint8_t* file, size_t fileSize, std::vect
     if (std::memcmp(file, kBruskoMagic, kBruskoMagicChecked) != 0 ||
         LoadI32BE(file + kBruskoHeaderSizeOffset) != kHeaderSize)
         return false;
-    const int64_t dataSize = LoadI32BE(file + kBruskoDataSizeOffset);
-    if (dataSize <= 0 || dataSize > static_cast<int64_t>(fileSize - kHeaderSize))
-        return false;
-    data.assign(file + kHeaderSize, file + kHeaderSize + dataSize);
-    return true;
+    return TakeBlock(file, fileSize, kHeaderSize, LoadI32BE(file + kBruskoDataSizeOffset), data);
 }
 
 bool CBruskoPresetFormat::read(const char* path, std::vector<uint8_t>& data)
 {
-    std::string bytes;
-    return ReadFileBytes(path, bytes) &&
-           Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), data);
+    return ReadDecoded(path, Decode, data);
 }
 
 bool CBruskoPresetFormat::write(const char* path, const void* data, int32_t size)
