@@ -107,8 +107,9 @@ public:
     // it; false as well for a name that cannot be a file name.
     bool ConfirmOverwrite(const char* name, bool inFolder);
     // Reads the preset file into the plug-in, then makes the entry of that path current (none
-    // for a null path). A file that is refused changes nothing of the plug-in's state. True
-    // when a preset was handed to the plug-in.
+    // for a null path). Only a whole, undamaged state container of the effect (tagged
+    // "KRX-brusko-Preset") reaches the plug-in; any other file changes nothing of its state.
+    // True when a preset was handed to the plug-in.
     bool LoadPreset(const char* path);
     // Entry i becomes current and is loaded; nothing outside the list.
     void SelectPreset(int32_t i);
