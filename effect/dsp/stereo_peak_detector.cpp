@@ -89,56 +89,71 @@ bool StereoPeakDetector::isGliding() const
     return IsGlidingCoarse(targetGain, currentGain);
 }
 
-float StereoPeakDetector::glideStep()
-{
-    currentGain = GlideStep(currentGain, targetGain);
-    return currentGain;
-}
-
-void StereoPeakDetector::processMetered(float** pair, int32_t n)
+template <bool Metered> void StereoPeakDetector::scalePair(float** pair, int32_t n)
 {
     float* left = pair[0];
     float* right = pair[1];
-    const bool gliding = isGliding();
-    for (int32_t i = 0; i < n; ++i)
+    // The meters and the gain are kept in locals: the sample arrays could alias the fields.
+    float lowLeft = minLeft, highLeft = maxLeft, lowRight = minRight, highRight = maxRight;
+    auto frame = [&](int32_t i, float gain)
     {
-        const float gain = gliding ? glideStep() : targetGain;
         const float l = left[i] * gain;
         const float r = right[i] * gain;
         left[i] = l;
         right[i] = r;
-        if (l < minLeft) minLeft = l;
-        if (l > maxLeft) maxLeft = l;
-        if (r < minRight) minRight = r;
-        if (r > maxRight) maxRight = r;
+        if (Metered)
+        {
+            if (l < lowLeft) lowLeft = l;
+            if (l > highLeft) highLeft = l;
+            if (r < lowRight) lowRight = r;
+            if (r > highRight) highRight = r;
+        }
+    };
+    if (isGliding())
+    {
+        const float target = targetGain;
+        float gain = currentGain;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            gain = GlideStep(gain, target);
+            frame(i, gain);
+        }
+        currentGain = gain;
     }
+    else
+    {
+        const float gain = targetGain;
+        for (int32_t i = 0; i < n; ++i)
+            frame(i, gain);
+    }
+    if (Metered)
+    {
+        minLeft = lowLeft;
+        maxLeft = highLeft;
+        minRight = lowRight;
+        maxRight = highRight;
+    }
+}
+
+void StereoPeakDetector::processMetered(float** pair, int32_t n)
+{
+    scalePair<true>(pair, n);
 }
 
 void StereoPeakDetector::processPair(float** pair, int32_t n)
 {
-    float* left = pair[0];
-    float* right = pair[1];
-    const bool gliding = isGliding();
-    for (int32_t i = 0; i < n; ++i)
-    {
-        const float gain = gliding ? glideStep() : targetGain;
-        left[i] *= gain;
-        right[i] *= gain;
-    }
+    scalePair<false>(pair, n);
 }
 
 void StereoPeakDetector::processTwoPairs(float** pairA, float** pairB, int32_t n)
 {
-    const bool gliding = isGliding();
-    if (!gliding && targetGain == 1.0f) return;
-    for (int32_t i = 0; i < n; ++i)
-    {
-        const float gain = gliding ? glideStep() : targetGain;
-        pairA[0][i] *= gain;
-        pairA[1][i] *= gain;
-        pairB[0][i] *= gain;
-        pairB[1][i] *= gain;
-    }
+    if (!isGliding() && targetGain == 1.0f) return;
+    // Both pairs run the same glide from the same starting gain, so each frame of the four
+    // channels gets the same gain.
+    const float startGain = currentGain;
+    scalePair<false>(pairA, n);
+    currentGain = startGain;
+    scalePair<false>(pairB, n);
 }
 
 } // namespace DSP

@@ -47,8 +47,7 @@ struct StereoPeakDetector
 
 private:
     bool isGliding() const;
-    // One glide step; returns the new current gain.
-    float glideStep();
+    template <bool Metered> void scalePair(float** pair, int32_t n);
 };
 
 } // namespace DSP
