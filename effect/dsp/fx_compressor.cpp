@@ -272,11 +272,7 @@ void CFXCompressor::processPiece(float* left, float* right, int32_t n, float* pi
     for (int32_t i = 0; i < n; ++i)
     {
         const float p = pieceScratch[i];
-        if (p > envelope)
-            envelope += (p - envelope) * attackCoefficient;
-        else
-            envelope = p + (envelope - p) * releaseMultiplier;
-        envelope = static_cast<float>(static_cast<double>(envelope) + 1e-19);
+        envelope = EnvelopeStep(envelope, p, attackCoefficient, releaseMultiplier);
 
         smoothedExponent = Glide(smoothedExponent, exponent);
         smoothedThreshold = Glide(smoothedThreshold, threshold);
@@ -284,16 +280,12 @@ void CFXCompressor::processPiece(float* left, float* right, int32_t n, float* pi
 
         const float fullScaleGain = std::pow(smoothedThreshold, 1.0f - smoothedExponent);
         makeup = MakeupFactor(fullScaleGain);
-
-        float g = 1.0f;
-        if (envelope > smoothedThreshold)
-            g = std::pow(envelope, smoothedExponent - 1.0f) * fullScaleGain;
-
-        if (programRelease && g != 0.0f)
+        const float g = CurveGain(envelope, smoothedThreshold, smoothedExponent, fullScaleGain);
+        if (programRelease)
         {
             // 1.1 ms without reduction up to 201.1 ms at 48 dB.
-            const float t = ProgramReleaseMs(g, 48.0f, 200.0f, 5.0f);
-            releaseMultiplier = HalfLifeReleaseMultiplier(releaseFollower.step(t), sampleRate);
+            releaseMultiplier = ProgramReleaseMultiplier(releaseFollower, releaseMultiplier, g, 48.0f, 200.0f,
+                                                         5.0f, sampleRate);
         }
 
         const float factor = g * makeup * smoothedOutputGain;

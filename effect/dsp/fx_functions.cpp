@@ -1,6 +1,7 @@
 #include "effect/dsp/fx_functions.h"
 
 #include "effect/dsp/numeric_helpers.h"
+#include "effect/dsp/peak_follower.h"
 #include "effect/filter/biquad_filter.h"
 
 #include <cmath>
@@ -52,6 +53,27 @@ float ProgramReleaseMs(float gain, float rangeDb, float longestMs, float bend)
     const float reduction = ClampToUnit(GainToDecibels(gain) * (-1.0f / rangeDb));
     const float t = longestMs * BendCurve(reduction, bend);
     return static_cast<float>(static_cast<double>(t) + 0.1) + 1.0f;
+}
+
+float ProgramReleaseMultiplier(PeakFollower& follower, float previous, float gain, float rangeDb,
+                               float longestMs, float bend, float sampleRate)
+{
+    if (gain == 0.0f)
+        return previous;
+    return HalfLifeReleaseMultiplier(follower.step(ProgramReleaseMs(gain, rangeDb, longestMs, bend)),
+                                     sampleRate);
+}
+
+float EnvelopeStep(float envelope, float level, float attack, float releaseMultiplier)
+{
+    const float moved = level > envelope ? envelope + (level - envelope) * attack
+                                         : level + (envelope - level) * releaseMultiplier;
+    return static_cast<float>(static_cast<double>(moved) + 1e-19);
+}
+
+float CurveGain(float envelope, float threshold, float exponent, float fullScaleGain)
+{
+    return envelope > threshold ? std::pow(envelope, exponent - 1.0f) * fullScaleGain : 1.0f;
 }
 
 float GainToDecibels(float x)

@@ -9,6 +9,7 @@ namespace DSP
 {
 
 class BiquadFilter;
+struct PeakFollower;
 
 // Time constants of a time in ms at a sample rate; N = ms x 0.001 x rate (in double) samples.
 // A time of 0 samples or less (a zero or negative time or rate) or a NaN acts at once: the
@@ -26,6 +27,17 @@ float HalfLifeReleaseMultiplier(float ms, float sampleRate);
 // over rangeDb, limited to 0 .. 1, longestMs x BendCurve(r, bend) + 0.1 (in double) + 1; so
 // 1.1 ms without reduction up to longestMs + 1.1 at rangeDb of reduction.
 float ProgramReleaseMs(float gain, float rangeDb, float longestMs, float bend);
+// The release multiplier of that time after the follower has stepped toward it; a gain of 0
+// leaves the multiplier as it was.
+float ProgramReleaseMultiplier(PeakFollower& follower, float previous, float gain, float rangeDb,
+                               float longestMs, float bend, float sampleRate);
+
+// One step of a peak envelope: by attack x the distance toward a larger level, otherwise to
+// level + (envelope - level) x releaseMultiplier; then 1e-19 (in double) against denormals.
+float EnvelopeStep(float envelope, float level, float attack, float releaseMultiplier);
+// The gain of the compression curve: envelope^(exponent - 1) x fullScaleGain above the
+// threshold, that is (envelope / threshold)^(exponent - 1); 1 at or below it.
+float CurveGain(float envelope, float threshold, float exponent, float fullScaleGain);
 
 // x limited to 0 .. 1; NaN gives 0.
 inline float ClampToUnit(float x)

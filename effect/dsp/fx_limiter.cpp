@@ -73,21 +73,13 @@ void CFXLimiter::process(float* left, float* right, int32_t n)
     for (int32_t i = 0; i < n; ++i)
     {
         const float m = std::max(std::fabs(left[i]), std::fabs(right[i]));
-        if (m > envelope)
-            envelope += (m - envelope) * attackCoefficient;
-        else
-            envelope = m + (envelope - m) * releaseMultiplier;
-        envelope = static_cast<float>(static_cast<double>(envelope) + 1e-19);
-
-        float g = 1.0f;
-        if (envelope > threshold)
-            g = std::pow(envelope, exponent - 1.0f) * fullScaleGain;
-
-        if (programRelease && g != 0.0f)
+        envelope = EnvelopeStep(envelope, m, attackCoefficient, releaseMultiplier);
+        const float g = CurveGain(envelope, threshold, exponent, fullScaleGain);
+        if (programRelease)
         {
             // 1.1 ms without reduction up to 651.1 ms at 24 dB.
-            const float t = ProgramReleaseMs(g, 24.0f, 650.0f, 6.0f);
-            releaseMultiplier = HalfLifeReleaseMultiplier(releaseFollower.step(t), sampleRate);
+            releaseMultiplier = ProgramReleaseMultiplier(releaseFollower, releaseMultiplier, g, 24.0f, 650.0f,
+                                                         6.0f, sampleRate);
         }
 
         const float factor = g * outputFactor;

@@ -23,6 +23,23 @@ void Ramps(CFXDelayLine& d, int n, std::vector<float>& first, std::vector<float>
     d.process(first.data(), second.data(), n);
 }
 
+// A channel of 88 samples after n frames of the ramps, and a copy of its ring and read position.
+struct Filled
+{
+    explicit Filled(int n)
+    {
+        d.setDelaySamples(CFXDelayLine::FirstChannel, 88);
+        std::vector<float> a, b;
+        Ramps(d, n, a, b);
+        const CFXDelayLine::Line& line = d.line(CFXDelayLine::FirstChannel);
+        old.assign(line.buffer, line.buffer + line.length);
+        oldRead = line.readPos;
+    }
+    CFXDelayLine d;
+    std::vector<float> old;
+    int32_t oldRead = 0;
+};
+
 TEST(FXDelayLine, NewModulePassesSamplesUnchanged)
 {
     CFXDelayLine d;
@@ -60,43 +77,29 @@ TEST(FXDelayLine, EachChannelHasItsOwnLength)
 
 TEST(FXDelayLine, ShrinkingKeepsEverySecondSample)
 {
-    CFXDelayLine d;
-    d.setDelaySamples(CFXDelayLine::FirstChannel, 88);
-    std::vector<float> a, b;
-    Ramps(d, 100, a, b);
-    const CFXDelayLine::Line before = d.line(CFXDelayLine::FirstChannel);
-    const std::vector<float> old(before.buffer, before.buffer + before.length);
-    const int32_t oldRead = before.readPos;
-
-    d.setDelaySamples(CFXDelayLine::FirstChannel, 44);
-    const CFXDelayLine::Line& after = d.line(CFXDelayLine::FirstChannel);
+    Filled f(100);
+    f.d.setDelaySamples(CFXDelayLine::FirstChannel, 44);
+    const CFXDelayLine::Line& after = f.d.line(CFXDelayLine::FirstChannel);
     ASSERT_EQ(88, after.length);
     for (int i = 0; i < 88; ++i)
-        EXPECT_EQ(old[2 * i], after.buffer[i]) << i;
-    EXPECT_EQ(oldRead / 2, after.readPos);
+        EXPECT_EQ(f.old[2 * i], after.buffer[i]) << i;
+    EXPECT_EQ(f.oldRead / 2, after.readPos);
     EXPECT_EQ((after.readPos + 44) % 88, after.writePos);
 }
 
 TEST(FXDelayLine, GrowingInterpolatesHalfwayPoints)
 {
-    CFXDelayLine d;
-    d.setDelaySamples(CFXDelayLine::FirstChannel, 88);
-    std::vector<float> a, b;
-    Ramps(d, 130, a, b);
-    const CFXDelayLine::Line before = d.line(CFXDelayLine::FirstChannel);
-    const std::vector<float> old(before.buffer, before.buffer + before.length);
-    const int32_t oldRead = before.readPos;
-
-    d.setDelaySamples(CFXDelayLine::FirstChannel, 176);
-    const CFXDelayLine::Line& after = d.line(CFXDelayLine::FirstChannel);
+    Filled f(130);
+    f.d.setDelaySamples(CFXDelayLine::FirstChannel, 176);
+    const CFXDelayLine::Line& after = f.d.line(CFXDelayLine::FirstChannel);
     ASSERT_EQ(352, after.length);
     for (int i = 0; i < 176; ++i)
     {
-        EXPECT_EQ(old[i], after.buffer[2 * i]) << i;
-        const float next = i + 1 < 176 ? old[i + 1] : old[i]; // the last repeats
-        EXPECT_EQ(0.5f * old[i] + 0.5f * next, after.buffer[2 * i + 1]) << i;
+        EXPECT_EQ(f.old[i], after.buffer[2 * i]) << i;
+        const float next = i + 1 < 176 ? f.old[i + 1] : f.old[i]; // the last repeats
+        EXPECT_EQ(0.5f * f.old[i] + 0.5f * next, after.buffer[2 * i + 1]) << i;
     }
-    EXPECT_EQ(oldRead * 2, after.readPos);
+    EXPECT_EQ(f.oldRead * 2, after.readPos);
     EXPECT_EQ((after.readPos + 176) % 352, after.writePos);
 }
 
