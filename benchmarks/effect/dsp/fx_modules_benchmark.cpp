@@ -47,6 +47,17 @@ template <class Process> void RunFrames(benchmark::State& state, float level, Pr
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The same for processors that take a channel-pointer pair.
+template <class Process> void RunChannelFrames(benchmark::State& state, Process process)
+{
+    RunFrames(state, 1.0f,
+              [&](float* l, float* r)
+              {
+                  float* channels[2] = {l, r};
+                  process(channels);
+              });
+}
+
 // Arg 0: the fixed release; 1: the release that follows the reduction.
 void BM_Compressor(benchmark::State& state)
 {
@@ -96,12 +107,7 @@ void BM_RingMod(benchmark::State& state)
 {
     DSP::FX::CFXRingMod ring;
     ring.setParameter(DSP::FX::CFXRingMod::MixParameter, 0.7f);
-    RunFrames(state, 1.0f,
-              [&](float* l, float* r)
-              {
-                  float* channels[2] = {l, r};
-                  ring.processBlockStereoInPlace(channels, kFrames);
-              });
+    RunChannelFrames(state, [&](float** channels) { ring.processBlockStereoInPlace(channels, kFrames); });
 }
 BENCHMARK(BM_RingMod);
 
@@ -110,12 +116,7 @@ void BM_RateReduction(benchmark::State& state)
     DSP::FX::CRateReduction rr;
     rr.amount = 0.5f;
     rr.rate = 0.5f;
-    RunFrames(state, 1.0f,
-              [&](float* l, float* r)
-              {
-                  float* channels[2] = {l, r};
-                  rr.processStereo(channels, kFrames);
-              });
+    RunChannelFrames(state, [&](float** channels) { rr.processStereo(channels, kFrames); });
 }
 BENCHMARK(BM_RateReduction);
 
@@ -123,12 +124,7 @@ void BM_Distortion(benchmark::State& state)
 {
     DSP::FX::CDistortion d;
     d.setDrive(0.6f);
-    RunFrames(state, 1.0f,
-              [&](float* l, float* r)
-              {
-                  float* channels[2] = {l, r};
-                  d.processStereo(channels, kFrames);
-              });
+    RunChannelFrames(state, [&](float** channels) { d.processStereo(channels, kFrames); });
 }
 BENCHMARK(BM_Distortion);
 
