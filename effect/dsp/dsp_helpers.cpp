@@ -20,7 +20,8 @@ double TempoRate(double x, double beats, double tempo)
 
 void ResampleLinear(const float* source, int32_t sourceCount, float* destination, int32_t destinationCount)
 {
-    if (destinationCount <= 0) return;
+    if (destinationCount <= 0)
+        return;
     const int32_t s = sourceCount > 0 ? sourceCount : 0;
     const double step = static_cast<double>(s) / static_cast<double>(destinationCount);
     float p = 0.0f;
@@ -38,12 +39,15 @@ void ResampleLinear(const float* source, int32_t sourceCount, float* destination
 
 bool CreateEmptyFile(const char* path, char* buffer)
 {
-    if (path == nullptr || buffer == nullptr) return false;
+    if (path == nullptr || buffer == nullptr)
+        return false;
     const size_t length = strnlen(path, kEmptyFilePathSize);
-    if (length >= static_cast<size_t>(kEmptyFilePathSize)) return false;
+    if (length >= static_cast<size_t>(kEmptyFilePathSize))
+        return false;
     std::memcpy(buffer, path, length + 1);
     std::FILE* file = std::fopen(buffer, "w");
-    if (file == nullptr) return false;
+    if (file == nullptr)
+        return false;
     return std::fclose(file) == 0;
 }
 

@@ -16,8 +16,10 @@ float StepFor(float ms, float sampleRate)
 float AttackStepFor(float ms, float sampleRate)
 {
     const float step = StepFor(ms, sampleRate);
-    if (step < 0.0f) return 0.0f;
-    if (step > 1.0f) return 1.0f;
+    if (step < 0.0f)
+        return 0.0f;
+    if (step > 1.0f)
+        return 1.0f;
     return step;
 }
 

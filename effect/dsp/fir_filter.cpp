@@ -8,7 +8,8 @@ namespace DSP
 FirFilter::FirFilter(int32_t taps)
     : coefficients(AlignedFloatAlloc(taps)), tapCount(0), history(nullptr), writePosition(0)
 {
-    if (coefficients == nullptr) return;
+    if (coefficients == nullptr)
+        return;
     history = AlignedFloatAlloc(taps);
     if (history == nullptr)
     {
@@ -27,18 +28,21 @@ FirFilter::~FirFilter()
 
 void FirFilter::process(const float* input, float* output, int32_t n)
 {
-    if (coefficients == nullptr || n <= 0) return;
+    if (coefficients == nullptr || n <= 0)
+        return;
     const uint32_t taps = static_cast<uint32_t>(tapCount);
     for (int32_t i = 0; i < n; ++i)
     {
         history[writePosition] = input[i];
-        if (++writePosition >= taps) writePosition = 0;
+        if (++writePosition >= taps)
+            writePosition = 0;
         float y = 0.0f;
         uint32_t position = writePosition;
         for (uint32_t j = 0; j < taps; ++j)
         {
             y += history[position] * coefficients[taps - 1 - j];
-            if (++position >= taps) position = 0;
+            if (++position >= taps)
+                position = 0;
         }
         output[i] = y;
     }
@@ -46,7 +50,8 @@ void FirFilter::process(const float* input, float* output, int32_t n)
 
 void FirFilter::MakeHilbertKernel()
 {
-    if (coefficients == nullptr) return;
+    if (coefficients == nullptr)
+        return;
     const int32_t mid = tapCount / 2;
     const int32_t q = tapCount / 4;
     const double pi = 3.14159265358979323846;

@@ -42,12 +42,14 @@ void FloatBuffer::release()
 
 void FloatBuffer::clear()
 {
-    if (data != nullptr && count > 0) std::memset(data, 0, sizeof(float) * static_cast<size_t>(count));
+    if (data != nullptr && count > 0)
+        std::memset(data, 0, sizeof(float) * static_cast<size_t>(count));
 }
 
 void FloatBuffer::dropFront(int32_t k)
 {
-    if (data == nullptr || k < 0 || k >= count) return;
+    if (data == nullptr || k < 0 || k >= count)
+        return;
     std::memmove(data, data + k, sizeof(float) * static_cast<size_t>(count - k));
 }
 
@@ -58,8 +60,10 @@ void FloatBuffer::magnitudeRange(float* smallest, float* largest) const
     for (int32_t i = 0; i < count; ++i)
     {
         const float s = data[i] * data[i];
-        if (s < sMin) sMin = s;
-        if (s > sMax) sMax = s;
+        if (s < sMin)
+            sMin = s;
+        if (s > sMax)
+            sMax = s;
     }
     *smallest = std::sqrt(sMin);
     *largest = RootOfLargest(sMax);
@@ -78,7 +82,8 @@ float FloatBuffer::flooredPeakMagnitude() const
     for (int32_t i = 0; i < count; ++i)
     {
         const float square = data[i] * data[i];
-        if (square > s) s = square;
+        if (square > s)
+            s = square;
     }
     return std::sqrt(s);
 }

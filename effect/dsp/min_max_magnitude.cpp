@@ -12,8 +12,10 @@ void MinMaxMagnitude(const float* values, int32_t count, MinMaxRange* range)
     for (int32_t i = 0; i < count; ++i)
     {
         const float m = std::fabs(values[i]);
-        if (m > maximum) maximum = m;
-        if (m < minimum) minimum = m;
+        if (m > maximum)
+            maximum = m;
+        if (m < minimum)
+            minimum = m;
     }
     range->minimum = minimum;
     range->maximum = maximum;

@@ -41,7 +41,8 @@ void PeakWindowMeter::push(const float* samples, int32_t n)
     for (int32_t i = 0; i < n; ++i)
     {
         window[writePosition] = std::fabs(samples[i]);
-        if (++writePosition >= length) writePosition = 0;
+        if (++writePosition >= length)
+            writePosition = 0;
     }
     MinMaxMagnitude(window, length, &range);
 }

@@ -26,9 +26,7 @@ int32_t AtMostTwo(int32_t n)
     return n < 2 ? n : 2;
 }
 
-BandSplitPair::BandSplitPair() : enabled(true), link(false)
-{
-}
+BandSplitPair::BandSplitPair() : enabled(true), link(false) {}
 
 void BandSplitPair::setSampleRate(double fs)
 {
@@ -66,7 +64,8 @@ void BandSplitPair::reset()
     right.reset();
 }
 
-void BandSplitPair::splitPair(double inL, double inR, double& lowL, double& lowR, double& highL, double& highR)
+void BandSplitPair::splitPair(double inL, double inR, double& lowL, double& lowR, double& highL,
+                              double& highR)
 {
     left.splitSample(inL, lowL, highL);
     if (link)
@@ -90,15 +89,15 @@ void BandSplitPair::splitPair(float inL, float inR, float& lowL, float& lowR, fl
     right.splitSample(inR, lowR, highR);
 }
 
-BandSplitter::BandSplitter() : mono(false), glide(true)
-{
-}
+BandSplitter::BandSplitter() : mono(false), glide(true) {}
 
 BandSplitPair* BandSplitter::pairAt(int32_t which, int32_t index)
 {
-    if (which == 0) return &pair0;
+    if (which == 0)
+        return &pair0;
     // Only two outer pairs exist: any other index addresses none.
-    if (which == 1 && index >= 0 && index < kOuterPairs) return &outer[index];
+    if (which == 1 && index >= 0 && index < kOuterPairs)
+        return &outer[index];
     return nullptr;
 }
 
@@ -116,7 +115,8 @@ bool BandSplitter::getEnabled(int32_t which, int32_t index) const
 void BandSplitter::setEnabled(int32_t which, int32_t index, bool b)
 {
     BandSplitPair* pair = pairAt(which, index);
-    if (pair != nullptr) pair->setEnabled(b);
+    if (pair != nullptr)
+        pair->setEnabled(b);
 }
 
 void BandSplitter::setLinkAll(bool b)
@@ -130,14 +130,16 @@ void BandSplitter::setLinkAll(bool b)
 void BandSplitter::setSlope(int32_t which, int32_t index, int32_t s)
 {
     BandSplitPair* pair = pairAt(which, index);
-    if (pair != nullptr) pair->setSlope(s);
+    if (pair != nullptr)
+        pair->setSlope(s);
     refreshCompensation();
 }
 
 void BandSplitter::setFrequency(int32_t which, int32_t index, double f)
 {
     BandSplitPair* pair = pairAt(which, index);
-    if (pair != nullptr) pair->setFrequency(f);
+    if (pair != nullptr)
+        pair->setFrequency(f);
     refreshCompensation();
 }
 
@@ -176,7 +178,8 @@ void BandSplitter::reset()
     AP1.clearState();
 }
 
-void BandSplitter::splitTwo(double& inL, double& inR, double& lowL, double& lowR, double& highL, double& highR)
+void BandSplitter::splitTwo(double& inL, double& inR, double& lowL, double& lowR, double& highL,
+                            double& highR)
 {
     pair0.splitPair(inL, inR, lowL, lowR, highL, highR);
 }
@@ -242,9 +245,11 @@ void BandSplitter::splitFourFrame(float* f)
     outer[1].splitPair(f[4], f[5], f[4], f[5], f[6], f[7]);
 }
 
-void BandSplitter::bandResponse(int32_t band, const double* frequencies, double* out, int32_t n, bool inDb) const
+void BandSplitter::bandResponse(int32_t band, const double* frequencies, double* out, int32_t n,
+                                bool inDb) const
 {
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     FillDoubles(out, n, kSilentDb);
     // Bands from the lowest: the low branch of pair 0, split again by pair 1 when enabled,
     // then the high branch, split again by pair 2 when enabled.

@@ -25,7 +25,8 @@ void RunBlock(BandSplitter& splitter, float* const* bands, int32_t n)
     }
 }
 
-template <typename T, FrameSplit<T> Split> void RunChannels(BandSplitter& splitter, float* const* bands, int32_t n)
+template <typename T, FrameSplit<T> Split>
+void RunChannels(BandSplitter& splitter, float* const* bands, int32_t n)
 {
     if (splitter.getMono())
         RunBlock<T, Split, true>(splitter, bands, n);
@@ -51,7 +52,8 @@ template <typename T> void RunLayout(BandSplitter& splitter, float* const* bands
 
 void ProcessBandSplitterBlock(BandSplitter& splitter, float* const* bands, int32_t n)
 {
-    if (n <= 0 || bands == nullptr) return;
+    if (n <= 0 || bands == nullptr)
+        return;
     if (splitter.getGlide())
         RunLayout<double>(splitter, bands, n);
     else

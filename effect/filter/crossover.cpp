@@ -31,10 +31,12 @@ Crossover::Crossover() : sampleRate(44100.0), frequency(1000.0), order(2), maxOr
 void Crossover::design()
 {
     FilterDesigner designer;
-    if (sampleRate > 0.0) designer.setSampleRate(sampleRate);
+    if (sampleRate > 0.0)
+        designer.setSampleRate(sampleRate);
     designer.setFrequency(frequency);
     designer.setType(LowPass);
-    if (order >= 1) designer.setOrder(order);
+    if (order >= 1)
+        designer.setOrder(order);
     designer.setButterworth();
 
     L1.setSectionCountForOrder(order);
@@ -47,7 +49,8 @@ void Crossover::design()
 
 void Crossover::setOrder(int32_t n)
 {
-    if (n >= 1 && n <= maxOrder) order = n;
+    if (n >= 1 && n <= maxOrder)
+        order = n;
     design();
 }
 
@@ -59,7 +62,8 @@ void Crossover::setSlope(int32_t s)
 void Crossover::setFrequency(double f)
 {
     // 0 Hz designs NaN coefficients and a negative frequency an unstable filter.
-    if (f > 0.0 && f <= kMaxFrequency) frequency = f;
+    if (f > 0.0 && f <= kMaxFrequency)
+        frequency = f;
     design();
 }
 
@@ -113,7 +117,8 @@ void Crossover::highResponse(const double* frequencies, Complex* out, int32_t n)
     }
 }
 
-void Crossover::lowMagnitude(const double* frequencies, double* out, int32_t n, bool inDb, bool accumulate) const
+void Crossover::lowMagnitude(const double* frequencies, double* out, int32_t n, bool inDb,
+                             bool accumulate) const
 {
     if (inDb)
     {
@@ -127,7 +132,8 @@ void Crossover::lowMagnitude(const double* frequencies, double* out, int32_t n, 
     for (int32_t i = 0; i < n; ++i)
     {
         const double w = kTwoPi * frequencies[i] / sampleRate;
-        if (!accumulate) out[i] = 1.0;
+        if (!accumulate)
+            out[i] = 1.0;
         out[i] *= ComplexMagnitude(CascadeAt(L1, w)) * ComplexMagnitude(CascadeAt(L2, w));
     }
 }
@@ -140,7 +146,8 @@ void Crossover::highMagnitude(const double* frequencies, double* out, int32_t n,
         Complex h;
         highResponse(&frequencies[i], &h, 1);
         double m = ComplexMagnitude(h);
-        if (inDb) m = 20.0 * std::log10(m);
+        if (inDb)
+            m = 20.0 * std::log10(m);
         if (!accumulate)
             out[i] = m;
         else if (inDb)

@@ -18,9 +18,7 @@ const char kNoText[] = "";
 
 } // namespace
 
-Stopwatch::Stopwatch() : start(0), stop(0), text(nullptr), smoothed(0)
-{
-}
+Stopwatch::Stopwatch() : start(0), stop(0), text(nullptr), smoothed(0) {}
 
 Stopwatch::~Stopwatch()
 {
@@ -48,7 +46,8 @@ void Stopwatch::end()
 void Stopwatch::smooth()
 {
     const int64_t elapsed = stop - start;
-    if (smoothed == 0) smoothed = elapsed;
+    if (smoothed == 0)
+        smoothed = elapsed;
     const long double next =
         static_cast<long double>(elapsed - smoothed) * 0.05L + static_cast<long double>(smoothed);
     smoothed = static_cast<int64_t>(next);
@@ -56,8 +55,10 @@ void Stopwatch::smooth()
 
 char* Stopwatch::clearedText()
 {
-    if (text == nullptr) text = new (std::nothrow) char[kTextSize];
-    if (text != nullptr) std::memset(text, 0, kTextSize);
+    if (text == nullptr)
+        text = new (std::nothrow) char[kTextSize];
+    if (text != nullptr)
+        std::memset(text, 0, kTextSize);
     return text;
 }
 
@@ -65,7 +66,8 @@ const char* Stopwatch::smoothedTicksText()
 {
     char* out = clearedText();
     smooth();
-    if (out == nullptr) return kNoText;
+    if (out == nullptr)
+        return kNoText;
     os::FormatText(out, kTextSize, "%" PRId64, smoothed);
     return out;
 }
@@ -73,7 +75,8 @@ const char* Stopwatch::smoothedTicksText()
 const char* Stopwatch::millisecondsText()
 {
     char* out = clearedText();
-    if (out == nullptr) return kNoText;
+    if (out == nullptr)
+        return kNoText;
     const double ms =
         static_cast<double>(stop - start) / static_cast<double>(os::HighResolutionFrequency()) * 1000.0;
     os::FormatText(out, kTextSize, "%2.4f ms", ms);
@@ -83,7 +86,8 @@ const char* Stopwatch::millisecondsText()
 const char* Stopwatch::ticksText()
 {
     char* out = clearedText();
-    if (out == nullptr) return kNoText;
+    if (out == nullptr)
+        return kNoText;
     os::FormatText(out, kTextSize, "%" PRId64, stop - start);
     return out;
 }

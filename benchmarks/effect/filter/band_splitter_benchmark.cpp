@@ -31,7 +31,8 @@ void BM_FourBandSplitter(benchmark::State& state)
     float* bands[8];
     for (int k = 0; k < 8; ++k)
         bands[k] = arrays[k].data();
-    const std::vector<float> left = [] {
+    const std::vector<float> left = []
+    {
         std::vector<float> v(kBlock);
         for (int32_t i = 0; i < kBlock; ++i)
             v[i] = static_cast<float>(std::sin(0.031 * i));
@@ -51,7 +52,8 @@ void BM_FourBandSplitter(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(frames));
     state.counters["ns_per_frame"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor_44k1"] = benchmark::Counter(frames / 44100.0, benchmark::Counter::kIsRate);
+    state.counters["realtime_factor_44k1"] =
+        benchmark::Counter(frames / 44100.0, benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_FourBandSplitter)->Arg(1)->Arg(0);

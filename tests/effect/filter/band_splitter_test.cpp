@@ -310,11 +310,13 @@ TEST(BandSplitter, ResetStartsFromSilenceOnTheTargets)
 TEST(BandSplitter, BandResponse)
 {
     auto s = MakeSplitter();
-    const std::vector<double> f = {20.0, 100.0, 250.0, 700.0, 1200.0, 3000.0, 6000.0, 12000.0, 22000.0, 30000.0};
+    const std::vector<double> f = {20.0,   100.0,  250.0,   700.0,   1200.0,
+                                   3000.0, 6000.0, 12000.0, 22000.0, 30000.0};
     const int32_t n = static_cast<int32_t>(f.size());
     std::vector<double> out(n), expected(n), term(n);
 
-    auto check = [&](int band, auto&& build) {
+    auto check = [&](int band, auto&& build)
+    {
         for (double& v : out)
             v = 77.0;
         s->bandResponse(band, f.data(), out.data(), n, true);
@@ -332,38 +334,50 @@ TEST(BandSplitter, BandResponse)
     const Crossover& x2 = s->getPair(2).getLeft();
 
     // Four bands: pair 0's branch plus the outer pair's band.
-    check(0, [&] {
-        x0.lowMagnitude(f.data(), expected.data(), n, true, false);
-        x1.lowMagnitude(f.data(), expected.data(), n, true, true);
-    });
-    check(1, [&] {
-        x0.lowMagnitude(f.data(), expected.data(), n, true, false);
-        x1.highMagnitude(f.data(), expected.data(), n, true, true);
-    });
-    check(2, [&] {
-        x0.highMagnitude(f.data(), expected.data(), n, true, false);
-        x2.lowMagnitude(f.data(), expected.data(), n, true, true);
-    });
-    check(3, [&] {
-        x0.highMagnitude(f.data(), expected.data(), n, true, false);
-        x2.highMagnitude(f.data(), expected.data(), n, true, true);
-    });
+    check(0,
+          [&]
+          {
+              x0.lowMagnitude(f.data(), expected.data(), n, true, false);
+              x1.lowMagnitude(f.data(), expected.data(), n, true, true);
+          });
+    check(1,
+          [&]
+          {
+              x0.lowMagnitude(f.data(), expected.data(), n, true, false);
+              x1.highMagnitude(f.data(), expected.data(), n, true, true);
+          });
+    check(2,
+          [&]
+          {
+              x0.highMagnitude(f.data(), expected.data(), n, true, false);
+              x2.lowMagnitude(f.data(), expected.data(), n, true, true);
+          });
+    check(3,
+          [&]
+          {
+              x0.highMagnitude(f.data(), expected.data(), n, true, false);
+              x2.highMagnitude(f.data(), expected.data(), n, true, true);
+          });
     check(4, [&] { expected.assign(n, -100.0); });
 
     s->setEnabled(1, 0, false);
     check(0, [&] { x0.lowMagnitude(f.data(), expected.data(), n, true, false); });
-    check(1, [&] {
-        x0.highMagnitude(f.data(), expected.data(), n, true, false);
-        x2.lowMagnitude(f.data(), expected.data(), n, true, true);
-    });
+    check(1,
+          [&]
+          {
+              x0.highMagnitude(f.data(), expected.data(), n, true, false);
+              x2.lowMagnitude(f.data(), expected.data(), n, true, true);
+          });
     check(3, [&] { expected.assign(n, -100.0); });
 
     s->setEnabled(1, 0, true);
     s->setEnabled(1, 1, false);
-    check(1, [&] {
-        x0.lowMagnitude(f.data(), expected.data(), n, true, false);
-        x1.highMagnitude(f.data(), expected.data(), n, true, true);
-    });
+    check(1,
+          [&]
+          {
+              x0.lowMagnitude(f.data(), expected.data(), n, true, false);
+              x1.highMagnitude(f.data(), expected.data(), n, true, true);
+          });
     check(2, [&] { x0.highMagnitude(f.data(), expected.data(), n, true, false); });
 
     s->setEnabled(1, 0, false);
@@ -442,8 +456,10 @@ TEST(BandSplitterBlock, MatchesTheFrameVariantsAndSilencesUnusedBands)
 TEST(BandSplitterBlock, OneBlockEqualsTwoHalves)
 {
     const std::vector<float> left = Noise(512, 11), right = Noise(512, 12);
-    const std::vector<float> firstL(left.begin(), left.begin() + 256), secondL(left.begin() + 256, left.end());
-    const std::vector<float> firstR(right.begin(), right.begin() + 256), secondR(right.begin() + 256, right.end());
+    const std::vector<float> firstL(left.begin(), left.begin() + 256),
+        secondL(left.begin() + 256, left.end());
+    const std::vector<float> firstR(right.begin(), right.begin() + 256),
+        secondR(right.begin() + 256, right.end());
     for (const bool glide : {true, false})
         for (const Layout& layout : kLayouts)
         {
@@ -464,7 +480,8 @@ TEST(BandSplitterBlock, OneBlockEqualsTwoHalves)
                 for (int i = 0; i < 256; ++i)
                 {
                     ASSERT_EQ(all.arrays[k][i], a.arrays[k][i]) << glide << " " << layout.bands << " " << k;
-                    ASSERT_EQ(all.arrays[k][256 + i], b.arrays[k][i]) << glide << " " << layout.bands << " " << k;
+                    ASSERT_EQ(all.arrays[k][256 + i], b.arrays[k][i])
+                        << glide << " " << layout.bands << " " << k;
                 }
         }
 }
