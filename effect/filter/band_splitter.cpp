@@ -13,6 +13,18 @@ const double kSilentDb = -100.0;
 const double kLowestDb = -150.0;
 const double kHighestDb = 10.0;
 
+// The compensation cascades run like the crossovers of their family: gliding in double
+// precision, on the targets (jump flag untouched) in single precision.
+void RunCompensation(StereoSectionCascade& c, double& left, double& right)
+{
+    c.runGlidingStereo(left, right);
+}
+
+void RunCompensation(StereoSectionCascade& c, float& left, float& right)
+{
+    c.runDirectStereo(left, right);
+}
+
 } // namespace
 
 void FillDoubles(double* out, int32_t n, double value)
@@ -64,8 +76,7 @@ void BandSplitPair::reset()
     right.reset();
 }
 
-void BandSplitPair::splitPair(double inL, double inR, double& lowL, double& lowR, double& highL,
-                              double& highR)
+template <typename T> void BandSplitPair::split(T inL, T inR, T& lowL, T& lowR, T& highL, T& highR)
 {
     left.splitSample(inL, lowL, highL);
     if (link)
@@ -77,16 +88,15 @@ void BandSplitPair::splitPair(double inL, double inR, double& lowL, double& lowR
     right.splitSample(inR, lowR, highR);
 }
 
+void BandSplitPair::splitPair(double inL, double inR, double& lowL, double& lowR, double& highL,
+                              double& highR)
+{
+    split(inL, inR, lowL, lowR, highL, highR);
+}
+
 void BandSplitPair::splitPair(float inL, float inR, float& lowL, float& lowR, float& highL, float& highR)
 {
-    left.splitSample(inL, lowL, highL);
-    if (link)
-    {
-        lowR = lowL;
-        highR = highL;
-        return;
-    }
-    right.splitSample(inR, lowR, highR);
+    split(inL, inR, lowL, lowR, highL, highR);
 }
 
 BandSplitter::BandSplitter() : mono(false), glide(true) {}
@@ -189,60 +199,72 @@ void BandSplitter::splitTwo(float& inL, float& inR, float& lowL, float& lowR, fl
     pair0.splitPair(inL, inR, lowL, lowR, highL, highR);
 }
 
-void BandSplitter::splitTwoFrame(double* f)
+template <typename T> void BandSplitter::twoBands(T* f)
 {
     pair0.splitPair(f[0], f[1], f[0], f[1], f[2], f[3]);
+}
+
+template <typename T> void BandSplitter::threeBandsLower(T* f)
+{
+    pair0.splitPair(f[0], f[1], f[0], f[1], f[4], f[5]);
+    outer[0].splitPair(f[0], f[1], f[0], f[1], f[2], f[3]);
+    RunCompensation(AP1, f[4], f[5]);
+}
+
+template <typename T> void BandSplitter::threeBandsUpper(T* f)
+{
+    pair0.splitPair(f[0], f[1], f[0], f[1], f[2], f[3]);
+    outer[1].splitPair(f[2], f[3], f[2], f[3], f[4], f[5]);
+    RunCompensation(AP2, f[0], f[1]);
+}
+
+template <typename T> void BandSplitter::fourBands(T* f)
+{
+    pair0.splitPair(f[0], f[1], f[0], f[1], f[4], f[5]);
+    RunCompensation(AP2, f[0], f[1]);
+    RunCompensation(AP1, f[4], f[5]);
+    outer[0].splitPair(f[0], f[1], f[0], f[1], f[2], f[3]);
+    outer[1].splitPair(f[4], f[5], f[4], f[5], f[6], f[7]);
+}
+
+void BandSplitter::splitTwoFrame(double* f)
+{
+    twoBands(f);
 }
 
 void BandSplitter::splitTwoFrame(float* f)
 {
-    pair0.splitPair(f[0], f[1], f[0], f[1], f[2], f[3]);
+    twoBands(f);
 }
 
 void BandSplitter::splitThreeLowerFrame(double* f)
 {
-    pair0.splitPair(f[0], f[1], f[0], f[1], f[4], f[5]);
-    outer[0].splitPair(f[0], f[1], f[0], f[1], f[2], f[3]);
-    AP1.runGlidingStereo(f[4], f[5]);
+    threeBandsLower(f);
 }
 
 void BandSplitter::splitThreeLowerFrame(float* f)
 {
-    pair0.splitPair(f[0], f[1], f[0], f[1], f[4], f[5]);
-    outer[0].splitPair(f[0], f[1], f[0], f[1], f[2], f[3]);
-    AP1.runDirectStereo(f[4], f[5]);
+    threeBandsLower(f);
 }
 
 void BandSplitter::splitThreeUpperFrame(double* f)
 {
-    pair0.splitPair(f[0], f[1], f[0], f[1], f[2], f[3]);
-    outer[1].splitPair(f[2], f[3], f[2], f[3], f[4], f[5]);
-    AP2.runGlidingStereo(f[0], f[1]);
+    threeBandsUpper(f);
 }
 
 void BandSplitter::splitThreeUpperFrame(float* f)
 {
-    pair0.splitPair(f[0], f[1], f[0], f[1], f[2], f[3]);
-    outer[1].splitPair(f[2], f[3], f[2], f[3], f[4], f[5]);
-    AP2.runDirectStereo(f[0], f[1]);
+    threeBandsUpper(f);
 }
 
 void BandSplitter::splitFourFrame(double* f)
 {
-    pair0.splitPair(f[0], f[1], f[0], f[1], f[4], f[5]);
-    AP2.runGlidingStereo(f[0], f[1]);
-    AP1.runGlidingStereo(f[4], f[5]);
-    outer[0].splitPair(f[0], f[1], f[0], f[1], f[2], f[3]);
-    outer[1].splitPair(f[4], f[5], f[4], f[5], f[6], f[7]);
+    fourBands(f);
 }
 
 void BandSplitter::splitFourFrame(float* f)
 {
-    pair0.splitPair(f[0], f[1], f[0], f[1], f[4], f[5]);
-    AP2.runDirectStereo(f[0], f[1]);
-    AP1.runDirectStereo(f[4], f[5]);
-    outer[0].splitPair(f[0], f[1], f[0], f[1], f[2], f[3]);
-    outer[1].splitPair(f[4], f[5], f[4], f[5], f[6], f[7]);
+    fourBands(f);
 }
 
 void BandSplitter::bandResponse(int32_t band, const double* frequencies, double* out, int32_t n,

@@ -55,6 +55,8 @@ public:
     const Crossover& getRight() const { return right; }
 
 private:
+    template <typename T> void split(T inL, T inR, T& lowL, T& lowR, T& highL, T& highR);
+
     Crossover left;
     Crossover right;
     bool enabled;
@@ -115,6 +117,10 @@ public:
     const StereoSectionCascade& getCompensation2() const { return AP2; }
 
 private:
+    template <typename T> void twoBands(T* frame);
+    template <typename T> void threeBandsLower(T* frame);
+    template <typename T> void threeBandsUpper(T* frame);
+    template <typename T> void fourBands(T* frame);
     BandSplitPair* pairAt(int32_t which, int32_t index);
     const BandSplitPair* pairAt(int32_t which, int32_t index) const;
 

@@ -1,27 +1,18 @@
 #include "effect/filter/band_splitter.h"
 #include "effect/filter/band_splitter_block.h"
 
+#include "tests/effect/filter/filter_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace
 {
 
 using namespace DSP;
-
-std::vector<float> Noise(int n, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
-    std::vector<float> v(n);
-    for (float& x : v)
-        x = uniform(random);
-    return v;
-}
 
 // The input through the all-passes of the given pairs' left crossovers, in series: what
 // the bands of a layout add up to.
@@ -153,7 +144,7 @@ TEST(BandSplitter, TwoBandsAtTheDefaultsSumToPairZerosAllPass)
     }
 
     s->setLinkAll(true);
-    const std::vector<float> right = Noise(100, 5);
+    const std::vector<float> right = FilterTest::Noise<float>(100, 5);
     for (int i = 0; i < 100; ++i)
     {
         double inL = std::sin(0.1 * i), inR = right[i], lowL, lowR, highL, highR;
@@ -177,19 +168,7 @@ const Layout kLayouts[] = {
     {true, true, 4, {0, 1, 2}},
 };
 
-void SplitFrame(BandSplitter& s, const Layout& layout, double* frame)
-{
-    if (layout.lower && layout.upper)
-        s.splitFourFrame(frame);
-    else if (layout.lower)
-        s.splitThreeLowerFrame(frame);
-    else if (layout.upper)
-        s.splitThreeUpperFrame(frame);
-    else
-        s.splitTwoFrame(frame);
-}
-
-void SplitFrame(BandSplitter& s, const Layout& layout, float* frame)
+template <typename T> void SplitFrame(BandSplitter& s, const Layout& layout, T* frame)
 {
     if (layout.lower && layout.upper)
         s.splitFourFrame(frame);
@@ -209,7 +188,8 @@ TEST(BandSplitter, BandsOfEveryLayoutSumToTheAllPassedInput)
         auto single = MakeSplitter();
         AllPassChain left(*s, layout.allPasses), right(*s, layout.allPasses);
         AllPassChain singleLeft(*s, layout.allPasses);
-        const std::vector<float> inL = Noise(3000, 6), inR = Noise(3000, 7);
+        const std::vector<float> inL = FilterTest::Noise<float>(3000, 6),
+                                 inR = FilterTest::Noise<float>(3000, 7);
         double inputEnergy = 0.0, sumEnergy = 0.0;
         for (size_t i = 0; i < inL.size(); ++i)
         {
@@ -286,7 +266,7 @@ TEST(BandSplitter, ResetStartsFromSilenceOnTheTargets)
 {
     auto used = MakeSplitter();
     auto fresh = MakeSplitter();
-    const std::vector<float> noise = Noise(400, 8);
+    const std::vector<float> noise = FilterTest::Noise<float>(400, 8);
     for (float v : noise)
     {
         double frame[8] = {v, -v};
@@ -427,7 +407,8 @@ std::vector<std::vector<float>> FramesThroughVariants(BandSplitter& s, const Lay
 
 TEST(BandSplitterBlock, MatchesTheFrameVariantsAndSilencesUnusedBands)
 {
-    const std::vector<float> left = Noise(700, 9), right = Noise(700, 10);
+    const std::vector<float> left = FilterTest::Noise<float>(700, 9),
+                             right = FilterTest::Noise<float>(700, 10);
     for (const bool glide : {true, false})
         for (const Layout& layout : kLayouts)
         {
@@ -455,7 +436,8 @@ TEST(BandSplitterBlock, MatchesTheFrameVariantsAndSilencesUnusedBands)
 
 TEST(BandSplitterBlock, OneBlockEqualsTwoHalves)
 {
-    const std::vector<float> left = Noise(512, 11), right = Noise(512, 12);
+    const std::vector<float> left = FilterTest::Noise<float>(512, 11),
+                             right = FilterTest::Noise<float>(512, 12);
     const std::vector<float> firstL(left.begin(), left.begin() + 256),
         secondL(left.begin() + 256, left.end());
     const std::vector<float> firstR(right.begin(), right.begin() + 256),
@@ -489,7 +471,7 @@ TEST(BandSplitterBlock, OneBlockEqualsTwoHalves)
 TEST(BandSplitterBlock, EmptyBlockTouchesNothing)
 {
     auto s = MakeSplitter();
-    Block block(Noise(16, 13), Noise(16, 14), 3.0f);
+    Block block(FilterTest::Noise<float>(16, 13), FilterTest::Noise<float>(16, 14), 3.0f);
     const auto before = block.arrays;
     ProcessBandSplitterBlock(*s, block.bands(), 0);
     ProcessBandSplitterBlock(*s, block.bands(), -5);
@@ -503,7 +485,8 @@ TEST(BandSplitterBlock, TwoBandsSumToPairZerosAllPass)
     auto s = MakeSplitter();
     s->setEnabled(1, 0, false);
     s->setEnabled(1, 1, false);
-    const std::vector<float> left = Noise(1000, 15), right = Noise(1000, 16);
+    const std::vector<float> left = FilterTest::Noise<float>(1000, 15),
+                             right = FilterTest::Noise<float>(1000, 16);
     AllPassChain refL(*s, {0}), refR(*s, {0});
     Block block(left, right, 9.0f);
     ProcessBandSplitterBlock(*s, block.bands(), 1000);
@@ -518,7 +501,7 @@ TEST(BandSplitterBlock, TwoBandsSumToPairZerosAllPass)
 
 TEST(BandSplitterBlock, LinkedSplitterIgnoresTheRightInput)
 {
-    const std::vector<float> left = Noise(400, 17);
+    const std::vector<float> left = FilterTest::Noise<float>(400, 17);
     for (const bool glide : {true, false})
     {
         auto noisy = MakeSplitter();
@@ -527,7 +510,7 @@ TEST(BandSplitterBlock, LinkedSplitterIgnoresTheRightInput)
         silent->setLinkAll(true);
         noisy->setGlide(glide);
         silent->setGlide(glide);
-        Block a(left, Noise(400, 18)), b(left, std::vector<float>(400, 0.0f));
+        Block a(left, FilterTest::Noise<float>(400, 18)), b(left, std::vector<float>(400, 0.0f));
         ProcessBandSplitterBlock(*noisy, a.bands(), 400);
         ProcessBandSplitterBlock(*silent, b.bands(), 400);
         for (int k = 0; k < 8; ++k)
@@ -543,7 +526,8 @@ TEST(BandSplitterBlock, LayoutChangesAtTheBlockBoundary)
     auto reference = MakeSplitter();
     s->setEnabled(1, 0, false);
     s->setEnabled(1, 1, false);
-    const std::vector<float> left = Noise(300, 19), right = Noise(300, 20);
+    const std::vector<float> left = FilterTest::Noise<float>(300, 19),
+                             right = FilterTest::Noise<float>(300, 20);
     Block first(left, right);
     ProcessBandSplitterBlock(*s, first.bands(), 300);
     FramesThroughVariants<double>(*reference, kLayouts[0], left, right);

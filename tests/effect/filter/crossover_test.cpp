@@ -1,11 +1,12 @@
 #include "effect/filter/crossover.h"
 
+#include "tests/effect/filter/filter_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace
@@ -33,16 +34,6 @@ struct AllPassCopy
     SectionCascade cascade;
     explicit AllPassCopy(const Crossover& x) { SectionCascade::copyDesign(x.allPass(), cascade); }
 };
-
-std::vector<double> Noise(int n, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-    std::vector<double> v(n);
-    for (double& x : v)
-        x = uniform(random);
-    return v;
-}
 
 TEST(Crossover, BandLevelsAtTheDefaults)
 {
@@ -184,7 +175,7 @@ TEST(Crossover, DoubleSplitSumsToItsAllPass)
     x->setFrequency(700.0);
     x->setSlope(36);
     AllPassCopy reference(*x);
-    const std::vector<double> input = Noise(4000, 1);
+    const std::vector<double> input = FilterTest::Noise<double>(4000, 1);
     for (size_t i = 0; i < input.size(); ++i)
     {
         double low = 0.0, high = 0.0;
@@ -227,7 +218,7 @@ TEST(Crossover, FloatSplitRoundsEachStage)
     SectionCascade::copyDesign(x->lowPass1(), l1);
     SectionCascade::copyDesign(x->lowPass2(), l2);
     SectionCascade::copyDesign(x->allPass(), ap);
-    const std::vector<double> input = Noise(2000, 2);
+    const std::vector<double> input = FilterTest::Noise<double>(2000, 2);
     double largest = 0.0;
     for (size_t i = 0; i < input.size(); ++i)
     {
@@ -247,7 +238,7 @@ TEST(Crossover, ResetStartsFromSilenceOnTheTargets)
 {
     auto used = std::make_unique<Crossover>();
     auto fresh = std::make_unique<Crossover>();
-    for (const double v : Noise(500, 3))
+    for (const double v : FilterTest::Noise<double>(500, 3))
     {
         double low, high;
         used->splitSample(v, low, high);
@@ -257,7 +248,7 @@ TEST(Crossover, ResetStartsFromSilenceOnTheTargets)
     used->reset();
     EXPECT_TRUE(used->lowPass1().getJump());
     EXPECT_TRUE(used->allPass().getJump());
-    for (const double v : Noise(300, 4))
+    for (const double v : FilterTest::Noise<double>(300, 4))
     {
         double lowA, highA, lowB, highB;
         used->splitSample(v, lowA, highA);
