@@ -7,6 +7,7 @@ find_package(PNG REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(X11 REQUIRED)
 find_package(AGG REQUIRED)
+find_package(VST3SDK REQUIRED)
 
 if(PLUGINS_TESTS)
   find_package(GTest REQUIRED)

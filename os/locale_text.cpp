@@ -97,4 +97,15 @@ float ParseFloat(const char* text, char** end)
     return strtof_l(text, end, CLocale());
 }
 
+long ParseLong(const char* text, char** end, int base)
+{
+    if (text == nullptr)
+    {
+        if (end)
+            *end = nullptr;
+        return 0;
+    }
+    return strtol_l(text, end, base, CLocale());
+}
+
 } // namespace os

@@ -23,5 +23,7 @@ std::string FormatString(const char* format, ...) __attribute__((format(printf, 
 // strtod / strtof in the "C" locale: '.' is the decimal separator whatever the host set.
 double ParseDouble(const char* text, char** end = nullptr);
 float ParseFloat(const char* text, char** end = nullptr);
+// strtol in the "C" locale: only ASCII white space and digits, whatever the host set.
+long ParseLong(const char* text, char** end = nullptr, int base = 10);
 
 } // namespace os

@@ -3,7 +3,8 @@
 
 PACKAGES_BUILD=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libfreetype-dev libagg-dev
                 libx11-dev libxext-dev juce-modules-source-data)
-PACKAGES_TEST=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales)
+PACKAGES_TEST=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
+               ardour)  # ardour: its plug-in scanners check that a real host lists our plug-ins
 
 ensure_packages() {
     local missing=() pkg

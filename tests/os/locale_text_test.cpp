@@ -56,3 +56,18 @@ TEST(LocaleText, OutputIsBoundedAndTerminated)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CommaLocale, IntegersAreReadTheSameWay)
+{
+    char* end = nullptr;
+    EXPECT_EQ(-42, os::ParseLong("  -42,5", &end));
+    EXPECT_STREQ(",5", end);
+    EXPECT_EQ(255, os::ParseLong("ff", nullptr, 16));
+    EXPECT_EQ(0, os::ParseLong(nullptr, &end));
+    EXPECT_EQ(nullptr, end);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "effect/filter/biquad_filter.h"
+
+#include <cmath>
+
+namespace DSP
+{
+
+namespace
+{
+
+const double kPi = 3.14159265358979323846;
+
+struct Raw
+{
+    double b0, b1, b2, a0, a1, a2;
+};
+
+double RoundToFloat(double x)
+{
+    return static_cast<float>(x);
+}
+
+} // namespace
+
+BiquadFilter::BiquadFilter() = default;
+
+void BiquadFilter::init(float rate)
+{
+    sampleRate = rate;
+    frequency = 500.0f;
+    q = 5.0f;
+    type = LowPassType;
+    gainDb = 0.0f;
+    useBandwidth = true;
+    update();
+    clearState();
+}
+
+void BiquadFilter::set(int32_t filterType, float filterFrequency, float filterQ, bool bandwidthForm)
+{
+    type = filterType;
+    frequency = filterFrequency;
+    q = filterQ;
+    useBandwidth = bandwidthForm;
+    gainDb = 0.0f;
+    update();
+}
+
+void BiquadFilter::setFrequency(float f)
+{
+    const float top = sampleRate / 2.0f;
+    if (f < 1.0f)
+        f = 1.0f;
+    else if (f > top)
+        f = top;
+    frequency = f;
+    update();
+}
+
+void BiquadFilter::setResonance(float r)
+{
+    if (type == PeakingType || type == HighShelfType)
+        q = r;
+    else
+        q = static_cast<float>((1.0f - r) * 0.98);
+}
+
+void BiquadFilter::update()
+{
+    double f = frequency;
+    if (f < 5.0)
+        f = 5.0;
+    else if (f > 20000.0)
+        f = 20000.0;
+    // Below 40.8 kHz the fixed 20 kHz limit reaches Nyquist, where sin w0 = 0 makes every
+    // coefficient NaN: keep the frequency just below it.
+    const double nyquistLimit = 0.49 * static_cast<double>(sampleRate);
+    if (f > nyquistLimit) f = nyquistLimit;
+
+    const double w0 = 2.0 * kPi * f / sampleRate;
+    const double sn = std::sin(w0);
+    const double cs = std::cos(w0);
+    const double alpha = useBandwidth ? sn * std::sinh(std::log(2.0) / 2.0 * q * w0 / sn) : sn / (2.0 * q);
+
+    Raw r = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    switch (type)
+    {
+    case LowPassType:
+        r = {(1.0 - cs) / 2.0, 1.0 - cs, (1.0 - cs) / 2.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case HighPassType:
+        r = {(1.0 + cs) / 2.0, -(1.0 + cs), (1.0 + cs) / 2.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case BandPassPeakQType:
+        r = {sn / 2.0, 0.0, -sn / 2.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case BandPassType:
+        r = {alpha, 0.0, -alpha, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case NotchType:
+        r = {1.0, -2.0 * cs, 1.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case AllPassType:
+        r = {1.0 - alpha, -2.0 * cs, 1.0 + alpha, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case PeakingType:
+    case LowShelfType:
+    case HighShelfType:
+    {
+        const double A = std::pow(10.0, gainDb / 40.0);
+        const double B = std::sqrt(A) * sn / q;
+        if (type == PeakingType)
+            r = {1.0 + alpha * A, -2.0 * cs, 1.0 - alpha * A, 1.0 + alpha / A, -2.0 * cs, 1.0 - alpha / A};
+        else if (type == LowShelfType)
+            r = {A * ((A + 1.0) - (A - 1.0) * cs + B), 2.0 * A * ((A - 1.0) - (A + 1.0) * cs),
+                 A * ((A + 1.0) - (A - 1.0) * cs - B), (A + 1.0) + (A - 1.0) * cs + B,
+                 -2.0 * ((A - 1.0) + (A + 1.0) * cs),  (A + 1.0) + (A - 1.0) * cs - B};
+        else
+            r = {A * ((A + 1.0) + (A - 1.0) * cs + B), -2.0 * A * ((A - 1.0) + (A + 1.0) * cs),
+                 A * ((A + 1.0) + (A - 1.0) * cs - B), (A + 1.0) - (A - 1.0) * cs + B,
+                 2.0 * ((A - 1.0) - (A + 1.0) * cs),   (A + 1.0) - (A - 1.0) * cs - B};
+        r = {RoundToFloat(r.b0), RoundToFloat(r.b1), RoundToFloat(r.b2),
+             RoundToFloat(r.a0), RoundToFloat(r.a1), RoundToFloat(r.a2)};
+        break;
+    }
+    default:
+        break;
+    }
+
+    const double inverse = 1.0 / r.a0;
+    const float nb0 = static_cast<float>(r.b0 * inverse);
+    const float nb1 = static_cast<float>(r.b1 * inverse);
+    const float nb2 = static_cast<float>(r.b2 * inverse);
+    const float na1 = static_cast<float>(r.a1 * inverse);
+    const float na2 = static_cast<float>(r.a2 * inverse);
+    // A NaN coefficient would stay in the filter state for good.
+    if (!(std::isfinite(nb0) && std::isfinite(nb1) && std::isfinite(nb2) && std::isfinite(na1) &&
+          std::isfinite(na2)))
+        return;
+    b0 = nb0;
+    b1 = nb1;
+    b2 = nb2;
+    a1 = na1;
+    a2 = na2;
+}
+
+void BiquadFilter::clearState()
+{
+    left = State();
+    right = State();
+}
+
+float BiquadFilter::run(State& s, float x) const
+{
+    float y = b0 * x + b1 * s.x1 + b2 * s.x2 - a1 * s.y1 - a2 * s.y2;
+    y = static_cast<float>(static_cast<double>(y) + 1e-23);
+    s.x2 = s.x1;
+    s.x1 = x;
+    s.y2 = s.y1;
+    s.y1 = y;
+    return y;
+}
+
+void BiquadFilter::processStereoBlock(int32_t n, float* const* source, float* const* destination)
+{
+    if (n <= 0) return;
+    const float* inL = source[0];
+    const float* inR = source[1];
+    float* outL = destination[0];
+    float* outR = destination[1];
+    for (int32_t i = 0; i < n; ++i)
+    {
+        outL[i] = run(left, inL[i]);
+        outR[i] = run(right, inR[i]);
+    }
+}
+
+void BiquadFilter::processStereoFrame(float& l, float& r)
+{
+    l = run(left, l);
+    r = run(right, r);
+}
+
+float BiquadFilter::processSample(float x)
+{
+    return run(left, x);
+}
+
+void BiquadFilter::feedSample(float x)
+{
+    left.x2 = left.x1;
+    left.x1 = static_cast<float>(static_cast<double>(x) + 1e-24);
+    left.y2 = left.y1;
+    left.y1 = x;
+}
+
+} // namespace DSP

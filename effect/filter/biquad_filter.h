@@ -1,0 +1,78 @@
+#pragma once
+// One second-order section for a stereo pair, with the Audio EQ Cookbook coefficients of
+// a type, a frequency, a Q (or a bandwidth in octaves) and a gain. Single-precision
+// direct form I; every output gets a tiny offset that keeps the recursion out of
+// denormal numbers.
+//
+// The owner may write sampleRate, type, q, gainDb and useBandwidth directly and then call
+// update(). One thread uses a filter at a time (the product's audio thread); nothing here
+// allocates.
+
+#include <cstdint>
+
+namespace DSP
+{
+
+class BiquadFilter
+{
+public:
+    enum Type : int32_t
+    {
+        LowPassType = 0,
+        HighPassType = 1,
+        BandPassPeakQType = 2,
+        BandPassType = 3,
+        NotchType = 4,
+        AllPassType = 5,
+        PeakingType = 6,
+        LowShelfType = 7,
+        HighShelfType = 8
+    };
+
+    struct State
+    {
+        float x1 = 0.0f;
+        float x2 = 0.0f;
+        float y1 = 0.0f;
+        float y2 = 0.0f;
+    };
+
+    BiquadFilter();
+    virtual ~BiquadFilter() = default;
+
+    void init(float rate);
+    void set(int32_t filterType, float filterFrequency, float filterQ, bool bandwidthForm);
+    void setFrequency(float f);
+    void setResonance(float r);
+    // Recomputes the coefficients. A setting that gives no finite coefficients (a type
+    // outside the table, a sample rate of 0) keeps the previous ones.
+    void update();
+    void clearState();
+
+    // n frames of the channel-pointer pairs (left first); source and destination may be the
+    // same arrays.
+    void processStereoBlock(int32_t n, float* const* source, float* const* destination);
+    void processStereoFrame(float& left, float& right);
+    float processSample(float x);
+    // Moves x into the left history without filtering it.
+    void feedSample(float x);
+
+    float b0 = 0.0f;
+    float b1 = 0.0f;
+    float b2 = 0.0f;
+    float a1 = 0.0f;
+    float a2 = 0.0f;
+    State left;
+    State right;
+    float sampleRate = 44100.0f;
+    int32_t type = LowPassType;
+    float frequency = 0.0f;
+    float q = 0.0f;
+    float gainDb = 0.0f;
+    bool useBandwidth = false;
+
+private:
+    float run(State& s, float x) const;
+};
+
+} // namespace DSP

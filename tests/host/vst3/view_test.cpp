@@ -1,0 +1,160 @@
+// The fixture's view in an X11 window of the host (the tests run under Xvfb): attached with the
+// run loop offered by the plug frame, by the host context, or not at all.
+
+#include "tests/host/vst3/fixture/fixture_ids.h"
+#include "tests/host/vst3/host_module.h"
+#include "tests/host/vst3/x11_parent_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace Steinberg;
+using namespace vst3host;
+
+namespace
+{
+
+struct Counts
+{
+    int ticks = -1;
+    int exposes = -1;
+};
+
+Counts ParseName(const std::string& name)
+{
+    Counts counts;
+    std::sscanf(name.c_str(), "ticks=%d exposes=%d", &counts.ticks, &counts.exposes);
+    return counts;
+}
+
+enum class RunLoopSource
+{
+    kFrame,
+    kHostContext,
+    kNone
+};
+
+class ViewTest : public ::testing::TestWithParam<RunLoopSource>
+{
+protected:
+    void SetUp() override
+    {
+        if (!parent.open(400, 300)) GTEST_SKIP() << "no X server (run the tests under xvfb-run)";
+        ASSERT_TRUE(module.load(FIXTURE_BUNDLE)) << module.error;
+        PClassInfo info;
+        ASSERT_EQ(module.factory()->getClassInfo(0, &info), kResultOk);
+        ASSERT_TRUE(plugin.create(module.factory(), info.cid, &context, nullptr)) << plugin.error;
+    }
+
+    void TearDown() override
+    {
+        if (!module.isLoaded()) return;
+        EXPECT_EQ(plugin.release(), 0u);
+        EXPECT_EQ(context.references(), 1);
+        EXPECT_EQ(frame.references(), 1);
+        EXPECT_EQ(runLoop.references(), 1);
+        EXPECT_EQ(runLoop.timerCount(), 0u);
+        EXPECT_EQ(runLoop.eventHandlerCount(), 0u);
+        EXPECT_TRUE(module.unload());
+    }
+
+    RunLoop runLoop;
+    HostApplication context{GetParam() == RunLoopSource::kHostContext ? &runLoop : nullptr};
+    PlugFrame frame{GetParam() == RunLoopSource::kFrame ? &runLoop : nullptr};
+    X11ParentWindow parent;
+    Vst3Module module;
+    Vst3Instance plugin;
+};
+
+TEST_P(ViewTest, AttachRunAndRemove)
+{
+    EXPECT_EQ(plugin.controller->createView("other"), nullptr);
+    EXPECT_EQ(plugin.controller->createView(nullptr), nullptr);
+    IPlugView* view = plugin.controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultFalse);
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), fixture::kViewWidth);
+    EXPECT_EQ(size.getHeight(), fixture::kViewHeight);
+    EXPECT_EQ(view->getSize(nullptr), kInvalidArgument);
+    EXPECT_EQ(view->canResize(), kResultFalse);
+
+    ASSERT_EQ(view->setFrame(&frame), kResultTrue);
+    ASSERT_EQ(view->attached(parent.handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    const auto children = parent.children();
+    ASSERT_EQ(children.size(), 1u) << "the view puts one window into the host's";
+    const unsigned long child = children[0];
+
+    const bool offered = GetParam() != RunLoopSource::kNone;
+    EXPECT_EQ(runLoop.timerCount(), offered ? 1u : 0u);
+    EXPECT_EQ(runLoop.eventHandlerCount(), offered ? 1u : 0u);
+
+    if (offered)
+    {
+        // Several timer calls, and the Expose the host asks for reaches the view through its
+        // descriptor (the first ones came with mapping the window).
+        ASSERT_TRUE(runLoop.pumpUntil([&] { return ParseName(parent.name(child)).ticks >= 3; }, 10000))
+            << parent.name(child);
+        const int before = ParseName(parent.name(child)).exposes;
+        parent.expose(child);
+        EXPECT_TRUE(runLoop.pumpUntil([&] { return ParseName(parent.name(child)).exposes > before; }, 10000))
+            << parent.name(child);
+    }
+    else
+    {
+        // Without a run loop nothing drives the view, and nothing blocks either.
+        parent.expose(child);
+        runLoop.pump(50);
+        const Counts counts = ParseName(parent.name(child));
+        EXPECT_EQ(counts.ticks, 0);
+        EXPECT_EQ(counts.exposes, 0);
+    }
+
+    ViewRect newSize(0, 0, 300, 200);
+    EXPECT_EQ(frame.resizeView(view, &newSize), kResultTrue);
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), 300);
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_TRUE(parent.children().empty());
+    EXPECT_EQ(runLoop.timerCount(), 0u);
+    EXPECT_EQ(runLoop.eventHandlerCount(), 0u);
+    view->setFrame(nullptr);
+    EXPECT_EQ(view->release(), 0u);
+}
+
+TEST_P(ViewTest, ReleasedWhileAttachedCleansUp)
+{
+    IPlugView* view = plugin.controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(parent.handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(view->attached(parent.handle(), kPlatformTypeX11EmbedWindowID), kResultFalse);
+    runLoop.pump(30);
+    // A host that drops the view without removing it first.
+    EXPECT_EQ(view->release(), 0u);
+    EXPECT_TRUE(parent.children().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(RunLoop, ViewTest,
+                         ::testing::Values(RunLoopSource::kFrame, RunLoopSource::kHostContext,
+                                           RunLoopSource::kNone),
+                         [](const ::testing::TestParamInfo<RunLoopSource>& info)
+                         {
+                             switch (info.param)
+                             {
+                             case RunLoopSource::kFrame:
+                                 return "FromPlugFrame";
+                             case RunLoopSource::kHostContext:
+                                 return "FromHostContext";
+                             default:
+                                 return "None";
+                             }
+                         });
+
+} // namespace
