@@ -1,6 +1,7 @@
 #include "effect/dsp/float_buffer.h"
 
 #include "effect/dsp/aligned_memory.h"
+#include "effect/dsp/array_scans.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,13 +13,6 @@ namespace
 {
 
 const float kSearchStart = 9999.0f;
-
-// The square root of the largest square, or 0 when no entry was searched: the search's
-// start of -9999 has no real root.
-float RootOfLargest(float largestSquare)
-{
-    return largestSquare < 0.0f ? 0.0f : std::sqrt(largestSquare);
-}
 
 } // namespace
 
@@ -55,25 +49,12 @@ void FloatBuffer::dropFront(int32_t k)
 
 void FloatBuffer::magnitudeRange(float* smallest, float* largest) const
 {
-    float sMin = kSearchStart;
-    float sMax = -kSearchStart;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const float s = data[i] * data[i];
-        if (s < sMin)
-            sMin = s;
-        if (s > sMax)
-            sMax = s;
-    }
-    *smallest = std::sqrt(sMin);
-    *largest = RootOfLargest(sMax);
+    ArrayMagnitudeRange(data, count, smallest, largest);
 }
 
 float FloatBuffer::peakMagnitude() const
 {
-    float smallest, largest;
-    magnitudeRange(&smallest, &largest);
-    return largest;
+    return ArrayPeakMagnitude(data, count);
 }
 
 float FloatBuffer::flooredPeakMagnitude() const
