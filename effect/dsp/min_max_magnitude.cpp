@@ -5,20 +5,20 @@
 namespace DSP
 {
 
-void MinMaxMagnitude(const float* values, int32_t count, MinMaxPair* result)
+void MinMaxMagnitude(const float* values, int32_t count, MinMaxRange* range)
 {
     float minimum = 1.0f;
     float maximum = 0.0f;
     for (int32_t i = 0; i < count; ++i)
     {
-        const float magnitude = std::fabs(values[i]);
-        if (magnitude > maximum)
-            maximum = magnitude;
-        if (magnitude < minimum)
-            minimum = magnitude;
+        const float m = std::fabs(values[i]);
+        if (m > maximum)
+            maximum = m;
+        if (m < minimum)
+            minimum = m;
     }
-    result->minimum = minimum;
-    result->maximum = maximum;
+    range->minimum = minimum;
+    range->maximum = maximum;
 }
 
 } // namespace DSP

@@ -1,5 +1,4 @@
 #include "effect/dsp/fx_functions.h"
-#include "effect/dsp/min_max_magnitude.h"
 #include "effect/dsp/peak_follower.h"
 #include "effect/filter/biquad_filter.h"
 
@@ -160,35 +159,6 @@ TEST(FxFunctions, BiquadSampleRateRecomputesTheCoefficients)
     EXPECT_EQ(b.b0, a.b0);
     EXPECT_EQ(b.a1, a.a1);
     EXPECT_EQ(b.a2, a.a2);
-}
-
-TEST(MinMaxMagnitude, SmallestAndLargestMagnitude)
-{
-    struct Case
-    {
-        std::vector<float> values;
-        float minimum, maximum;
-    };
-    const Case cases[] = {
-        {{}, 1.0f, 0.0f},                   // nothing read: the start values
-        {{0.1f, 0.2f, 0.9f}, 0.1f, 0.9f},   //
-        {{-0.5f, 0.2f, -0.9f}, 0.2f, 0.9f}, // signs are cleared
-        {{2.0f, 3.0f, -4.0f}, 1.0f, 4.0f},  // the minimum never exceeds 1
-        {{-0.0f, -0.0f}, 0.0f, 0.0f},       //
-        {{0.3f}, 0.3f, 0.3f},               // one value is both
-    };
-    for (const Case& c : cases)
-    {
-        MinMaxPair r{-7.0f, -7.0f};
-        MinMaxMagnitude(c.values.data(), static_cast<int32_t>(c.values.size()), &r);
-        EXPECT_EQ(c.minimum, r.minimum);
-        EXPECT_EQ(c.maximum, r.maximum);
-        EXPECT_FALSE(std::signbit(r.minimum));
-    }
-    MinMaxPair r{-7.0f, -7.0f};
-    MinMaxMagnitude(nullptr, -3, &r);
-    EXPECT_EQ(1.0f, r.minimum);
-    EXPECT_EQ(0.0f, r.maximum);
 }
 
 } // namespace

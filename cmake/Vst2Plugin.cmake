@@ -1,0 +1,55 @@
+# add_vst2_plugin(<target> OUTPUT_NAME <name> SOURCES <files>... [DEPS <targets>...]
+#                 [INSTALL_DIR <folder>] [COMPONENT <component>] [EXCLUDE_FROM_ALL_INSTALL])
+#
+# Builds "<name>.so", a VST 2.4 plug-in library that exports exactly VSTPluginMain and main
+# (one of the sources defines them with VST2_PLUGIN_ENTRY). Every symbol is resolved at link
+# time, so a missing one fails the build, not the host.
+#
+# cmake --install puts it where Linux hosts look, ~/.vst/, or into the folder given with
+# --prefix (or INSTALL_DIR, fixed at configure time). EXCLUDE_FROM_ALL_INSTALL installs it
+# only when its COMPONENT is asked for by name (plug-ins made for the tests).
+
+include_guard(GLOBAL)
+
+set(VST2_EXPORTS_MAP "${CMAKE_CURRENT_LIST_DIR}/vst2_exports.map")
+
+function(add_vst2_plugin target)
+  cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL_INSTALL" "OUTPUT_NAME;INSTALL_DIR;COMPONENT" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_OUTPUT_NAME OR NOT ARG_SOURCES)
+    message(FATAL_ERROR "add_vst2_plugin(${target}): OUTPUT_NAME and SOURCES are required")
+  endif()
+  if(NOT ARG_COMPONENT)
+    set(ARG_COMPONENT plugins)
+  endif()
+
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE project_options ${ARG_DEPS})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so" OUTPUT_NAME "${ARG_OUTPUT_NAME}")
+  target_link_options(${target} PRIVATE
+    "LINKER:--no-undefined"
+    "LINKER:--version-script=${VST2_EXPORTS_MAP}"
+    "LINKER:--require-defined=VSTPluginMain"
+    "LINKER:--require-defined=main")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${VST2_EXPORTS_MAP}")
+
+  # The folder is chosen when installing: /usr/local is CMake's own default, so no prefix
+  # was asked for and the plug-in goes to the user's ~/.vst.
+  set(_exclude)
+  if(ARG_EXCLUDE_FROM_ALL_INSTALL)
+    set(_exclude EXCLUDE_FROM_ALL)
+  endif()
+  install(CODE "
+    set(_vst2_dir \"${ARG_INSTALL_DIR}\")
+    if(NOT _vst2_dir)
+      if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr/local\")
+        if(\"\$ENV{HOME}\" STREQUAL \"\")
+          message(FATAL_ERROR \"HOME is not set: give the plug-in folder with --prefix\")
+        endif()
+        set(_vst2_dir \"\$ENV{HOME}/.vst\")
+      else()
+        set(_vst2_dir \"\${CMAKE_INSTALL_PREFIX}\")
+      endif()
+    endif()
+    file(INSTALL DESTINATION \"\$ENV{DESTDIR}\${_vst2_dir}\" TYPE MODULE FILES \"$<TARGET_FILE:${target}>\")
+    " COMPONENT ${ARG_COMPONENT} ${_exclude})
+endfunction()

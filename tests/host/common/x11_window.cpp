@@ -1,0 +1,159 @@
+#include "tests/host/common/x11_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <png.h>
+#include <thread>
+
+namespace testhost
+{
+
+std::unique_ptr<X11Window> X11Window::Create(int width, int height, const std::string& title,
+                                             std::string* error)
+{
+    // A server that many test processes reach at once may refuse a connection for a moment.
+    Display* display = XOpenDisplay(nullptr);
+    for (int attempt = 0; display == nullptr && attempt < 10 && std::getenv("DISPLAY") != nullptr; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        display = XOpenDisplay(nullptr);
+    }
+    if (display == nullptr)
+    {
+        if (error) *error = "no X display (is DISPLAY set?)";
+        return nullptr;
+    }
+    int screen = DefaultScreen(display);
+    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
+                                        static_cast<unsigned>(width > 0 ? width : 1),
+                                        static_cast<unsigned>(height > 0 ? height : 1), 0,
+                                        BlackPixel(display, screen), BlackPixel(display, screen));
+    XStoreName(display, window, title.c_str());
+    XSelectInput(display, window, StructureNotifyMask | ExposureMask);
+    XMapWindow(display, window);
+    // Wait (briefly) until the server has mapped it, so an editor can draw at once.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (bool mapped = false; !mapped && std::chrono::steady_clock::now() < deadline;)
+    {
+        while (XPending(display) > 0)
+        {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && event.xmap.window == window) mapped = true;
+        }
+        if (!mapped) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::unique_ptr<X11Window>(new X11Window(display, window));
+}
+
+X11Window::~X11Window()
+{
+    XDestroyWindow(display_, window_);
+    XSync(display_, False);
+    XCloseDisplay(display_);
+}
+
+void* X11Window::parentHandle() const
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(window_));
+}
+
+void X11Window::resize(int width, int height)
+{
+    if (width <= 0 || height <= 0) return;
+    XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display_, False);
+}
+
+int X11Window::width() const
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, window_, &attributes) ? attributes.width : 0;
+}
+
+int X11Window::height() const
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, window_, &attributes) ? attributes.height : 0;
+}
+
+void X11Window::processEvents()
+{
+    while (XPending(display_) > 0)
+    {
+        XEvent event;
+        XNextEvent(display_, &event);
+    }
+}
+
+std::vector<unsigned long> X11Window::childWindows() const
+{
+    XSync(display_, False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<unsigned long> result;
+    if (XQueryTree(display_, window_, &root, &parent, &children, &count))
+    {
+        result.assign(children, children + count);
+        if (children) XFree(children);
+    }
+    return result;
+}
+
+bool X11Window::saveScreenshot(const std::string& path, std::string* error) const
+{
+    auto fail = [&](const char* message)
+    {
+        if (error) *error = message;
+        return false;
+    };
+    XSync(display_, False);
+    int w = width(), h = height();
+    if (w <= 0 || h <= 0) return fail("the window has no size");
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return fail("cannot read the window's pixels");
+    std::vector<png_byte> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            unsigned long pixel = XGetPixel(image, x, y);
+            png_byte* out =
+                &rows[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+            out[0] = static_cast<png_byte>((pixel & image->red_mask) >>
+                                           __builtin_ctzl(image->red_mask ? image->red_mask : 1));
+            out[1] = static_cast<png_byte>((pixel & image->green_mask) >>
+                                           __builtin_ctzl(image->green_mask ? image->green_mask : 1));
+            out[2] = static_cast<png_byte>((pixel & image->blue_mask) >>
+                                           __builtin_ctzl(image->blue_mask ? image->blue_mask : 1));
+        }
+    XDestroyImage(image);
+
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return fail("cannot write the screenshot file");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        std::remove(path.c_str());
+        return fail("cannot encode the screenshot");
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, &rows[static_cast<size_t>(y) * static_cast<size_t>(w) * 3]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 || fail("cannot write the screenshot file");
+}
+
+} // namespace testhost

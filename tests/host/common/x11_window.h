@@ -1,0 +1,45 @@
+#pragma once
+// A top-level X11 window for a plug-in editor to open in, on its own display connection.
+// The window and the connection go away with the object, so a test never leaves a window
+// behind. Use it on one thread (the host's user-interface thread).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace testhost
+{
+
+class X11Window
+{
+public:
+    // Null, with a message, when there is no X server (DISPLAY unset or unreachable).
+    static std::unique_ptr<X11Window> Create(int width, int height, const std::string& title,
+                                             std::string* error);
+    ~X11Window();
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+
+    unsigned long id() const { return window_; }
+    // The parent handle a VST 2.4 editor gets on Linux: the window id in a pointer.
+    void* parentHandle() const;
+    void resize(int width, int height);
+    int width() const;
+    int height() const;
+    // Handles the events waiting on the connection; never blocks.
+    void processEvents();
+    // The windows that others (the editor) made inside this one.
+    std::vector<unsigned long> childWindows() const;
+    // Writes what the window shows as an RGB PNG.
+    bool saveScreenshot(const std::string& path, std::string* error) const;
+
+private:
+    X11Window(_XDisplay* display, unsigned long window) : display_(display), window_(window) {}
+
+    _XDisplay* display_;
+    unsigned long window_;
+};
+
+} // namespace testhost
