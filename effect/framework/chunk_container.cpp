@@ -1,5 +1,6 @@
 #include "effect/framework/chunk_container.h"
 
+#include "effect/framework/bounded_copy.h"
 #include "effect/framework/little_endian.h"
 #include "effect/framework/payload_scramble.h"
 
@@ -108,11 +109,7 @@ void ChunkContainer::SetPresetName(const char* name)
 
 void ChunkContainer::GetPresetName(char* out, size_t size) const
 {
-    if (out == nullptr || size == 0)
-        return;
-    const size_t length = strnlen(presetName_, size - 1);
-    std::memcpy(out, presetName_, length);
-    out[length] = '\0';
+    CopyBounded(out, size, presetName_);
 }
 
 bool ChunkContainer::AddChunk(const char* name, const void* data, int32_t size)

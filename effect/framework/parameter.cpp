@@ -1,5 +1,6 @@
 #include "effect/framework/parameter.h"
 
+#include "effect/framework/bounded_copy.h"
 #include "effect/framework/parameter_change_listener.h"
 
 #include <cstring>
@@ -196,12 +197,7 @@ bool SetCustomText(CParameter* parameter, const char* text)
 
 void GetCustomText(const CParameter* parameter, char* out, size_t size)
 {
-    if (out == nullptr || size == 0)
-        return;
-    const char* text = parameter->customText != nullptr ? parameter->customText : "";
-    const size_t length = strnlen(text, size - 1);
-    std::memcpy(out, text, length);
-    out[length] = '\0';
+    CopyBounded(out, size, parameter->customText);
 }
 
 namespace

@@ -1,5 +1,7 @@
 #include "effect/framework/tovrik_os.h"
 
+#include "effect/framework/bounded_copy.h"
+
 #include <cstring>
 
 namespace Tovrik
@@ -208,12 +210,7 @@ void TovrikOS::CopyHostText(char* field, const char* text)
 
 void TovrikOS::CopyText(char* out, const char* text, size_t n)
 {
-    if (out == nullptr)
-        return;
-    const size_t length = text != nullptr ? strnlen(text, n) : 0;
-    if (length > 0)
-        std::memcpy(out, text, length);
-    out[length] = '\0';
+    CopyBounded(out, n + 1, text);
 }
 
 void TovrikOS::BorrowChannels(DSP::AudioStereoBus* bus, float** channels, int32_t frames)

@@ -1,6 +1,7 @@
 #include "effect/framework/value_text.h"
 
 #include "effect/dsp/numeric_helpers.h"
+#include "effect/framework/bounded_copy.h"
 #include "effect/framework/float_to_int.h"
 #include "os/locale_text.h"
 
@@ -275,13 +276,7 @@ void TextToValue(CParameter* parameter, const char* text)
         v = ReadsMinusInfinity(text) ? 0.0f : DSP::DecibelsToGain(v);
         break;
     case 11:
-        if (parameter->userData != nullptr)
-        {
-            char* buffer = static_cast<char*>(parameter->userData);
-            const size_t length = strnlen(text, kTextParameterBufferSize - 1);
-            std::memmove(buffer, text, length);
-            buffer[length] = '\0';
-        }
+        CopyBounded(static_cast<char*>(parameter->userData), kTextParameterBufferSize, text);
         v = 0.0f;
         break;
     case 14:
@@ -295,14 +290,12 @@ void TextToValue(CParameter* parameter, const char* text)
 
 void CopyLongName(const CParameter* parameter, char* out, size_t size)
 {
-    if (out != nullptr && size > 0)
-        TextOut(out, size).Append("%s", parameter != nullptr ? OrEmpty(parameter->longName) : "");
+    CopyBounded(out, size, parameter != nullptr ? parameter->longName : nullptr);
 }
 
 void CopyShortLabel(const CParameter* parameter, char* out, size_t size)
 {
-    if (out != nullptr && size > 0)
-        TextOut(out, size).Append("%s", parameter != nullptr ? OrEmpty(parameter->shortLabel) : "");
+    CopyBounded(out, size, parameter != nullptr ? parameter->shortLabel : nullptr);
 }
 
 } // namespace Tovrik
