@@ -292,10 +292,15 @@ TEST(BiquadFilter, SeriesAndSideBySideRunsMatchSeparateRuns)
     BiquadFilter::processStereoBlockSeries(b1, b2, 300, c2, out);
     EXPECT_EQ(0, std::memcmp(l1.data(), outL.data(), 300 * sizeof(float)));
     EXPECT_EQ(0, std::memcmp(r1.data(), outR.data(), 300 * sizeof(float)));
-    BiquadFilter::processStereoBlockSeries(b1, b2, 300, c2, c2);
-    a1.processStereoBlock(300, out, out);
-    a2.processStereoBlock(300, out, out);
-    EXPECT_EQ(0, std::memcmp(l2.data(), outL.data(), 300 * sizeof(float)));
+    // The next block in place, the filters carrying their state on.
+    std::vector<float> l3(right), r3(left), l4(right), r4(left);
+    float* c3[2] = {l3.data(), r3.data()};
+    float* c4[2] = {l4.data(), r4.data()};
+    a1.processStereoBlock(300, c3, c3);
+    a2.processStereoBlock(300, c3, c3);
+    BiquadFilter::processStereoBlockSeries(b1, b2, 300, c4, c4);
+    EXPECT_EQ(0, std::memcmp(l3.data(), l4.data(), 300 * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(r3.data(), r4.data(), 300 * sizeof(float)));
     EXPECT_EQ(a2.right.y1, b2.right.y1);
 
     BiquadFilter c = first, d = second, e = first, f = second;
