@@ -51,8 +51,6 @@ CBrusko::CBrusko(TovrikCallback* hostCallback)
     inputStage.init();
     outputStage.init();
 
-    stateContainer.SetTag("KRX-brusko-Preset");
-    stateContainer.EnableCompression();
     SetKey(&presetNameProperty, "PRESETNAME");
     presetNameProperty.id = kPresetNameId;
     presetNameProperty.displayType = 11;
@@ -74,7 +72,6 @@ CBrusko::CBrusko(TovrikCallback* hostCallback)
     beginLoad();
     RegisterBruskoParameters(manager.get(), this);
     endLoad();
-    RegisterBruskoParameters(&scratch, nullptr);
 
     editorObject = std::make_unique<CBruskoEditor>(this);
     editor = editorObject.get();
@@ -125,7 +122,6 @@ CBrusko::~CBrusko()
     editor = nullptr;
     manager.reset();
     ParameterChangeListener::detach(this, &globalLimiterProperty);
-    stateContainer.Reset();
 }
 
 CParameter* CBrusko::row(int32_t index) const

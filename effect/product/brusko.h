@@ -22,8 +22,11 @@
 //   applies its changes itself only while no audio has run for a second; otherwise it leaves
 //   them to the audio thread. Should process ever find the claim taken (audio starting while
 //   another thread configures), it puts out silence for that sub-block rather than wait.
-// - getChunk writes the mirror's newest consistent set, so a state taken while audio runs is
-//   one snapshot. The state calls themselves come from one thread at a time.
+// - getChunk and getPresetChunk write the mirror's newest consistent set, so a state taken
+//   while audio runs is one snapshot. getChunk, getPresetChunk and setChunk each have their
+//   own container, so the host's state call and the editor's preset saving share no buffer;
+//   a second setChunk waits for the first. The preset-name buffer is plain text that its text
+//   parameters write in the editor's thread; the state calls read and write it there too.
 // - setSampleRate and setBlockSize, which hosts call while audio is stopped, wait for the
 //   claim; memory is allocated only there, never in process.
 //
@@ -56,6 +59,7 @@
 #include "effect/filter/biquad_filter.h"
 #include "effect/filter/filter_cache.h"
 #include "effect/framework/chunk_container.h"
+#include "effect/framework/preset_interface.h"
 #include "effect/framework/property_manager.h"
 #include "effect/framework/tovrik_os.h"
 #include "effect/product/settings_mirror.h"
@@ -63,10 +67,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CBruskoEditor;
 
-class CBrusko : public Tovrik::TovrikOS
+class CBrusko : public Tovrik::TovrikOS, public Tovrik::CPresetState
 {
 public:
     static constexpr int32_t kPresetNameLength = 255;
@@ -92,6 +97,9 @@ public:
     void setBlockSize(int32_t n) override;
     int32_t getChunk(void** data) override;
     void setChunk(void* data, int32_t size) override;
+    // The state as a preset file carries it (without the global limiter switch), built in
+    // storage of its own, so a preset can be saved while the host takes its state.
+    bool getPresetChunk(std::vector<uint8_t>& out) override;
     void reset() override;
     void beginLoad() override;
     void endLoad() override;
@@ -204,7 +212,17 @@ private:
     void linkEffectsToCutoff();
     void runEffects(float* const* channels, int32_t n, bool preFilter);
 
-    int32_t buildState(void** data);
+    // A container and a copy of the parameter table (without listeners) for one kind of state
+    // call, so that host states, preset states and loading share no buffer.
+    struct StateStore
+    {
+        StateStore();
+        Tovrik::ChunkContainer container;
+        Tovrik::CPropertyManager parameters;
+    };
+    int32_t buildState(StateStore& store, bool withGlobalLimiter, void** data);
+    // Applies what loadState holds, when all of it can be applied.
+    void applyState();
 
     // Filter section.
     DSP::FilterCachePair lowPassPair;
@@ -281,11 +299,14 @@ private:
     // State.
     char presetName[kPresetNameLength + 1] = {};
     Tovrik::CParameter presetNameProperty;
-    Tovrik::ChunkContainer stateContainer;
+    // getChunk's container (its buffer is what the host gets).
+    StateStore hostState;
     Tovrik::CParameter globalLimiterProperty;
-    // The same table without listeners: checks a state's parameter chunk before it is applied
-    // and writes the snapshot that getChunk returns.
-    Tovrik::CPropertyManager scratch;
+    StateStore presetState;
+    // setChunk reads here and checks the parameter chunk before anything is applied.
+    StateStore loadState;
+    // One setChunk at a time; a second one waits (never the audio thread).
+    std::atomic<bool> loadingState{false};
 
     // Hand-over.
     std::atomic<int32_t> engineOwner{kEngineIdle};

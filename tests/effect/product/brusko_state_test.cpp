@@ -146,6 +146,35 @@ TEST_F(BruskoStateTest, PresetStatesLeaveTheGlobalSwitchOut)
     EXPECT_FALSE(product->isLimiterOn());
 }
 
+TEST_F(BruskoStateTest, PresetChunkIsTheStateWithoutTheGlobalSwitchInItsOwnBuffer)
+{
+    Randomize(*product, 5);
+    SetPresetName(*product, "For A Preset");
+    void* hostData = nullptr;
+    const int32_t hostSize = product->getChunk(&hostData);
+    const Bytes hostCopy(static_cast<uint8_t*>(hostData), static_cast<uint8_t*>(hostData) + hostSize);
+
+    std::vector<uint8_t> preset;
+    ASSERT_TRUE(product->getPresetChunk(preset));
+    // The host's buffer is untouched by it.
+    EXPECT_EQ(0, std::memcmp(hostData, hostCopy.data(), hostCopy.size()));
+    EXPECT_EQ(1, product->getWriteGlobalLimiter());
+
+    ChunkContainer container;
+    container.SetTag("KRX-brusko-Preset");
+    ASSERT_EQ(ChunkContainer::kReadDone, container.Read(preset.data(), static_cast<int32_t>(preset.size())));
+    EXPECT_EQ(nullptr, container.FindChunk("GLOBAL.LIMITER.ON", nullptr));
+    EXPECT_STREQ("For A Preset", container.GetPresetName());
+
+    auto other = MakeProduct();
+    SetValue(other->getGlobalLimiterProperty(), 0.0f, nullptr);
+    Load(*other, Bytes(preset.begin(), preset.end()));
+    State expected = StateOf(*product);
+    expected.globalLimiter = 0.0f;
+    expected.limiterOn = false;
+    EXPECT_TRUE(expected == StateOf(*other));
+}
+
 TEST_F(BruskoStateTest, RoundTripRestoresEveryParameterAndProperty)
 {
     Randomize(*product, 11);

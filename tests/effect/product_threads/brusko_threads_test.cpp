@@ -185,6 +185,8 @@ TEST(BruskoThreads, StatesTakenWhileOthersWriteAreConsistentSnapshots)
             SetRow(*product, kRowLowPassFreq, cutoff(random));
             if (round % 20 == 0)
                 bulkChange((round / 20) % 2 == 1);
+            // A user's or a host's changes come with pauses between them.
+            std::this_thread::yield();
         }
     });
     const int32_t rows = kBruskoParameterCount - kRowLpAttack;
@@ -224,7 +226,10 @@ TEST(BruskoThreads, ModeAndItsSwapAreSeenTogether)
     std::atomic<bool> stop{false};
     std::thread writer([&] {
         for (int64_t round = 0; !stop.load(); ++round)
+        {
             SetRow(*product, kRowFilterMode, static_cast<float>(round % 2));
+            std::this_thread::yield();
+        }
     });
     int64_t checked = 0;
     while (!audio.finished())
@@ -242,6 +247,38 @@ TEST(BruskoThreads, ModeAndItsSwapAreSeenTogether)
     writer.join();
     audio.join();
     EXPECT_GT(checked, 100);
+    EXPECT_EQ(0, audio.unclean());
+}
+
+// The host takes its state in its own thread while the editor saves presets and moves
+// parameters in another, and audio runs: the two never share a buffer.
+TEST(BruskoThreads, HostStatesAndPresetStatesAtOnce)
+{
+    auto product = MakeProduct();
+    AudioThread audio(*product, 20 * 44100, 11);
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> presets{0};
+    std::thread editor([&] {
+        std::mt19937 random(12);
+        std::vector<uint8_t> chunk;
+        while (!stop.load())
+        {
+            AutomateEveryRow(*product, random);
+            if (product->getPresetChunk(chunk) && ValuesOf(Bytes(chunk.begin(), chunk.end())).size() == 41u)
+                presets.fetch_add(1);
+        }
+    });
+    int64_t states = 0;
+    while (!audio.finished())
+    {
+        ASSERT_EQ(41u, ValuesOf(ChunkOf(*product)).size());
+        ++states;
+    }
+    stop.store(true);
+    editor.join();
+    audio.join();
+    EXPECT_GT(states, 10);
+    EXPECT_GT(presets.load(), 10);
     EXPECT_EQ(0, audio.unclean());
 }
 
