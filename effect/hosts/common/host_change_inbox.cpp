@@ -64,7 +64,7 @@ void HostChangeInbox::bind(int32_t slot, CParameter* parameter)
         return;
     Slot& s = slots_[slot];
     s.parameter = parameter;
-    s.shown.store(parameter != nullptr ? parameter->value : 0.0f, std::memory_order_relaxed);
+    s.shown.store(parameter != nullptr ? parameter->value.load() : 0.0f, std::memory_order_relaxed);
     s.posted.store(0, std::memory_order_relaxed);
     s.taken = 0;
 }

@@ -169,7 +169,10 @@ public:
     {
         std::memcpy(chunk, "TPst", 4);
         for (int i = 0; i < kCount; ++i)
-            std::memcpy(chunk + 4 + 4 * i, &params[i].value, 4);
+        {
+            const float v = params[i].value;
+            std::memcpy(chunk + 4 + 4 * i, &v, 4);
+        }
         *data = chunk;
         return sizeof chunk;
     }
