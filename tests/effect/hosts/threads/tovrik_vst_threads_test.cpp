@@ -16,6 +16,16 @@ using namespace hosttest;
 
 constexpr int kSteps = 4000;
 
+// The host's audio thread: count blocks of 64 frames.
+void ProcessBlocks(TestHost& host, int count)
+{
+    std::vector<float> inL(64, 0.5f), inR(64, -0.5f), outL(64), outR(64);
+    float* in[2] = {inL.data(), inR.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    for (int i = 0; i < count; ++i)
+        host.effect->processReplacing(host.effect, in, out, 64);
+}
+
 TEST(TovrikVSTThreads, AutomationFromTwoThreadsWhileAudioRuns)
 {
     TestHost host;
@@ -28,12 +38,9 @@ TEST(TovrikVSTThreads, AutomationFromTwoThreadsWhileAudioRuns)
     std::thread audio(
         [&]
         {
-            std::vector<float> inL(64, 0.5f), inR(64, -0.5f), outL(64), outR(64);
-            float* in[2] = {inL.data(), inR.data()};
-            float* out[2] = {outL.data(), outR.data()};
             while (running.load())
             {
-                host.effect->processReplacing(host.effect, in, out, 64);
+                ProcessBlocks(host, 1);
                 blocks.fetch_add(1);
             }
         });
@@ -89,13 +96,9 @@ TEST(TovrikVSTThreads, AStateCallLandsChangesWhileTheAudioThreadComesAndGoes)
     std::thread audio(
         [&]
         {
-            std::vector<float> inL(64, 0.5f), inR(64, -0.5f), outL(64), outR(64);
-            float* in[2] = {inL.data(), inR.data()};
-            float* out[2] = {outL.data(), outR.data()};
             while (running.load())
             {
-                for (int i = 0; i < 20; ++i)
-                    host.effect->processReplacing(host.effect, in, out, 64);
+                ProcessBlocks(host, 20);
                 std::this_thread::sleep_for(std::chrono::milliseconds(25));
             }
         });

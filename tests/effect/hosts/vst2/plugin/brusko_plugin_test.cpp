@@ -9,18 +9,14 @@
 #include "effect/product/brusko.h"
 #include "effect/product/parameter_table.h"
 #include "tests/effect/hosts/vst2/adapter/test_host.h"
-#include "tests/host/common/elf_symbols.h"
-#include "tests/host/common/process_runner.h"
+#include "tests/host/common/ardour_scanner.h"
 #include "tests/host/common/signal_generator.h"
+#include "tests/host/vst2/vst2_exports.h"
 #include "tests/host/vst2/vst2_plugin.h"
 #include "tests/host/vst2/vst2_render.h"
 
 #include <cmath>
-#include <filesystem>
-#include <glob.h>
 #include <gtest/gtest.h>
-#include <set>
-#include <unistd.h>
 
 namespace
 {
@@ -57,19 +53,7 @@ struct TableView
 
 TEST(BruskoPlugin, ExportsExactlyItsEntry)
 {
-    std::vector<ElfSymbol> symbols;
-    std::string error;
-    ASSERT_TRUE(ReadExportedSymbols(BRUSKO_VST2_PLUGIN, &symbols, &error)) << error;
-    std::set<std::string> names;
-    for (const ElfSymbol& s : symbols)
-    {
-        names.insert(s.name);
-        EXPECT_TRUE(s.function) << s.name;
-        EXPECT_FALSE(s.unique) << s.name;
-    }
-    EXPECT_EQ((std::set<std::string>{"VSTPluginMain", "main"}), names);
-    ASSERT_EQ(2u, symbols.size());
-    EXPECT_EQ(symbols[0].address, symbols[1].address) << "main is the same function";
+    EXPECT_EQ("", Vst2ExportProblems(BRUSKO_VST2_PLUGIN));
 }
 
 TEST(BruskoPlugin, IdentityAsAHostSeesIt)
@@ -387,31 +371,14 @@ TEST(BruskoPlugin, AudioThroughTheLibraryIsTheProductsSampleForSample)
     }
 }
 
-std::string FindArdourScanner()
-{
-    glob_t found{};
-    std::string path;
-    if (glob("/usr/lib/ardour*/ardour-vst-scanner", 0, nullptr, &found) == 0 && found.gl_pathc > 0)
-        path = found.gl_pathv[found.gl_pathc - 1];
-    globfree(&found);
-    return path;
-}
-
 TEST(BruskoPlugin, ArdoursScannerListsIt)
 {
     if (SANITIZED_BUILD)
         GTEST_SKIP() << "the scanner cannot load a library built with sanitizers";
-    const std::string scanner = FindArdourScanner();
+    const std::string scanner = FindArdourScanner("ardour-vst-scanner");
     if (scanner.empty())
         GTEST_SKIP() << "Ardour's VST scanner is not installed (Debian package ardour)";
-    namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / ("brusko_ardour_scan_" + std::to_string(getpid()));
-    fs::create_directories(home);
-    const ProcessResult r =
-        RunProcess({scanner, "-v", "-f", BRUSKO_VST2_PLUGIN}, 120.0,
-                   {"HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / "cache").string(),
-                    "LD_LIBRARY_PATH=" + fs::path(scanner).parent_path().string()});
-    fs::remove_all(home);
+    const ProcessResult r = RunArdourScanner(scanner, BRUSKO_VST2_PLUGIN);
     ASSERT_EQ(0, r.exitCode) << r.output << r.errors;
     // The scanner's index has no parameter count; the test host checks the 40 parameters above.
     for (const std::string& part :
