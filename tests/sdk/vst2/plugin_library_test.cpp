@@ -2,9 +2,9 @@
 // the exports, the identity a host sees, the host opcodes the layer calls, audio, MIDI,
 // chunks and the editor window.
 
-#include "tests/host/common/elf_symbols.h"
 #include "tests/host/common/signal_generator.h"
 #include "tests/host/common/x11_window.h"
+#include "tests/host/vst2/vst2_exports.h"
 #include "tests/host/vst2/vst2_plugin.h"
 #include "tests/host/vst2/vst2_render.h"
 #include "tests/sdk/vst2/plugin/test_effect.h"
@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <set>
 
 namespace
 {
@@ -36,19 +35,7 @@ VstIntPtr Command(Vst2Plugin& plugin, VstInt32 command, VstIntPtr argument = 0, 
 
 TEST(PluginLibrary, ExportsOnlyItsEntry)
 {
-    std::vector<ElfSymbol> symbols;
-    std::string error;
-    ASSERT_TRUE(ReadExportedSymbols(TEST_VST2_PLUGIN, &symbols, &error)) << error;
-    std::set<std::string> names;
-    for (const auto& s : symbols)
-    {
-        names.insert(s.name);
-        EXPECT_TRUE(s.function) << s.name;
-        EXPECT_FALSE(s.unique) << s.name;
-    }
-    EXPECT_EQ((std::set<std::string>{"VSTPluginMain", "main"}), names);
-    ASSERT_EQ(2u, symbols.size());
-    EXPECT_EQ(symbols[0].address, symbols[1].address) << "main is the same function";
+    EXPECT_EQ("", Vst2ExportProblems(TEST_VST2_PLUGIN));
 }
 
 TEST(PluginLibrary, IdentityAsAHostSeesIt)
