@@ -20,6 +20,20 @@ double RoundToFloat(double x)
     return static_cast<float>(x);
 }
 
+// frame(inLeft, inRight, outLeft, outRight) for each of n frames; each input sample is read
+// before its output is written, so source and destination may be the same arrays.
+template <typename Frame>
+void ForEachStereoFrame(int32_t n, float* const* source, float* const* destination, Frame frame)
+{
+    if (n <= 0) return;
+    const float* inL = source[0];
+    const float* inR = source[1];
+    float* outL = destination[0];
+    float* outR = destination[1];
+    for (int32_t i = 0; i < n; ++i)
+        frame(inL[i], inR[i], outL[i], outR[i]);
+}
+
 } // namespace
 
 BiquadFilter::BiquadFilter() = default;
@@ -163,33 +177,25 @@ float BiquadFilter::run(State& s, float x) const
 
 void BiquadFilter::processStereoBlock(int32_t n, float* const* source, float* const* destination)
 {
-    if (n <= 0) return;
-    const float* inL = source[0];
-    const float* inR = source[1];
-    float* outL = destination[0];
-    float* outR = destination[1];
-    for (int32_t i = 0; i < n; ++i)
-    {
-        outL[i] = run(left, inL[i]);
-        outR[i] = run(right, inR[i]);
-    }
+    ForEachStereoFrame(n, source, destination,
+                       [this](float l, float r, float& outL, float& outR)
+                       {
+                           outL = run(left, l);
+                           outR = run(right, r);
+                       });
 }
 
 void BiquadFilter::processStereoBlockSeries(BiquadFilter& first, BiquadFilter& second, int32_t n,
                                             float* const* source, float* const* destination)
 {
-    if (n <= 0) return;
-    const float* inL = source[0];
-    const float* inR = source[1];
-    float* outL = destination[0];
-    float* outR = destination[1];
-    for (int32_t i = 0; i < n; ++i)
-    {
-        const float l = first.run(first.left, inL[i]);
-        const float r = first.run(first.right, inR[i]);
-        outL[i] = second.run(second.left, l);
-        outR[i] = second.run(second.right, r);
-    }
+    ForEachStereoFrame(n, source, destination,
+                       [&first, &second](float l, float r, float& outL, float& outR)
+                       {
+                           const float firstL = first.run(first.left, l);
+                           const float firstR = first.run(first.right, r);
+                           outL = second.run(second.left, firstL);
+                           outR = second.run(second.right, firstR);
+                       });
 }
 
 void BiquadFilter::processStereoBlocksSideBySide(BiquadFilter& a, float* const* channelsA, BiquadFilter& b,

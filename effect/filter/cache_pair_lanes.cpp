@@ -12,11 +12,22 @@ namespace
 const double kGlide = 0.004;
 const double kTiny = 1e-19;
 
+// The five coefficients of a section, in the order the plain glide moves them.
+enum Coefficient : int32_t
+{
+    kA1,
+    kA2,
+    kB0,
+    kB1,
+    kB2,
+    kCoefficients
+};
+
 struct LaneSection
 {
     // Running coefficients, targets and the two states, left in the low lane.
-    __m128d b0, b1, b2, a1, a2;
-    __m128d tb0, tb1, tb2, ta1, ta2;
+    __m128d run[kCoefficients];
+    __m128d target[kCoefficients];
     __m128d w1, w2;
     bool still;
 };
@@ -77,43 +88,38 @@ public:
     {
         const __m128d glide = _mm_set1_pd(kGlide);
         const __m128d tiny = _mm_set1_pd(kTiny);
+        const double* const leftRun[kCoefficients] = {l.runA1, l.runA2, l.runB0, l.runB1, l.runB2};
+        const double* const rightRun[kCoefficients] = {r.runA1, r.runA2, r.runB0, r.runB1, r.runB2};
+        const double* const leftTarget[kCoefficients] = {l.a1, l.a2, l.b0, l.b1, l.b2};
+        const double* const rightTarget[kCoefficients] = {r.a1, r.a2, r.b0, r.b1, r.b2};
         lanes.count = l.sectionCount;
         for (int32_t k = 0; k < lanes.count; ++k)
         {
             LaneSection& s = lanes.sections[k];
-            s.b0 = Pair(l.runB0[k], r.runB0[k]);
-            s.b1 = Pair(l.runB1[k], r.runB1[k]);
-            s.b2 = Pair(l.runB2[k], r.runB2[k]);
-            s.a1 = Pair(l.runA1[k], r.runA1[k]);
-            s.a2 = Pair(l.runA2[k], r.runA2[k]);
-            s.tb0 = Pair(l.b0[k], r.b0[k]);
-            s.tb1 = Pair(l.b1[k], r.b1[k]);
-            s.tb2 = Pair(l.b2[k], r.b2[k]);
-            s.ta1 = Pair(l.a1[k], r.a1[k]);
-            s.ta2 = Pair(l.a2[k], r.a2[k]);
+            s.still = true;
+            for (int32_t c = 0; c < kCoefficients; ++c)
+            {
+                s.run[c] = Pair(leftRun[c][k], rightRun[c][k]);
+                s.target[c] = Pair(leftTarget[c][k], rightTarget[c][k]);
+                s.still = s.still && IsStill(s.run[c], s.target[c], glide, tiny);
+            }
             s.w1 = Pair(l.s1[k], r.s1[k]);
             s.w2 = Pair(l.s2[k], r.s2[k]);
-            s.still = IsStill(s.b0, s.tb0, glide, tiny) && IsStill(s.b1, s.tb1, glide, tiny) &&
-                      IsStill(s.b2, s.tb2, glide, tiny) && IsStill(s.a1, s.ta1, glide, tiny) &&
-                      IsStill(s.a2, s.ta2, glide, tiny);
         }
     }
 
     static void Store(const LaneCascade& lanes, SectionCascade& l, SectionCascade& r)
     {
+        double* const leftRun[kCoefficients] = {l.runA1, l.runA2, l.runB0, l.runB1, l.runB2};
+        double* const rightRun[kCoefficients] = {r.runA1, r.runA2, r.runB0, r.runB1, r.runB2};
         for (int32_t k = 0; k < lanes.count; ++k)
         {
             const LaneSection& s = lanes.sections[k];
-            l.runB0[k] = Low(s.b0);
-            r.runB0[k] = High(s.b0);
-            l.runB1[k] = Low(s.b1);
-            r.runB1[k] = High(s.b1);
-            l.runB2[k] = Low(s.b2);
-            r.runB2[k] = High(s.b2);
-            l.runA1[k] = Low(s.a1);
-            r.runA1[k] = High(s.a1);
-            l.runA2[k] = Low(s.a2);
-            r.runA2[k] = High(s.a2);
+            for (int32_t c = 0; c < kCoefficients; ++c)
+            {
+                leftRun[c][k] = Low(s.run[c]);
+                rightRun[c][k] = High(s.run[c]);
+            }
             l.s1[k] = Low(s.w1);
             r.s1[k] = High(s.w1);
             l.s2[k] = Low(s.w2);
@@ -128,7 +134,8 @@ namespace
 {
 
 // One sample through one cascade, both lanes: the plain runGliding, operation for operation.
-template <int32_t Count> inline __m128d RunCascade(LaneSection* sections, __m128d x, __m128d glide, __m128d tiny)
+template <int32_t Count>
+inline __m128d RunCascade(LaneSection* sections, __m128d x, __m128d glide, __m128d tiny)
 {
     __m128d v = _mm_add_pd(x, tiny);
     for (int32_t k = 0; k < Count; ++k)
@@ -136,16 +143,18 @@ template <int32_t Count> inline __m128d RunCascade(LaneSection* sections, __m128
         LaneSection& s = sections[k];
         if (!s.still)
         {
-            s.a1 = Glide(s.a1, s.ta1, glide, tiny);
-            s.a2 = Glide(s.a2, s.ta2, glide, tiny);
-            s.b0 = Glide(s.b0, s.tb0, glide, tiny);
-            s.b1 = Glide(s.b1, s.tb1, glide, tiny);
-            s.b2 = Glide(s.b2, s.tb2, glide, tiny);
+            // Written out: a loop here would run as one, five times per section and sample.
+            s.run[kA1] = Glide(s.run[kA1], s.target[kA1], glide, tiny);
+            s.run[kA2] = Glide(s.run[kA2], s.target[kA2], glide, tiny);
+            s.run[kB0] = Glide(s.run[kB0], s.target[kB0], glide, tiny);
+            s.run[kB1] = Glide(s.run[kB1], s.target[kB1], glide, tiny);
+            s.run[kB2] = Glide(s.run[kB2], s.target[kB2], glide, tiny);
         }
         // w = v - a1 w1 - a2 w2, y = b0 w + b1 w1 + b2 w2.
-        const __m128d w = _mm_sub_pd(_mm_sub_pd(v, _mm_mul_pd(s.a1, s.w1)), _mm_mul_pd(s.a2, s.w2));
-        const __m128d y =
-            _mm_add_pd(_mm_add_pd(_mm_mul_pd(s.b0, w), _mm_mul_pd(s.b1, s.w1)), _mm_mul_pd(s.b2, s.w2));
+        const __m128d w =
+            _mm_sub_pd(_mm_sub_pd(v, _mm_mul_pd(s.run[kA1], s.w1)), _mm_mul_pd(s.run[kA2], s.w2));
+        const __m128d y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(s.run[kB0], w), _mm_mul_pd(s.run[kB1], s.w1)),
+                                     _mm_mul_pd(s.run[kB2], s.w2));
         s.w2 = s.w1;
         s.w1 = w;
         v = y;
@@ -154,15 +163,16 @@ template <int32_t Count> inline __m128d RunCascade(LaneSection* sections, __m128
 }
 
 template <int32_t Count>
-void RunLanes(LaneCascade& a, LaneCascade& b, int32_t n, const float* inLeft, float* outLeft, const float* inRight,
-              float* outRight)
+void RunLanes(LaneCascade& a, LaneCascade& b, int32_t n, const float* inLeft, float* outLeft,
+              const float* inRight, float* outRight)
 {
     const __m128d glide = _mm_set1_pd(kGlide);
     const __m128d tiny = _mm_set1_pd(kTiny);
     for (int32_t i = 0; i < n; ++i)
     {
         const __m128d x = Pair(static_cast<double>(inLeft[i]), static_cast<double>(inRight[i]));
-        const __m128d y = RunCascade<Count>(b.sections, RunCascade<Count>(a.sections, x, glide, tiny), glide, tiny);
+        const __m128d y =
+            RunCascade<Count>(b.sections, RunCascade<Count>(a.sections, x, glide, tiny), glide, tiny);
         const __m128 out = _mm_cvtpd_ps(y);
         outLeft[i] = _mm_cvtss_f32(out);
         outRight[i] = _mm_cvtss_f32(_mm_shuffle_ps(out, out, 1));
@@ -180,8 +190,8 @@ bool CachePairLanes::CanRun(const FilterCache& left, const FilterCache& right)
            count == CascadeLaneAccess::Count(CascadeLaneAccess::B(right));
 }
 
-void CachePairLanes::Run(FilterCache& left, FilterCache& right, int32_t n, const float* inLeft, float* outLeft,
-                         const float* inRight, float* outRight)
+void CachePairLanes::Run(FilterCache& left, FilterCache& right, int32_t n, const float* inLeft,
+                         float* outLeft, const float* inRight, float* outRight)
 {
     if (n <= 0)
         return;

@@ -112,7 +112,8 @@ public:
     // caches were configured apart); the results are those of processPlain, bit for bit.
     void process(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight, float* dstRight);
     // Each cache on its own, one after the other.
-    void processPlain(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight, float* dstRight);
+    void processPlain(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight,
+                      float* dstRight);
 
     FilterCache left;
     FilterCache right;

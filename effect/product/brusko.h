@@ -197,9 +197,9 @@ private:
     // Under the claim: the filter section and buses.
     void resetEngine();
     void perBlockUpdate();
-    void updateFilterSide(float cutoff, float resonance, float width, float& smoothed, float& resonanceSmoothed,
-                          DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass, DSP::BiquadFilter& peak,
-                          std::atomic<float>& applied);
+    void updateFilterSide(float cutoff, float resonance, float width, float& smoothed,
+                          float& resonanceSmoothed, DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass,
+                          DSP::BiquadFilter& peak, std::atomic<float>& applied);
     void processPiece(float** input, float** output, int32_t n, bool firstPiece);
     void setSlope(DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass, int32_t slope);
 

@@ -147,15 +147,17 @@ void CBrusko::perBlockUpdate()
 {
     // The envelopes and the LFO move the targets; without them the targets are the cutoffs.
     const float low = modulatedCutoff(kRowLowPassFreq, lowEnvelope.value, kRowLpStrength, kRowLpStrengthLfo);
-    const float high = modulatedCutoff(kRowHighPassFreq, highEnvelope.value, kRowHpStrength, kRowHpStrengthLfo);
+    const float high =
+        modulatedCutoff(kRowHighPassFreq, highEnvelope.value, kRowHpStrength, kRowHpStrengthLfo);
     updateFilterSide(low, lowResonance, lowWidth, lowCutoffSmoothed, lowResonanceSmoothed, lowPassPair,
                      lowAllPassPair, lowPassPeak, lowCutoffApplied);
     updateFilterSide(high, highResonance, highWidth, highCutoffSmoothed, highResonanceSmoothed, highPassPair,
                      highAllPassPair, highPassPeak, highCutoffApplied);
 }
 
-void CBrusko::updateFilterSide(float cutoff, float resonance, float width, float& smoothed, float& resonanceSmoothed,
-                               DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass, DSP::BiquadFilter& peak,
+void CBrusko::updateFilterSide(float cutoff, float resonance, float width, float& smoothed,
+                               float& resonanceSmoothed, DSP::FilterCachePair& pair,
+                               DSP::FilterCachePair& allPass, DSP::BiquadFilter& peak,
                                std::atomic<float>& applied)
 {
     const float c = cutoff;

@@ -57,7 +57,8 @@ void CBrusko::configureModulation()
     highEnvelope.setFall(FollowerCoefficient(v[kRowHpRelease], engineRate));
     envelopeBoost = DSP::DecibelsToGain(v[kRowEnvBoost]);
     measureBand = v[kRowMeasurePoint] > kWholeBand;
-    if (measureBand && (measureFilter.frequency != v[kRowMeasurePoint] || measureFilter.q != kMeasureBandwidth))
+    if (measureBand &&
+        (measureFilter.frequency != v[kRowMeasurePoint] || measureFilter.q != kMeasureBandwidth))
     {
         measureFilter.q = kMeasureBandwidth;
         measureFilter.setFrequency(v[kRowMeasurePoint]);
@@ -149,8 +150,8 @@ float CBrusko::modulatedCutoff(int32_t cutoffRow, float envelope, int32_t envelo
     const float lfoStrength = settings[lfoRow];
     if (envelopeStrength == 0.0f && lfoStrength == 0.0f)
         return c;
-    const float octaves = envelopeStrength * std::min(envelope, 1.0f) * kEnvelopeOctaves +
-                          lfoStrength * lfoValue * kLfoOctaves;
+    const float octaves =
+        envelopeStrength * std::min(envelope, 1.0f) * kEnvelopeOctaves + lfoStrength * lfoValue * kLfoOctaves;
     const CParameter* parameter = manager->GetParameter(cutoffRow);
     const float moved = c * std::exp2(octaves);
     return ClampToRange(parameter, moved);

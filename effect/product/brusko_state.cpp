@@ -45,7 +45,8 @@ int32_t CBrusko::buildState(StateStore& store, bool withGlobalLimiter, void** da
     if (withGlobalLimiter)
     {
         const char* text = snapshot.limiterOn ? "TRUE" : "FALSE";
-        added = container.AddChunk(kGlobalLimiterChunk, text, static_cast<int32_t>(std::strlen(text)) + 1) || added;
+        added = container.AddChunk(kGlobalLimiterChunk, text, static_cast<int32_t>(std::strlen(text)) + 1) ||
+                added;
     }
     if (!added)
         return 0;
@@ -109,8 +110,9 @@ void CBrusko::applyState()
     if (name != nullptr && nameSize > 0)
     {
         // Bounded by the chunk and by the buffer, with or without a terminator.
-        const size_t limit = static_cast<size_t>(nameSize) < sizeof presetName - 1 ? static_cast<size_t>(nameSize)
-                                                                                   : sizeof presetName - 1;
+        const size_t limit = static_cast<size_t>(nameSize) < sizeof presetName - 1
+                                 ? static_cast<size_t>(nameSize)
+                                 : sizeof presetName - 1;
         const size_t length = strnlen(name, limit);
         std::memcpy(presetName, name, length);
         presetName[length] = '\0';

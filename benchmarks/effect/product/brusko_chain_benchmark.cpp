@@ -66,7 +66,8 @@ void Report(benchmark::State& state)
 {
     const double frames = static_cast<double>(state.iterations()) * kHostBlock;
     state.SetItemsProcessed(static_cast<int64_t>(frames));
-    state.counters["realtime_factor_44k1"] = benchmark::Counter(frames / 44100.0, benchmark::Counter::kIsRate);
+    state.counters["realtime_factor_44k1"] =
+        benchmark::Counter(frames / 44100.0, benchmark::Counter::kIsRate);
 }
 
 // Both filters at 96 dB per octave with resonance, the cutoffs holding still.
@@ -98,7 +99,8 @@ void BM_ChainBoth96SerialSweeping(benchmark::State& state)
     for (auto _ : state)
     {
         const double phase = static_cast<double>(block++ % 400) / 400.0;
-        rig.set(kRowLowPassFreq, static_cast<float>(500.0 + 9000.0 * (0.5 - 0.5 * std::cos(2.0 * M_PI * phase))));
+        rig.set(kRowLowPassFreq,
+                static_cast<float>(500.0 + 9000.0 * (0.5 - 0.5 * std::cos(2.0 * M_PI * phase))));
         rig.hostBlock(kSubBlock);
     }
     Report(state);

@@ -101,10 +101,12 @@ TEST(CachePairLanes, BitIdenticalToThePlainRunThroughRandomChanges)
         if (e < 4)
         {
             const int32_t dB = 12 << slope(random);
-            twins.both([dB](FilterCachePair& p) {
-                p.setSlope(dB);
-                p.clearState();
-            });
+            twins.both(
+                [dB](FilterCachePair& p)
+                {
+                    p.setSlope(dB);
+                    p.clearState();
+                });
         }
         else if (e < 6)
         {
@@ -136,11 +138,13 @@ TEST(CachePairLanes, BitIdenticalToThePlainRunThroughRandomChanges)
 TEST(CachePairLanes, SettledCoefficientsAndLongSilenceStayIdentical)
 {
     Twins twins;
-    twins.both([](FilterCachePair& p) {
-        p.setType(FilterCache::HighPassCache);
-        p.setSlope(96);
-        p.setFrequency(30.0);
-    });
+    twins.both(
+        [](FilterCachePair& p)
+        {
+            p.setType(FilterCache::HighPassCache);
+            p.setSlope(96);
+            p.setFrequency(30.0);
+        });
     std::mt19937 random(2);
     // The glide settles within some ten thousand samples; run far past that, then into silence.
     for (int32_t block = 0; block < 400; ++block)
@@ -159,11 +163,13 @@ TEST(CachePairLanes, SettledCoefficientsAndLongSilenceStayIdentical)
 TEST(CachePairLanes, ChannelsConfiguredApartStillMatch)
 {
     Twins twins;
-    twins.both([](FilterCachePair& p) {
-        p.setSlope(48);
-        p.left.setFrequency(500.0);
-        p.right.setFrequency(9000.0);
-    });
+    twins.both(
+        [](FilterCachePair& p)
+        {
+            p.setSlope(48);
+            p.left.setFrequency(500.0);
+            p.right.setFrequency(9000.0);
+        });
     EXPECT_TRUE(CachePairLanes::CanRun(twins.vector->left, twins.vector->right));
     std::mt19937 random(3);
     for (int32_t block = 0; block < 100; ++block)

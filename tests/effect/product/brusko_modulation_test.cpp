@@ -37,7 +37,8 @@ protected:
         {
             for (int32_t i = 0; i < 512; ++i)
             {
-                const float v = static_cast<float>(amplitude * std::sin(2.0 * M_PI * frequency * (b * 512 + i) / 44100.0));
+                const float v = static_cast<float>(
+                    amplitude * std::sin(2.0 * M_PI * frequency * (b * 512 + i) / 44100.0));
                 in.left[static_cast<size_t>(i)] = v;
                 in.right[static_cast<size_t>(i)] = v;
             }
@@ -131,7 +132,8 @@ TEST_F(ModulationTest, EnvelopeOpensOrClosesTheLowPassWithTheInputLevel)
 
 TEST_F(ModulationTest, EnvelopeListensToTheMeasureBandWithItsBoost)
 {
-    auto level = [this](float measurePoint, float boost) {
+    auto level = [this](float measurePoint, float boost)
+    {
         product = MakeProduct();
         Set(kRowMeasurePoint, measurePoint);
         Set(kRowEnvBoost, boost);
@@ -275,7 +277,8 @@ TEST_F(ModulationTest, LimiterStaysOutAndTheLatencyAtZero)
     StereoBuffer in(4096), out(4096);
     FillSine(in, 1000.0, 96000.0, 1.0f);
     RunBuffer(*product, in, out);
-    EXPECT_NEAR(0.0, BinDb(out.left, 2048, 4096, 1000.0, 96000.0) - BinDb(in.left, 2048, 4096, 1000.0, 96000.0), 0.1);
+    EXPECT_NEAR(
+        0.0, BinDb(out.left, 2048, 4096, 1000.0, 96000.0) - BinDb(in.left, 2048, 4096, 1000.0, 96000.0), 0.1);
     EXPECT_EQ(0, product->getLatency());
     EXPECT_EQ(1.0f, product->getLimiterMeterGain());
 }

@@ -88,7 +88,8 @@ Bytes Container(const std::vector<std::pair<std::string, Bytes>>& chunks, const 
     if (presetName != nullptr)
         container.SetPresetName(presetName);
     for (const auto& chunk : chunks)
-        container.AddChunk(chunk.first.c_str(), chunk.second.data(), static_cast<int32_t>(chunk.second.size()));
+        container.AddChunk(chunk.first.c_str(), chunk.second.data(),
+                           static_cast<int32_t>(chunk.second.size()));
     void* data = nullptr;
     const int32_t size = container.Build(&data);
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -307,8 +308,9 @@ TEST_F(BruskoStateTest, MissingParametersMeanDefaultsAndUnknownKeysAreSkipped)
     void* data = nullptr;
     const int32_t size = writer.BuildParameterChunk(&data);
     Randomize(*product, 42);
-    Load(*product, Container({{"Parameters", Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size)}},
-                             "Partial"));
+    Load(*product,
+         Container({{"Parameters", Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size)}},
+                   "Partial"));
     for (int32_t row = 0; row < kBruskoParameterCount; ++row)
     {
         const CParameter* p = product->getParameter(row);
@@ -347,7 +349,8 @@ TEST_F(BruskoStateTest, GlobalLimiterChunkIsReadBounded)
         ChunkContainer container;
         container.SetTag("KRX-brusko-Preset");
         const Bytes chunk = ChunkOf(*product);
-        ASSERT_EQ(ChunkContainer::kReadDone, container.Read(chunk.data(), static_cast<int32_t>(chunk.size())));
+        ASSERT_EQ(ChunkContainer::kReadDone,
+                  container.Read(chunk.data(), static_cast<int32_t>(chunk.size())));
         int32_t size = 0;
         const char* text = static_cast<const char*>(container.FindChunk("GLOBAL.LIMITER.ON", &size));
         ASSERT_NE(nullptr, text);

@@ -44,9 +44,8 @@ TEST(BruskoStress, TenMinutesWithEveryParameterMovedEveryBlock)
 {
     auto product = MakeProduct();
     const StressOutcome outcome =
-        RunStress(*product, kTenMinutesAt44k1, 1, [](CBrusko& p, std::mt19937& random, int64_t) {
-            AutomateEveryRow(p, random);
-        });
+        RunStress(*product, kTenMinutesAt44k1, 1,
+                  [](CBrusko& p, std::mt19937& random, int64_t) { AutomateEveryRow(p, random); });
     EXPECT_GE(outcome.frames, kTenMinutesAt44k1);
     EXPECT_EQ(0, outcome.unclean);
     EXPECT_TRUE(std::isfinite(outcome.largest));
@@ -58,12 +57,14 @@ TEST(BruskoStress, TwoMinutesOfGlidesWithTheModeWrittenRarely)
 {
     auto product = MakeProduct();
     const StressOutcome outcome =
-        RunStress(*product, 2 * 60 * 44100, 2, [](CBrusko& p, std::mt19937& random, int64_t block) {
-            std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-            for (int32_t row = 0; row < p.getParameterCount(); ++row)
-                if (row != Tovrik::kRowFilterMode || block % 500 == 0)
-                    Tovrik::SkewMap(p.getParameter(row), unit(random), nullptr);
-        });
+        RunStress(*product, 2 * 60 * 44100, 2,
+                  [](CBrusko& p, std::mt19937& random, int64_t block)
+                  {
+                      std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+                      for (int32_t row = 0; row < p.getParameterCount(); ++row)
+                          if (row != Tovrik::kRowFilterMode || block % 500 == 0)
+                              Tovrik::SkewMap(p.getParameter(row), unit(random), nullptr);
+                  });
     EXPECT_EQ(0, outcome.unclean);
     EXPECT_TRUE(std::isfinite(outcome.largest));
 }

@@ -213,8 +213,8 @@ TEST_F(BruskoTest, SlopeStepsAtAndAroundTheBoundaries)
         float value;
         int32_t slope;
     };
-    const Case cases[] = {{1.0f, 12}, {1.5f, 12}, {1.9f, 12},  {1.91f, 24}, {2.0f, 24},
-                          {2.5f, 24}, {2.9f, 48}, {3.0f, 48},  {3.89f, 48}, {3.9f, 96},
+    const Case cases[] = {{1.0f, 12}, {1.5f, 12},  {1.9f, 12},   {1.91f, 24},  {2.0f, 24},
+                          {2.5f, 24}, {2.9f, 48},  {3.0f, 48},   {3.89f, 48},  {3.9f, 96},
                           {4.0f, 96}, {2.89f, 24}, {1.899f, 12}, {1.8999f, 12}};
     for (const Case& c : cases)
     {
@@ -263,7 +263,8 @@ TEST_F(BruskoTest, FirstBlockOfACutoffStepGlidesBySlope)
         const float smoothed = low ? product->getLowCutoffSmoothed() : product->getHighCutoffSmoothed();
         EXPECT_FLOAT_EQ(c.expected, smoothed) << c.slopeValue << " " << c.row;
         const DSP::FilterCachePair& pair = low ? product->getLowPassPair() : product->getHighPassPair();
-        const DSP::FilterCachePair& allPass = low ? product->getLowAllPassPair() : product->getHighAllPassPair();
+        const DSP::FilterCachePair& allPass =
+            low ? product->getLowAllPassPair() : product->getHighAllPassPair();
         EXPECT_EQ(std::floor(static_cast<double>(c.expected)), pair.left.getFrequency());
         EXPECT_EQ(pair.left.getFrequency(), pair.right.getFrequency());
         EXPECT_EQ(pair.left.getFrequency(), allPass.right.getFrequency());

@@ -131,7 +131,8 @@ inline double RmsDb(const std::vector<float>& samples, int32_t from, int32_t to)
 
 // Level in dB of one frequency in samples [from, to) of one channel, through a Hann window, so
 // that noise and tones elsewhere in the spectrum do not count.
-inline double BinDb(const std::vector<float>& samples, int32_t from, int32_t to, double frequency, double rate)
+inline double BinDb(const std::vector<float>& samples, int32_t from, int32_t to, double frequency,
+                    double rate)
 {
     double re = 0.0, im = 0.0, weights = 0.0;
     for (int32_t i = from; i < to; ++i)

@@ -30,19 +30,21 @@ class AudioThread
 public:
     template <typename BeforeBlock>
     AudioThread(CBrusko& product, int64_t frames, uint32_t seed, BeforeBlock before)
-        : thread_([this, &product, frames, seed, before]() mutable {
-              StressSignal signal(seed);
-              StereoBuffer in(512), out(512);
-              for (int64_t done = 0; done < frames; done += 512)
+        : thread_(
+              [this, &product, frames, seed, before]() mutable
               {
-                  before(blocks_.load());
-                  signal.fill(in, done, 44100.0);
-                  RunBlock(product, in.channels, out.channels, 512);
-                  unclean_.fetch_add(CountUncleanSamples(out));
-                  blocks_.fetch_add(1);
-              }
-              finished_.store(true);
-          })
+                  StressSignal signal(seed);
+                  StereoBuffer in(512), out(512);
+                  for (int64_t done = 0; done < frames; done += 512)
+                  {
+                      before(blocks_.load());
+                      signal.fill(in, done, 44100.0);
+                      RunBlock(product, in.channels, out.channels, 512);
+                      unclean_.fetch_add(CountUncleanSamples(out));
+                      blocks_.fetch_add(1);
+                  }
+                  finished_.store(true);
+              })
     {
     }
     AudioThread(CBrusko& product, int64_t frames, uint32_t seed)
@@ -164,7 +166,8 @@ TEST(BruskoThreads, StatesTakenWhileOthersWriteAreConsistentSnapshots)
     SetRow(*product, kRowLowPassFreq, 4000.0f);
     SetRow(*product, kRowHighPassFreq, 2000.0f);
     SetRow(*product, kRowLinkFilters, 1.0f);
-    auto bulkChange = [&](bool toMax) {
+    auto bulkChange = [&](bool toMax)
+    {
         product->beginLoad();
         for (int32_t row = kRowLpAttack; row < kBruskoParameterCount; ++row)
         {
@@ -177,18 +180,20 @@ TEST(BruskoThreads, StatesTakenWhileOthersWriteAreConsistentSnapshots)
 
     AudioThread audio(*product, 30 * 44100, 8);
     std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        std::mt19937 random(9);
-        std::uniform_real_distribution<float> cutoff(100.0f, 20000.0f);
-        for (int64_t round = 0; !stop.load(); ++round)
+    std::thread writer(
+        [&]
         {
-            SetRow(*product, kRowLowPassFreq, cutoff(random));
-            if (round % 20 == 0)
-                bulkChange((round / 20) % 2 == 1);
-            // A user's or a host's changes come with pauses between them.
-            std::this_thread::yield();
-        }
-    });
+            std::mt19937 random(9);
+            std::uniform_real_distribution<float> cutoff(100.0f, 20000.0f);
+            for (int64_t round = 0; !stop.load(); ++round)
+            {
+                SetRow(*product, kRowLowPassFreq, cutoff(random));
+                if (round % 20 == 0)
+                    bulkChange((round / 20) % 2 == 1);
+                // A user's or a host's changes come with pauses between them.
+                std::this_thread::yield();
+            }
+        });
     const int32_t rows = kBruskoParameterCount - kRowLpAttack;
     int64_t checked = 0;
     while (!audio.finished())
@@ -224,13 +229,15 @@ TEST(BruskoThreads, ModeAndItsSwapAreSeenTogether)
 
     AudioThread audio(*product, 30 * 44100, 10);
     std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        for (int64_t round = 0; !stop.load(); ++round)
+    std::thread writer(
+        [&]
         {
-            SetRow(*product, kRowFilterMode, static_cast<float>(round % 2));
-            std::this_thread::yield();
-        }
-    });
+            for (int64_t round = 0; !stop.load(); ++round)
+            {
+                SetRow(*product, kRowFilterMode, static_cast<float>(round % 2));
+                std::this_thread::yield();
+            }
+        });
     int64_t checked = 0;
     while (!audio.finished())
     {
@@ -258,16 +265,19 @@ TEST(BruskoThreads, HostStatesAndPresetStatesAtOnce)
     AudioThread audio(*product, 20 * 44100, 11);
     std::atomic<bool> stop{false};
     std::atomic<int64_t> presets{0};
-    std::thread editor([&] {
-        std::mt19937 random(12);
-        std::vector<uint8_t> chunk;
-        while (!stop.load())
+    std::thread editor(
+        [&]
         {
-            AutomateEveryRow(*product, random);
-            if (product->getPresetChunk(chunk) && ValuesOf(Bytes(chunk.begin(), chunk.end())).size() == 41u)
-                presets.fetch_add(1);
-        }
-    });
+            std::mt19937 random(12);
+            std::vector<uint8_t> chunk;
+            while (!stop.load())
+            {
+                AutomateEveryRow(*product, random);
+                if (product->getPresetChunk(chunk) &&
+                    ValuesOf(Bytes(chunk.begin(), chunk.end())).size() == 41u)
+                    presets.fetch_add(1);
+            }
+        });
     int64_t states = 0;
     while (!audio.finished())
     {
@@ -292,14 +302,16 @@ TEST(BruskoThreads, ChangesReachTheFiltersWithOrWithoutAudio)
 
     std::atomic<bool> stop{false};
     std::atomic<int64_t> blocks{0};
-    std::thread audio([&] {
-        StereoBuffer in(512), out(512);
-        while (!stop.load())
+    std::thread audio(
+        [&]
         {
-            RunBlock(*product, in.channels, out.channels, 512);
-            blocks.fetch_add(1);
-        }
-    });
+            StereoBuffer in(512), out(512);
+            while (!stop.load())
+            {
+                RunBlock(*product, in.channels, out.channels, 512);
+                blocks.fetch_add(1);
+            }
+        });
     while (blocks.load() < 2)
         std::this_thread::yield();
     SetRow(*product, kRowLowPassSlope, 1.0f);
