@@ -51,7 +51,8 @@ bool Vst3Module::load(const std::string& bundlePath)
     else
     {
         pluginFactory = getFactory();
-        if (pluginFactory) return true;
+        if (pluginFactory)
+            return true;
         error = "GetPluginFactory answered null";
         reinterpret_cast<ExitFunction>(symbol("ModuleExit"))();
     }
@@ -62,14 +63,16 @@ bool Vst3Module::load(const std::string& bundlePath)
 
 bool Vst3Module::unload()
 {
-    if (!library) return true;
+    if (!library)
+        return true;
     bool ok = true;
     if (pluginFactory)
     {
         ok = pluginFactory->release() == 0;
         pluginFactory = nullptr;
     }
-    if (auto exitModule = reinterpret_cast<ExitFunction>(symbol("ModuleExit"))) ok = exitModule() && ok;
+    if (auto exitModule = reinterpret_cast<ExitFunction>(symbol("ModuleExit")))
+        ok = exitModule() && ok;
     dlclose(library);
     library = nullptr;
     return ok;
@@ -130,7 +133,8 @@ bool Vst3Instance::create(IPluginFactory* factory, const TUID cid, FUnknown* con
 
 bool Vst3Instance::start(double sampleRate, int32 maxBlock)
 {
-    if (!processor) return false;
+    if (!processor)
+        return false;
     Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, maxBlock, sampleRate};
     if (processor->setupProcessing(setup) != kResultOk)
     {
@@ -160,7 +164,8 @@ bool Vst3Instance::start(double sampleRate, int32 maxBlock)
 
 void Vst3Instance::stop()
 {
-    if (!active) return;
+    if (!active)
+        return;
     processor->setProcessing(false);
     component->setActive(false);
     active = false;
@@ -193,7 +198,8 @@ tresult Vst3Instance::process(float* const* in, float* const* out, int32 frames,
 
 uint32 Vst3Instance::release()
 {
-    if (!component) return lastRelease;
+    if (!component)
+        return lastRelease;
     stop();
     if (initialized)
     {

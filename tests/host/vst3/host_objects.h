@@ -35,7 +35,8 @@ public:
 
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
     {
-        if (!obj) return kInvalidArgument;
+        if (!obj)
+            return kInvalidArgument;
         *obj = nullptr;
         if (FUnknownPrivate::iidEqual(iid, FUnknown::iid))
             *obj = static_cast<FUnknown*>(static_cast<First*>(this));
@@ -65,7 +66,8 @@ protected:
 private:
     template <typename I> bool offer(const TUID iid, void** obj)
     {
-        if (!FUnknownPrivate::iidEqual(iid, I::iid)) return false;
+        if (!FUnknownPrivate::iidEqual(iid, I::iid))
+            return false;
         *obj = static_cast<I*>(this);
         return true;
     }
@@ -123,6 +125,8 @@ class HostApplication : public HostObject<Vst::IHostApplication>
 {
 public:
     explicit HostApplication(RunLoop* runLoop = nullptr) : runLoop(runLoop) {}
+    // Offers a run loop from now on (null: none).
+    void offerRunLoop(RunLoop* loop) { runLoop = loop; }
     tresult PLUGIN_API getName(Vst::String128 name) override;
     tresult PLUGIN_API createInstance(TUID cid, TUID iid, void** obj) override;
 
