@@ -24,6 +24,13 @@ void GeneratorBase::setFrequency(double hz)
     recalculate();
 }
 
+void GeneratorBase::storeLimitedFrequency(double hz)
+{
+    const double limit = getSampleRate() * 0.5 - 10.0;
+    frequency = hz < limit ? hz : limit;
+    recalculate();
+}
+
 double GeneratorBase::getFrequency()
 {
     return frequency;

@@ -35,6 +35,10 @@ public:
     double getPhaseOffset() const { return phaseOffset; }
 
 protected:
+    // Stores hz, limited to 10 Hz below half the sample rate (the limit itself for hz at or
+    // above it; no lower limit), then recalculates.
+    void storeLimitedFrequency(double hz);
+
     double phaseOffset = 0.0;
     double sampleRate = 44100.0;
     double frequency = 100.0;

@@ -8,15 +8,28 @@
 namespace DSP
 {
 
-// ms * sampleRate in single precision, then * 0.001 in double, truncated toward zero.
-// Out-of-range results saturate and NaN gives 0, so no time can make the conversion undefined.
+// x truncated toward zero; out-of-range values saturate and NaN gives 0, so no computed
+// length can make the conversion undefined.
+inline int32_t TruncateToInt32(double x)
+{
+    if (std::isnan(x)) return 0;
+    if (x >= 2147483648.0) return INT32_MAX;
+    if (x <= -2147483649.0) return INT32_MIN;
+    return static_cast<int32_t>(x);
+}
+
+inline int64_t TruncateToInt64(double x)
+{
+    if (std::isnan(x)) return 0;
+    if (x >= 9223372036854775808.0) return INT64_MAX;
+    if (x < -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(x);
+}
+
+// ms * sampleRate in single precision, then * 0.001 in double, truncated toward zero (saturating).
 inline int32_t MsToSamples(float ms, float sampleRate)
 {
-    const double samples = static_cast<double>(ms * sampleRate) * 0.001;
-    if (std::isnan(samples)) return 0;
-    if (samples >= 2147483648.0) return INT32_MAX;
-    if (samples <= -2147483649.0) return INT32_MIN;
-    return static_cast<int32_t>(samples);
+    return TruncateToInt32(static_cast<double>(ms * sampleRate) * 0.001);
 }
 
 inline float SamplesToMs(int32_t samples, float sampleRate)
@@ -44,6 +57,14 @@ inline bool IsGliding(float current, float target)
 inline bool IsGlidingCoarse(float current, float target)
 {
     return std::fabs(static_cast<double>(current) - (static_cast<double>(target) + 1e-19)) >= 0.0001;
+}
+
+// One per-sample step of the gain stage and crossfade glides: 0.005 of the remaining
+// distance, the distance in single precision, the step in double, stored as float.
+inline float GlideStep(float current, float target)
+{
+    const float distance = target - current;
+    return static_cast<float>(static_cast<double>(current) + static_cast<double>(distance) * 0.005);
 }
 
 // Bends the unit interval, keeping 0 and 1 in place: k < 0 bends above the diagonal,

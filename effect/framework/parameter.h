@@ -4,10 +4,13 @@
 //
 // Threads and lifetime: a parameter has no lock. Host changes reach it in the audio thread
 // (through the adapters' queue, between sub-blocks), control changes in the editor's thread; a
-// broadcast runs wholly in the thread that made the change. The property manager creates and
+// broadcast runs wholly in the thread that made the change. The value and the notify and
+// editing flags are relaxed atomics, since those threads read and write them at the same time;
+// the rest is set up once and then only read. The property manager creates and
 // deletes parameters; deleting one frees its listener list without telling the listeners, so
 // every listener is detached (or never touches it again) before that.
 
+#include "effect/framework/relaxed_atomic.h"
 #include "effect/platform/pointer_array.h"
 
 #include <cstddef>
@@ -48,7 +51,7 @@ struct CParameter
     float min = 0.0f;
     float max = 1.0f;
     float defaultValue = 0.0f;
-    float value = 0.0f;
+    RelaxedAtomic<float> value = 0.0f;
     float skew = 0.0f;
     PointerArray listeners; // ParameterChangeListener*, not owned
     bool automatable = true;
@@ -56,8 +59,8 @@ struct CParameter
     void* userData = nullptr;
     char* customText = nullptr; // owned
     int32_t displayType = 15;
-    bool editing = false;
-    bool notify = true;
+    RelaxedAtomic<bool> editing = false;
+    RelaxedAtomic<bool> notify = true;
     float extra[kParameterExtraCount] = {};
 };
 

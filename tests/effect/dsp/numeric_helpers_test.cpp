@@ -83,6 +83,36 @@ TEST(NumericHelpers, MillisecondsAndSamples)
     EXPECT_EQ(0, MsToSamples(kInf, 0.0f)); // inf x 0 is NaN
 }
 
+TEST(NumericHelpers, SaturatingTruncation)
+{
+    EXPECT_EQ(3, TruncateToInt32(3.99));
+    EXPECT_EQ(-3, TruncateToInt32(-3.99));
+    EXPECT_EQ(INT32_MAX, TruncateToInt32(2147483647.5));
+    EXPECT_EQ(INT32_MAX, TruncateToInt32(1e300));
+    EXPECT_EQ(INT32_MIN, TruncateToInt32(-2147483648.9));
+    EXPECT_EQ(INT32_MIN, TruncateToInt32(-1e300));
+    EXPECT_EQ(0, TruncateToInt32(std::nan("")));
+
+    EXPECT_EQ(int64_t{3000000000}, TruncateToInt64(3000000000.7));
+    EXPECT_EQ(-int64_t{3000000000}, TruncateToInt64(-3000000000.7));
+    EXPECT_EQ(INT64_MAX, TruncateToInt64(9223372036854775808.0));
+    EXPECT_EQ(INT64_MAX, TruncateToInt64(std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(INT64_MIN, TruncateToInt64(-9223372036854775808.0));
+    EXPECT_EQ(INT64_MIN, TruncateToInt64(-1e300));
+    EXPECT_EQ(0, TruncateToInt64(std::nan("")));
+}
+
+TEST(NumericHelpers, GlideStepTakesHalfAPercent)
+{
+    EXPECT_EQ(0.995f, GlideStep(1.0f, 0.0f));
+    EXPECT_EQ(1.0f - 0.5f * 0.005f, GlideStep(1.0f, 0.5f));
+    EXPECT_EQ(0.25f, GlideStep(0.25f, 0.25f));
+    // The distance is rounded to single precision before the double step.
+    const float current = 1.0f, target = 1e-9f;
+    const float distance = target - current;
+    EXPECT_EQ(static_cast<float>(1.0 + static_cast<double>(distance) * 0.005), GlideStep(current, target));
+}
+
 TEST(NumericHelpers, GlideThresholds)
 {
     EXPECT_FALSE(IsGliding(1.0f, 1.0f));

@@ -153,7 +153,7 @@ TEST_F(ParameterTable, EveryRowRoundTripsPlainThroughNormalized)
         const CParameter* p = manager.GetParameter(row);
         const float range = p->max - p->min;
         SCOPED_TRACE(p->key);
-        for (float plain : {p->min, p->max, p->value, p->defaultValue})
+        for (float plain : {p->min, p->max, p->value.load(), p->defaultValue})
             EXPECT_NEAR(plain, NormalizedToPlain(p, PlainToNormalized(p, plain)), range * 1e-6f);
         // Across the whole range a float position limits the round trip to a few 1e-6 of it.
         for (int i = 0; i <= 1000; ++i)

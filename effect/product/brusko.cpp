@@ -1,0 +1,487 @@
+#include "effect/product/brusko.h"
+
+#include "effect/editor/brusko_editor.h"
+#include "effect/editor/effect_value_texts.h"
+
+#include <chrono>
+#include <cmath>
+#include <initializer_list>
+#include <thread>
+
+using namespace Tovrik;
+
+namespace
+{
+
+// Audio counts as running while process was called within this time.
+constexpr int64_t kAudioActiveNanoseconds = 1000000000;
+
+float ClampUnit(float x)
+{
+    return x > 1.0f ? 1.0f : (x >= 0.0f ? x : 0.0f);
+}
+
+void SetUpPeak(DSP::BiquadFilter& peak)
+{
+    peak.init(44100.0f);
+    peak.type = DSP::BiquadFilter::PeakingType;
+    peak.useBandwidth = true;
+    peak.q = 0.2f;
+    peak.gainDb = 0.0f;
+    peak.update();
+}
+
+} // namespace
+
+CBrusko::ChangeScope::ChangeScope(CBrusko* product) : product_(product)
+{
+    product_->mirror.beginWrite();
+}
+
+CBrusko::ChangeScope::~ChangeScope()
+{
+    if (product_->mirror.endWrite())
+        product_->serviceChanges();
+}
+
+CBrusko::CBrusko(TovrikCallback* hostCallback)
+    : TovrikOS(hostCallback), manager(std::make_unique<CPropertyManager>())
+{
+    inputStage.init();
+    outputStage.init();
+
+    stateContainer.SetTag("KRX-brusko-Preset");
+    stateContainer.EnableCompression();
+    SetKey(&presetNameProperty, "PRESETNAME");
+    presetNameProperty.id = kPresetNameId;
+    presetNameProperty.displayType = 11;
+    presetNameProperty.userData = presetName;
+    applyRoute = true;
+
+    lowPassPair.setSlope(96);
+    lowPassPair.setFrequency(22000.0);
+    SetUpPeak(lowPassPeak);
+    SetUpPeak(highPassPeak);
+    highPassPair.setType(DSP::FilterCache::HighPassCache);
+    highPassPair.setSlope(96);
+    highPassPair.setFrequency(20.0);
+    measureFilter.init(44100.0f);
+    measureFilter.set(DSP::BiquadFilter::BandPassType, 500.0f, 0.1f, true);
+    measureFilter.clearState();
+
+    // The handler hears every initial value here, before the buses and the editor exist.
+    beginLoad();
+    RegisterBruskoParameters(manager.get(), this);
+    endLoad();
+    RegisterBruskoParameters(&scratch, nullptr);
+
+    editorObject = std::make_unique<CBruskoEditor>(this);
+    editor = editorObject.get();
+
+    blockSize = kDefaultBlockSize;
+    growBuses(kDefaultBlockSize);
+
+    lfo.setSampleRate(44100.0);
+    lfo.setWaveform(0);
+    lfo.setRate(1.0);
+    lfo.syncDivision = 0;
+    lfo.recalculateRate();
+
+    // From here changes reach the filter section.
+    ready = true;
+    reset();
+    initToDefaults();
+
+    // The chain delays nothing. Stored only: the adapter reads it once the object exists, so
+    // nothing reaches the host from inside the call that creates the plug-in.
+    latency = 0;
+
+    SetKey(&globalLimiterProperty, "GLOBAL.LIMITER");
+    globalLimiterProperty.id = kGlobalLimiterId;
+    globalLimiterProperty.shortLabel = "Global";
+    globalLimiterProperty.displayType = 8;
+    globalLimiterProperty.min = 0.0f;
+    globalLimiterProperty.max = 1.0f;
+    globalLimiterProperty.defaultValue = 0.0f;
+    globalLimiterProperty.valueFormatter = GlobalLimiterText;
+    SetValue(&globalLimiterProperty, 1.0f, nullptr);
+    ParameterChangeListener::attach(this, &globalLimiterProperty);
+
+    claimEngineWaiting();
+    lowAllPassPair.setType(DSP::FilterCache::AllPassCache);
+    highAllPassPair.setType(DSP::FilterCache::AllPassCache);
+    lowAllPassPair.setFrequency(22000.0);
+    highAllPassPair.setFrequency(22000.0);
+    releaseEngine();
+}
+
+CBrusko::~CBrusko()
+{
+    editorObject.reset();
+    editor = nullptr;
+    manager.reset();
+    ParameterChangeListener::detach(this, &globalLimiterProperty);
+    stateContainer.Reset();
+}
+
+CParameter* CBrusko::row(int32_t index) const
+{
+    return manager ? manager->GetParameter(index) : nullptr;
+}
+
+void CBrusko::valueChanged(CParameter* parameter)
+{
+    applyChange(parameter);
+}
+
+void CBrusko::applyChange(CParameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+    if (parameter == &globalLimiterProperty)
+    {
+        // The limiter is on while the global switch is; getChunk stores it as the switch.
+        ChangeScope scope(this);
+        mirror.setLimiterOn(parameter->value >= 0.5f);
+        return;
+    }
+    const int32_t id = parameter->id;
+    if (id < 0 || id >= kBruskoParameterCount)
+        return;
+
+    ChangeScope scope(this);
+    const float v = parameter->value;
+    mirror.store(id, v);
+    switch (id)
+    {
+    case kRowLowPassFreq:
+        linkCutoff(kRowHighPassFreq, v / linkRatio.load());
+        break;
+    case kRowHighPassFreq:
+        linkCutoff(kRowLowPassFreq, linkRatio.load() * v);
+        break;
+    case kRowLinkFilters:
+        linkFilters = v >= 0.5f;
+        linkRatio = mirror.load(kRowLowPassFreq) / mirror.load(kRowHighPassFreq);
+        break;
+    case kRowFilterMode:
+        changeFilterMode(v);
+        break;
+    default:
+        // Gains, resonances, widths and slopes are taken from the mirror before the next
+        // sub-block; the modulation rows only keep their values.
+        break;
+    }
+}
+
+void CBrusko::linkCutoff(int32_t otherRow, float written)
+{
+    if (!linkFilters.load() || loading.load())
+        return;
+    if (linkBusy.exchange(true))
+        return;
+    if (CParameter* other = row(otherRow))
+    {
+        other->value = ClampToRange(other, written);
+        // The product hears this too, sees linkBusy and does not link back.
+        ParameterBroadcastChange(other, nullptr);
+    }
+    linkBusy = false;
+}
+
+void CBrusko::changeFilterMode(float value)
+{
+    const int32_t newMode = ModeForValue(value);
+    if (newMode != parameterMode.exchange(newMode) && !loading.load())
+        swapFilterParameters();
+    linkRatio = mirror.load(kRowLowPassFreq) / mirror.load(kRowHighPassFreq);
+    // Written with its current value as well, the mode resets the filters and the buses.
+    requestReset(true);
+}
+
+void CBrusko::swapFilterParameters()
+{
+    // Each low-pass parameter takes the knob position of its high-pass partner and back; the
+    // cutoffs have different skews, so positions move, not values in Hz.
+    static const int32_t kPairs[4][2] = {{kRowLowPassFreq, kRowHighPassFreq},
+                                         {kRowLowPassQ, kRowHighPassQ},
+                                         {kRowLowPassQWidth, kRowHighPassQWidth},
+                                         {kRowLowPassSlope, kRowHighPassSlope}};
+    linkBusy = true;
+    for (const auto& pair : kPairs)
+    {
+        CParameter* a = row(pair[0]);
+        CParameter* b = row(pair[1]);
+        if (a == nullptr || b == nullptr)
+            continue;
+        DisableNotify(a);
+        DisableNotify(b);
+        const float na = ClampUnit(PlainToNormalized(a));
+        const float nb = ClampUnit(PlainToNormalized(b));
+        a->value = ClampToRange(a, NormalizedToPlain(a, nb));
+        b->value = ClampToRange(b, NormalizedToPlain(b, na));
+        EnableNotify(a, true);
+        EnableNotify(b, true);
+    }
+    linkBusy = false;
+}
+
+void CBrusko::requestReset(bool clearDisplays)
+{
+    {
+        ChangeScope scope(this);
+        mirror.requestReset();
+    }
+    if (clearDisplays && editorObject)
+    {
+        editorObject->EditorClearEnvelopeDisplay();
+        editorObject->EditorClearLevelDisplay();
+    }
+}
+
+void CBrusko::reset()
+{
+    requestReset(true);
+}
+
+void CBrusko::beginLoad()
+{
+    // The whole load is one change: the audio thread sees the values before or after it.
+    if (!loadOpen.exchange(true))
+        mirror.beginWrite();
+    loading = true;
+    if (manager)
+        manager->DisableNotifyAll();
+}
+
+void CBrusko::endLoad()
+{
+    if (manager)
+        manager->EnableNotifyAll();
+    loading = false;
+    if (loadOpen.exchange(false) && mirror.endWrite())
+        serviceChanges();
+}
+
+void CBrusko::initToDefaults()
+{
+    ChangeScope scope(this);
+    CopyText(presetName, "Init", kPresetNameLength);
+    ParameterBroadcastChange(&presetNameProperty, nullptr);
+    const int32_t count = manager->GetParameterCount();
+    for (int32_t i = 0; i < count && i < kBruskoParameterCount; ++i)
+    {
+        CParameter* parameter = manager->GetParameter(i);
+        if (parameter == nullptr)
+            continue;
+        parameter->value = ClampToRange(parameter, parameter->defaultValue);
+        ParameterBroadcastChange(parameter, nullptr);
+    }
+}
+
+CParameter* CBrusko::findParameter(const char* key)
+{
+    return key != nullptr ? manager->FindParameterByName(key) : nullptr;
+}
+
+CParameter* CBrusko::getParameter(int32_t index)
+{
+    return manager->GetParameter(index);
+}
+
+CParameter* CBrusko::getHostParameter(int32_t index)
+{
+    return manager->GetAutomatableParameter(index);
+}
+
+int32_t CBrusko::getParameterCount()
+{
+    return manager->GetParameterCount();
+}
+
+int32_t CBrusko::getHostParameterCount()
+{
+    return manager->GetAutomatableCount();
+}
+
+int32_t CBrusko::SlopeForValue(float value)
+{
+    const double step = std::floor(static_cast<double>(value) + 0.1);
+    if (!(step >= 2.0))
+        return 12;
+    if (step < 3.0)
+        return 24;
+    if (step < 4.0)
+        return 48;
+    return 96;
+}
+
+int32_t CBrusko::ModeForValue(float value)
+{
+    return std::floor(static_cast<double>(value) + 0.1) >= 1.0 ? 1 : 0;
+}
+
+// Hand-over between the threads.
+
+uint64_t CBrusko::CurrentThreadId()
+{
+    static std::atomic<uint64_t> next{1};
+    thread_local const uint64_t id = next.fetch_add(1, std::memory_order_relaxed);
+    return id;
+}
+
+int64_t CBrusko::NowNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool CBrusko::claimEngine(EngineOwner owner)
+{
+    int32_t expected = kEngineIdle;
+    return engineOwner.compare_exchange_strong(expected, owner, std::memory_order_seq_cst);
+}
+
+void CBrusko::claimEngineWaiting()
+{
+    while (!claimEngine(kEngineConfiguring))
+        std::this_thread::yield();
+}
+
+void CBrusko::releaseEngine()
+{
+    engineOwner.store(kEngineIdle, std::memory_order_seq_cst);
+}
+
+bool CBrusko::onAudioThread() const
+{
+    return audioThread.load(std::memory_order_relaxed) == CurrentThreadId();
+}
+
+bool CBrusko::audioRecentlyActive() const
+{
+    const int64_t last = lastProcessTicks.load(std::memory_order_relaxed);
+    return last != 0 && NowNanoseconds() - last < kAudioActiveNanoseconds;
+}
+
+void CBrusko::serviceChanges()
+{
+    if (!ready)
+        return;
+    for (;;)
+    {
+        // While audio runs elsewhere its thread applies the changes before its next sub-block.
+        if (!onAudioThread() && audioRecentlyActive())
+            return;
+        // Taken: process or another thread is applying them right now.
+        if (!claimEngine(kEngineConfiguring))
+            return;
+        applySettings();
+        releaseEngine();
+        // A change that closed while the engine was taken is applied here, unless one is still
+        // open (its own end applies it).
+        if (mirror.isWriteOpen() || mirror.generation() == appliedGeneration.load())
+            return;
+    }
+}
+
+void CBrusko::applySettings()
+{
+    if (mirror.generation() == appliedGeneration.load(std::memory_order_relaxed))
+        return;
+    SettingsMirror::Snapshot s;
+    if (!mirror.tryRead(&s) || s.generation == appliedGeneration.load(std::memory_order_relaxed))
+        return;
+    const float* v = s.values;
+    inputStage.setTargetGain(v[kRowInputGain]);
+    outputStage.setTargetGain(v[kRowOutputGain]);
+    lowCutoff = v[kRowLowPassFreq];
+    lowResonance = v[kRowLowPassQ];
+    lowWidth = v[kRowLowPassQWidth];
+    highCutoff = v[kRowHighPassFreq];
+    highResonance = v[kRowHighPassQ];
+    highWidth = v[kRowHighPassQWidth];
+
+    // A slope written again with the same step leaves the running filters alone.
+    const int32_t newLowSlope = SlopeForValue(v[kRowLowPassSlope]);
+    if (newLowSlope != lowSlope)
+    {
+        lowSlope = newLowSlope;
+        setSlope(lowPassPair, lowAllPassPair, newLowSlope);
+    }
+    const int32_t newHighSlope = SlopeForValue(v[kRowHighPassSlope]);
+    if (newHighSlope != highSlope)
+    {
+        highSlope = newHighSlope;
+        setSlope(highPassPair, highAllPassPair, newHighSlope);
+    }
+    // A mode change always comes with a reset request.
+    filterMode = ModeForValue(v[kRowFilterMode]);
+    if (s.resetRequests != appliedResets)
+    {
+        appliedResets = s.resetRequests;
+        resetEngine();
+    }
+    appliedGeneration.store(s.generation);
+}
+
+void CBrusko::setSlope(DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass, int32_t slope)
+{
+    pair.setSlope(slope);
+    pair.clearState();
+    allPass.setSlope(slope);
+    allPass.clearState();
+}
+
+void CBrusko::setSampleRate(float rate)
+{
+    // A rate of 0 or below (or none at all) would leave the peaks and the LFO without a
+    // meaning: it is refused and everything keeps the rate it has.
+    if (!(rate > 0.0f) || !std::isfinite(rate))
+        return;
+    TovrikOS::setSampleRate(rate);
+    claimEngineWaiting();
+    applySampleRate(rate);
+    releaseEngine();
+}
+
+void CBrusko::applySampleRate(float rate)
+{
+    lfo.setSampleRate(rate);
+    const float whole = std::trunc(rate);
+    for (DSP::BiquadFilter* biquad : {&measureFilter, &lowPassPeak, &highPassPeak})
+    {
+        biquad->sampleRate = whole;
+        biquad->update();
+    }
+    for (DSP::FilterCachePair* pair : {&lowPassPair, &highPassPair, &lowAllPassPair, &highAllPassPair})
+        pair->setSampleRate(rate);
+    engineRate = rate;
+}
+
+void CBrusko::setBlockSize(int32_t n)
+{
+    TovrikOS::setBlockSize(n);
+    claimEngineWaiting();
+    if (n > busCapacity)
+        growBuses(n);
+    else
+    {
+        mainBus.clear();
+        parallelBus.clear();
+    }
+    releaseEngine();
+}
+
+bool CBrusko::growBuses(int32_t n)
+{
+    if (mainBus.allocate(n) && parallelBus.allocate(n))
+    {
+        busCapacity = n;
+        return true;
+    }
+    // Out of memory: keep the size there was (process puts out silence if even that fails).
+    if (!(mainBus.allocate(busCapacity) && parallelBus.allocate(busCapacity)))
+        busCapacity = 0;
+    return false;
+}

@@ -1,0 +1,252 @@
+#pragma once
+// CBrusko, the effect itself: a resonant low-pass and high-pass filter pair (12 to 96 dB per
+// octave, in series or in parallel, optionally linked) between a metered input and output gain,
+// with the 41 parameters of its table, its editor and its state chunk. A host adapter creates
+// it with its TovrikCallback and drives it only through the TovrikOS operations.
+//
+// The object holds its filter caches inline (about 11 MB): create it with new, never on a stack.
+//
+// Threads. The host's audio thread runs process; host parameter changes are applied in that
+// thread between sub-blocks; the editor and the state calls (getChunk, setChunk, reset,
+// setSampleRate, setBlockSize) come from the host's other threads. No thread waits for the
+// audio thread and the audio thread waits for no one:
+// - The parameter handler runs in the thread that made a change. It only stores what it takes
+//   into the settings mirror (atomics), each change a bracket that may hold several values (a
+//   linked cutoff, the filter-mode swap, a whole state), and writes further parameters for the
+//   link and the swap.
+// - Everything that touches the filters, buses and gain stages (new targets, slope and mode
+//   changes, resets, sample rate, bus sizes) is done by the holder of the engine claim, an
+//   atomic that process takes for each sub-block. Before each sub-block, process takes the
+//   newest consistent set from the mirror and applies what changed; a set that is being
+//   written just then waits for the next sub-block. A thread that is not the audio thread
+//   applies its changes itself only while no audio has run for a second; otherwise it leaves
+//   them to the audio thread. Should process ever find the claim taken (audio starting while
+//   another thread configures), it puts out silence for that sub-block rather than wait.
+// - getChunk writes the mirror's newest consistent set, so a state taken while audio runs is
+//   one snapshot. The state calls themselves come from one thread at a time.
+// - setSampleRate and setBlockSize, which hosts call while audio is stopped, wait for the
+//   claim; memory is allocated only there, never in process.
+//
+// Modulation and effects section: the product keeps the parameters of the envelope followers,
+// LFO, drive, rate reduction, limiter and ring modulator and sets up its LFO, but the chain
+// runs none of them. Users of this effect know it as the filter chain below; a stage that
+// changed the sound or added delay at its neutral settings would surprise them, so the chain
+// stays exactly that and the reported latency is the delay it really has: none.
+
+#include "effect/dsp/audio_stereo_bus.h"
+#include "effect/dsp/lfo.h"
+#include "effect/dsp/stereo_peak_detector.h"
+#include "effect/filter/biquad_filter.h"
+#include "effect/filter/filter_cache.h"
+#include "effect/framework/chunk_container.h"
+#include "effect/framework/property_manager.h"
+#include "effect/framework/tovrik_os.h"
+#include "effect/product/settings_mirror.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class CBruskoEditor;
+
+class CBrusko : public Tovrik::TovrikOS
+{
+public:
+    static constexpr int32_t kPresetNameLength = 255;
+    static constexpr int32_t kDefaultBlockSize = 512;
+    static constexpr int32_t kGlobalLimiterId = 1000;
+    static constexpr int32_t kPresetNameId = 0x504E414D;
+
+    explicit CBrusko(Tovrik::TovrikCallback* callback);
+    ~CBrusko() override;
+    CBrusko(const CBrusko&) = delete;
+    CBrusko& operator=(const CBrusko&) = delete;
+
+    void valueChanged(Tovrik::CParameter* parameter) override;
+    void applyChange(Tovrik::CParameter* parameter) override;
+    Tovrik::CParameter* findParameter(const char* key) override;
+    Tovrik::CParameter* getParameter(int32_t index) override;
+    Tovrik::CParameter* getHostParameter(int32_t index) override;
+    int32_t getParameterCount() override;
+    int32_t getHostParameterCount() override;
+    void process(DSP::ProcessContext* context) override;
+    void setSampleRate(float rate) override;
+    // n is the largest block the host will hand over; the buses grow to it and never shrink.
+    void setBlockSize(int32_t n) override;
+    int32_t getChunk(void** data) override;
+    void setChunk(void* data, int32_t size) override;
+    void reset() override;
+    void beginLoad() override;
+    void endLoad() override;
+
+    // Every parameter to its default and the preset name to "Init".
+    void initToDefaults();
+
+    // For the editor and the preset interface.
+    Tovrik::CPropertyManager* getManager() const { return manager.get(); }
+    CBruskoEditor* getEditor() const { return editorObject.get(); }
+    const char* getPresetName() const { return presetName; }
+    Tovrik::CParameter* getPresetNameProperty() { return &presetNameProperty; }
+    Tovrik::CParameter* getGlobalLimiterProperty() { return &globalLimiterProperty; }
+    // 1: the state chunk carries the global limiter switch; the preset interface clears it
+    // while it takes a preset's chunk.
+    void setWriteGlobalLimiter(int32_t on) { writeGlobalLimiter.store(on != 0 ? 1 : 0); }
+    int32_t getWriteGlobalLimiter() const { return writeGlobalLimiter.load(); }
+    bool isLimiterOn() const { return mirror.getLimiterOn(); }
+    // Any thread: the targets as the handler took them, and the cutoffs the last per-block
+    // update used.
+    float getLowCutoff() const { return mirror.load(Tovrik::kRowLowPassFreq); }
+    float getHighCutoff() const { return mirror.load(Tovrik::kRowHighPassFreq); }
+    float getLowCutoffApplied() const { return lowCutoffApplied.load(std::memory_order_relaxed); }
+    float getHighCutoffApplied() const { return highCutoffApplied.load(std::memory_order_relaxed); }
+    float getRingModFrequency() const { return ringModFrequency.load(std::memory_order_relaxed); }
+    // Audio thread only (the editor reads these from inside process).
+    DSP::StereoPeakDetector& getInputStage() { return inputStage; }
+    DSP::StereoPeakDetector& getOutputStage() { return outputStage; }
+    const DSP::AudioStereoBus& getMainBus() const { return mainBus; }
+    int32_t getDisplayFrames() const { return displayFrames; }
+    float getLowEnvelopeValue() const { return 0.0f; }
+    float getHighEnvelopeValue() const { return 0.0f; }
+    float getLimiterMeterGain() const { return 1.0f; }
+    int32_t getFilterMode() const { return filterMode; }
+    // Frames the working buses hold: the largest block announced, at least 512.
+    int32_t getBusCapacity() const { return busCapacity; }
+
+    // Read-only views of the filter section for the editor's displays and for tests; only
+    // meaningful while no other thread reconfigures it.
+    const DSP::FilterCachePair& getLowPassPair() const { return lowPassPair; }
+    const DSP::FilterCachePair& getHighPassPair() const { return highPassPair; }
+    const DSP::FilterCachePair& getLowAllPassPair() const { return lowAllPassPair; }
+    const DSP::FilterCachePair& getHighAllPassPair() const { return highAllPassPair; }
+    const DSP::BiquadFilter& getLowPassPeak() const { return lowPassPeak; }
+    const DSP::BiquadFilter& getHighPassPeak() const { return highPassPeak; }
+    float getLowCutoffSmoothed() const { return lowCutoffSmoothed; }
+    float getHighCutoffSmoothed() const { return highCutoffSmoothed; }
+
+    // The slope in dB per octave for a slope parameter's value: step floor(value + 0.1), taken
+    // in double (in float 1.9 + 0.1 would round up to 2), steps 1..4 giving 12, 24, 48, 96.
+    static int32_t SlopeForValue(float value);
+    static int32_t ModeForValue(float value);
+
+private:
+    enum EngineOwner : int32_t
+    {
+        kEngineIdle = 0,
+        kEngineProcessing = 1,
+        kEngineConfiguring = 2
+    };
+
+    // One writer bracket of the settings mirror; the outermost one hands the changes over.
+    class ChangeScope
+    {
+    public:
+        explicit ChangeScope(CBrusko* product);
+        ~ChangeScope();
+        ChangeScope(const ChangeScope&) = delete;
+        ChangeScope& operator=(const ChangeScope&) = delete;
+
+    private:
+        CBrusko* product_;
+    };
+
+    Tovrik::CParameter* row(int32_t index) const;
+    void linkCutoff(int32_t otherRow, float written);
+    void changeFilterMode(float value);
+    void swapFilterParameters();
+    void requestReset(bool clearDisplays);
+
+    // Hand-over.
+    static uint64_t CurrentThreadId();
+    static int64_t NowNanoseconds();
+    bool claimEngine(EngineOwner owner);
+    void claimEngineWaiting();
+    void releaseEngine();
+    bool onAudioThread() const;
+    bool audioRecentlyActive() const;
+    void serviceChanges();
+    // Under the claim: takes the newest consistent settings and applies what changed.
+    void applySettings();
+    void applySampleRate(float rate);
+    bool growBuses(int32_t n);
+
+    // Under the claim: the filter section and buses.
+    void resetEngine();
+    void perBlockUpdate();
+    void updateFilterSide(float cutoff, float resonance, float width, float& smoothed, float& resonanceSmoothed,
+                          DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass, DSP::BiquadFilter& peak,
+                          std::atomic<float>& applied);
+    void processPiece(float** input, float** output, int32_t n, bool firstPiece);
+    void setSlope(DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass, int32_t slope);
+
+    int32_t buildState(void** data);
+
+    // Filter section.
+    DSP::FilterCachePair lowPassPair;
+    DSP::FilterCachePair highPassPair;
+    DSP::FilterCachePair lowAllPassPair;
+    DSP::FilterCachePair highAllPassPair;
+    std::unique_ptr<Tovrik::CPropertyManager> manager;
+    std::unique_ptr<CBruskoEditor> editorObject;
+    DSP::AudioStereoBus mainBus;
+    DSP::AudioStereoBus parallelBus;
+    DSP::StereoPeakDetector inputStage;
+    DSP::StereoPeakDetector outputStage;
+    DSP::Generators::LFO lfo;
+    DSP::BiquadFilter lowPassPeak;
+    DSP::BiquadFilter highPassPeak;
+    DSP::BiquadFilter measureFilter;
+
+    // Audio side: touched only by the holder of the engine claim.
+    int32_t filterMode = 0;
+    float lowCutoffSmoothed = 22050.0f;
+    float highCutoffSmoothed = 20.0f;
+    float lowResonanceSmoothed = 0.0f;
+    float highResonanceSmoothed = 0.0f;
+    float lowWidth = 0.9f;
+    float lowCutoff = 22050.0f;
+    float lowResonance = 0.0f;
+    float highCutoff = 20.0f;
+    float highResonance = 0.0f;
+    float highWidth = 0.9f;
+    // 0 until the first settings configure both pairs of each side.
+    int32_t lowSlope = 0;
+    int32_t highSlope = 0;
+    int32_t displayFrames = 0;
+    int32_t busCapacity = 0;
+    float engineRate = 44100.0f;
+    uint32_t appliedResets = 0;
+    // The generation of the settings last applied (read by other threads to see what is pending).
+    std::atomic<uint32_t> appliedGeneration{0};
+    std::atomic<float> requestedRate{44100.0f};
+
+    // Read by the editor from its own thread.
+    std::atomic<float> lowCutoffApplied{0.0f};
+    std::atomic<float> highCutoffApplied{0.0f};
+    std::atomic<float> ringModFrequency{200.0f};
+
+    // Handler side: any thread.
+    Tovrik::SettingsMirror mirror;
+    std::atomic<bool> loading{false};
+    std::atomic<bool> loadOpen{false};
+    std::atomic<bool> linkFilters{false};
+    std::atomic<bool> linkBusy{false};
+    std::atomic<float> linkRatio{0.0f};
+    // The mode the parameters are arranged for; the swap runs when a new one is written.
+    std::atomic<int32_t> parameterMode{0};
+    std::atomic<int32_t> writeGlobalLimiter{1};
+
+    // State.
+    char presetName[kPresetNameLength + 1] = {};
+    Tovrik::CParameter presetNameProperty;
+    Tovrik::ChunkContainer stateContainer;
+    Tovrik::CParameter globalLimiterProperty;
+    // The same table without listeners: checks a state's parameter chunk before it is applied
+    // and writes the snapshot that getChunk returns.
+    Tovrik::CPropertyManager scratch;
+
+    // Hand-over.
+    std::atomic<int32_t> engineOwner{kEngineIdle};
+    std::atomic<uint64_t> audioThread{0};
+    std::atomic<int64_t> lastProcessTicks{0};
+    bool ready = false;
+};

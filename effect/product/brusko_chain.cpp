@@ -1,0 +1,249 @@
+// The processing chain: input gain, the resonance peaks and steep filter pairs of the low-pass
+// and the high-pass side in series or in parallel, output gain, and the display copy.
+
+#include "effect/product/brusko.h"
+
+#include "effect/editor/brusko_editor.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+using namespace Tovrik;
+
+namespace
+{
+
+void CopyFrames(float* const* source, float* const* destination, int32_t n)
+{
+    for (int32_t c = 0; c < 2; ++c)
+        if (source[c] != destination[c])
+            std::memmove(destination[c], source[c], static_cast<size_t>(n) * sizeof(float));
+}
+
+void ZeroFrames(float* const* channels, int32_t n)
+{
+    for (int32_t c = 0; c < 2; ++c)
+        std::memset(channels[c], 0, static_cast<size_t>(n) * sizeof(float));
+}
+
+void AddFrames(const float* const* source, float* const* destination, int32_t n)
+{
+    for (int32_t c = 0; c < 2; ++c)
+        for (int32_t i = 0; i < n; ++i)
+            destination[c][i] += source[c][i];
+}
+
+// The cascades' offsets keep their recursions clear of subnormal numbers, but a high-pass
+// branch turns that offset into an output that decays towards zero and crosses the float
+// range's lower end in silence. Such samples would cost the host's and the next plug-in's
+// arithmetic dearly; they go out as zero.
+void FlushSubnormals(float* const* channels, int32_t n)
+{
+    for (int32_t c = 0; c < 2; ++c)
+    {
+        float* samples = channels[c];
+        for (int32_t i = 0; i < n; ++i)
+            samples[i] = std::fabs(samples[i]) < FLT_MIN ? 0.0f : samples[i];
+    }
+}
+
+bool HasChannels(DSP::AudioStereoBus& bus)
+{
+    return bus.left() != nullptr && bus.right() != nullptr;
+}
+
+} // namespace
+
+void CBrusko::process(DSP::ProcessContext* context)
+{
+    if (context == nullptr || context->frameCount <= 0 || !HasChannels(context->outputs[0]))
+        return;
+    const int32_t n = context->frameCount;
+    float** output = context->outputs[0].channels();
+    audioThread.store(CurrentThreadId(), std::memory_order_relaxed);
+    lastProcessTicks.store(NowNanoseconds(), std::memory_order_relaxed);
+    if (!claimEngine(kEngineProcessing))
+    {
+        // Another thread is configuring the filters (audio has just started): no waiting here.
+        ZeroFrames(output, n);
+        return;
+    }
+    applySettings();
+    if (busCapacity <= 0)
+    {
+        ZeroFrames(output, n);
+        releaseEngine();
+        return;
+    }
+    float** input = HasChannels(context->inputs[0]) ? context->inputs[0].channels() : nullptr;
+    // A block longer than the buses is run in pieces of their size; the per-block update
+    // belongs to the block and runs once.
+    for (int32_t done = 0; done < n;)
+    {
+        const int32_t m = std::min(n - done, busCapacity);
+        float* in[2] = {nullptr, nullptr};
+        if (input != nullptr)
+        {
+            in[0] = input[0] + done;
+            in[1] = input[1] + done;
+        }
+        float* out[2] = {output[0] + done, output[1] + done};
+        processPiece(input != nullptr ? in : nullptr, out, m, done == 0);
+        done += m;
+    }
+    releaseEngine();
+}
+
+void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstPiece)
+{
+    float** main = mainBus.channels();
+    float** parallel = parallelBus.channels();
+    // The input gain works on the copy: the host's input arrays stay as they came.
+    if (input != nullptr)
+        CopyFrames(input, main, n);
+    else
+        ZeroFrames(main, n);
+    inputStage.processMetered(main, n);
+    if (firstPiece)
+        perBlockUpdate();
+
+    if (filterMode == 0)
+    {
+        // Serial: a band-pass between the cutoffs when the high-pass lies below the low-pass.
+        lowPassPeak.processStereoBlock(n, main, main);
+        highPassPeak.processStereoBlock(n, main, main);
+        lowPassPair.process(n, main[0], main[0], main[1], main[1]);
+        highPassPair.process(n, main[0], main[0], main[1], main[1]);
+        CopyFrames(main, output, n);
+    }
+    else
+    {
+        // Parallel: each filter sees the input and the two are summed.
+        CopyFrames(main, parallel, n);
+        lowPassPeak.processStereoBlock(n, main, main);
+        highPassPeak.processStereoBlock(n, parallel, parallel);
+        lowPassPair.process(n, main[0], output[0], main[1], output[1]);
+        highPassPair.process(n, parallel[0], parallel[0], parallel[1], parallel[1]);
+        AddFrames(parallel, output, n);
+    }
+    outputStage.processMetered(output, n);
+    FlushSubnormals(output, n);
+
+    displayFrames = n;
+    CopyFrames(output, main, n);
+    if (editorObject)
+        editorObject->UpdateFromAudioBlock();
+}
+
+void CBrusko::perBlockUpdate()
+{
+    updateFilterSide(lowCutoff, lowResonance, lowWidth, lowCutoffSmoothed, lowResonanceSmoothed, lowPassPair,
+                     lowAllPassPair, lowPassPeak, lowCutoffApplied);
+    updateFilterSide(highCutoff, highResonance, highWidth, highCutoffSmoothed, highResonanceSmoothed, highPassPair,
+                     highAllPassPair, highPassPeak, highCutoffApplied);
+}
+
+void CBrusko::updateFilterSide(float cutoff, float resonance, float width, float& smoothed, float& resonanceSmoothed,
+                               DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass, DSP::BiquadFilter& peak,
+                               std::atomic<float>& applied)
+{
+    const float c = cutoff;
+    applied.store(c, std::memory_order_relaxed);
+
+    // The cutoff glides: half the distance per block and at most a factor 8.05, or for the
+    // steep slopes a tenth and at most a factor 1.0405, so that the caches' coefficient glide
+    // can follow without the steep filters ringing.
+    bool moved = false;
+    float s = smoothed;
+    if (std::fabs(c - s) > 1.0f)
+    {
+        float k = 0.505f;
+        float r = 8.05f;
+        if (pair.left.getOrder() * 12 > 24)
+        {
+            k = 0.105f;
+            r = 1.0405f;
+        }
+        const float old = s;
+        s = old + (c - old) * k;
+        const float base = old < 10.0f ? 10.0f : old;
+        if (s > base)
+            s = std::min(s, base * r);
+        else
+            s = std::max(s, base * (1.0f / r));
+        smoothed = s;
+
+        const double f = DSP::FilterCache::ClampFrequency(s);
+        pair.setFrequency(f);
+        allPass.setFrequency(f);
+        peak.setFrequency(s > 18000.0f ? 18000.0f : s);
+        moved = true;
+    }
+
+    resonanceSmoothed = resonanceSmoothed + (resonance - resonanceSmoothed) * 0.105f;
+
+    // The peak's height and width follow the target cutoff: lower below 100 Hz, and towards
+    // 22050 Hz lower and narrower.
+    float shaped = c;
+    float scale = 1.0f;
+    float top = 24.0f;
+    float widthFactor = 1.0f;
+    if (shaped < 40.0f)
+    {
+        shaped = 40.0f;
+        scale = (shaped - 5.0f) * 0.01f;
+    }
+    else if (shaped > 22050.0f)
+        shaped = 22050.0f;
+    else if (shaped < 100.0f)
+        scale = (shaped - 5.0f) * 0.01f;
+    if (shaped > 15000.0f)
+    {
+        const float t = 1.0f - (shaped - 15000.0f) * 0.000141843979f;
+        widthFactor = t * 0.6f + 0.4f;
+        top = 24.0f - (1.0f - t) * 5.0f;
+    }
+    const float gainDb = resonanceSmoothed * top * scale;
+    const float q = widthFactor * width;
+    // The coefficients depend on nothing else: the same settings give the same coefficients.
+    if (moved || peak.gainDb != gainDb || peak.q != q)
+    {
+        peak.gainDb = gainDb;
+        peak.q = q;
+        peak.update();
+    }
+}
+
+void CBrusko::resetEngine()
+{
+    mainBus.clear();
+    parallelBus.clear();
+    inputStage.snapGain();
+    outputStage.snapGain();
+
+    highCutoffSmoothed = highCutoff;
+    lowResonanceSmoothed = lowResonance;
+    highResonanceSmoothed = highResonance;
+    lowCutoffSmoothed = lowCutoff;
+
+    lowPassPair.setFrequency(DSP::FilterCache::ClampFrequency(lowCutoffSmoothed));
+    highPassPair.setFrequency(DSP::FilterCache::ClampFrequency(highCutoffSmoothed));
+    highPassPeak.setFrequency(highCutoffSmoothed);
+    lowPassPeak.setFrequency(lowCutoffSmoothed);
+    lowAllPassPair.setFrequency(DSP::FilterCache::ClampFrequency(lowCutoffSmoothed));
+    lowAllPassPair.clearState();
+    highAllPassPair.setFrequency(DSP::FilterCache::ClampFrequency(highCutoffSmoothed));
+    highAllPassPair.clearState();
+
+    perBlockUpdate();
+
+    // The next sample takes the new designs at once, without a glide.
+    lowPassPair.clearState();
+    lowPassPair.snap();
+    highPassPair.clearState();
+    highPassPair.snap();
+    lowPassPeak.clearState();
+    highPassPeak.clearState();
+}
