@@ -41,7 +41,8 @@ VST3Parameter::VST3Parameter(CParameter* wrapped, Steinberg::Vst::ParamID id)
     Steinberg::Vst::CopyToUtf16(info.shortTitle, 128, wrapped->shortLabel);
     info.units[0] = 0;
     info.stepCount = 0;
-    info.defaultNormalizedValue = DefaultToNormalized(wrapped);
+    // A default outside the range would be no normalized value at all.
+    info.defaultNormalizedValue = UnitInterval(DefaultToNormalized(wrapped));
     info.unitId = Steinberg::Vst::kRootUnitId;
     info.flags = wrapped->automatable ? Steinberg::Vst::ParameterInfo::kCanAutomate : 0;
     // The first notification fills the copy and makes the parameter pending.
