@@ -109,23 +109,33 @@ bool Tovrik_VST3::publishParameters()
     if (parameters.getParameterCount() > 0)
         return true;
     const int32_t count = product->getHostParameterCount();
-    for (int32_t i = 0; i < count; ++i)
+    try
     {
-        CParameter* parameter = product->getHostParameter(i);
-        if (!parameter)
-            continue;
-        auto* wrapper = new (std::nothrow) VST3Parameter(parameter, static_cast<ParamID>(i));
-        if (!wrapper)
-            return false;
-        try
+        wrappers.reserve(static_cast<size_t>(std::max(count, 0)));
+        wrappersById.assign(static_cast<size_t>(std::max(count, 0)), nullptr);
+        for (int32_t i = 0; i < count; ++i)
         {
+            CParameter* parameter = product->getHostParameter(i);
+            if (!parameter)
+                continue;
+            auto* wrapper = new VST3Parameter(parameter, static_cast<ParamID>(i));
             parameters.addParameter(wrapper);
+            wrappers.push_back(wrapper);
+            wrappersById[static_cast<size_t>(i)] = wrapper;
+            ParameterChangeListener::attach(this, parameter);
         }
-        catch (...)
-        {
-            return false;
-        }
-        ParameterChangeListener::attach(this, parameter);
+    }
+    catch (...)
+    {
+        // Out of memory: none of it stays, and no product parameter keeps a listener that goes.
+        for (VST3Parameter* wrapper : wrappers)
+            ParameterChangeListener::detach(wrapper, wrapper->wrapped());
+        for (int32_t i = 0; i < count; ++i)
+            ParameterChangeListener::detach(this, product->getHostParameter(i));
+        wrappers.clear();
+        wrappersById.clear();
+        parameters.removeAll();
+        return false;
     }
     listening = true;
     return true;
@@ -164,8 +174,7 @@ tresult PLUGIN_API Tovrik_VST3::setupProcessing(ProcessSetup& setup)
 
 VST3Parameter* Tovrik_VST3::getWrapper(ParamID id) const
 {
-    // Every parameter of the container is a wrapper.
-    return static_cast<VST3Parameter*>(parameters.getParameter(id));
+    return id < wrappersById.size() ? wrappersById[id] : nullptr;
 }
 
 void Tovrik_VST3::queueInputChanges(IParameterChanges* changes)
@@ -252,12 +261,10 @@ void Tovrik_VST3::reportOutputChanges(IParameterChanges* changes)
 {
     if (!changes)
         return;
-    const int32 count = parameters.getParameterCount();
-    for (int32 i = 0; i < count; ++i)
+    for (VST3Parameter* wrapper : wrappers)
     {
-        auto* wrapper = static_cast<VST3Parameter*>(getParameterAt(i));
         float plain = 0.0f;
-        if (!wrapper || !wrapper->takeChange(&plain))
+        if (!wrapper->takeChange(&plain))
             continue;
         int32 index = 0;
         IParamValueQueue* points = changes->addParameterData(wrapper->getInfo().id, index);
@@ -362,12 +369,8 @@ tresult Tovrik_VST3::loadComponentState(IBStream* state)
         return kResultFalse;
     product->setChunk(chunk.get(), length);
     // The host set these values itself: they are not reported back, the host reads them anew.
-    const int32 count = parameters.getParameterCount();
-    for (int32 i = 0; i < count; ++i)
-    {
-        if (auto* wrapper = static_cast<VST3Parameter*>(getParameterAt(i)))
-            wrapper->hostKnowsCurrentValue();
-    }
+    for (VST3Parameter* wrapper : wrappers)
+        wrapper->hostKnowsCurrentValue();
     if (componentHandler)
         componentHandler->restartComponent(kParamValuesChanged);
     return kResultOk;

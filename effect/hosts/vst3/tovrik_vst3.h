@@ -84,6 +84,10 @@ private:
     bool setEditing(int32_t index, bool editing, Steinberg::Vst::ParamID* id);
 
     TovrikOS* product = nullptr;
+    // The container's wrappers in its order, and by id (null where a host index has none): the
+    // audio thread looks them up here, without the container's reference counting.
+    std::vector<VST3Parameter*> wrappers;
+    std::vector<VST3Parameter*> wrappersById;
     std::vector<Tovrik_VST3_EditorView*> views;
     ParameterChangeQueue queue;
     bool listening = false;
