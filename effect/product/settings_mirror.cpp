@@ -23,8 +23,6 @@ SettingsMirror::SettingsMirror() : state_(0), resetRequests_(0), limiterOn_(true
 void SettingsMirror::beginWrite()
 {
     state_.fetch_add(kOneGeneration + kOneWriter, std::memory_order_seq_cst);
-    // The stores of the bracket may not be seen before the opening itself.
-    std::atomic_thread_fence(std::memory_order_release);
 }
 
 bool SettingsMirror::endWrite()
@@ -36,7 +34,7 @@ bool SettingsMirror::endWrite()
 void SettingsMirror::store(int32_t row, float v)
 {
     if (row >= 0 && row < kValueCount)
-        values_[row].store(v, std::memory_order_relaxed);
+        values_[row].store(v, std::memory_order_release);
 }
 
 float SettingsMirror::load(int32_t row) const
@@ -46,12 +44,12 @@ float SettingsMirror::load(int32_t row) const
 
 void SettingsMirror::requestReset()
 {
-    resetRequests_.fetch_add(1, std::memory_order_relaxed);
+    resetRequests_.fetch_add(1, std::memory_order_release);
 }
 
 void SettingsMirror::setLimiterOn(bool on)
 {
-    limiterOn_.store(on, std::memory_order_relaxed);
+    limiterOn_.store(on, std::memory_order_release);
 }
 
 bool SettingsMirror::getLimiterOn() const
@@ -64,12 +62,12 @@ bool SettingsMirror::tryRead(Snapshot* out) const
     const uint64_t before = state_.load(std::memory_order_acquire);
     if ((before & kWriterMask) != 0)
         return false;
+    // Stores are releases and these loads acquire them: a value seen here that belongs to a
+    // later bracket makes the second look at the state see that bracket's opening.
     for (int32_t i = 0; i < kValueCount; ++i)
-        out->values[i] = values_[i].load(std::memory_order_relaxed);
-    out->resetRequests = resetRequests_.load(std::memory_order_relaxed);
-    out->limiterOn = limiterOn_.load(std::memory_order_relaxed);
-    // A store seen above that belongs to a later bracket makes the second look see its opening.
-    std::atomic_thread_fence(std::memory_order_acquire);
+        out->values[i] = values_[i].load(std::memory_order_acquire);
+    out->resetRequests = resetRequests_.load(std::memory_order_acquire);
+    out->limiterOn = limiterOn_.load(std::memory_order_acquire);
     const uint64_t after = state_.load(std::memory_order_relaxed);
     out->generation = static_cast<uint32_t>(before >> 32);
     return after == before;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -436,6 +438,12 @@ struct FrequencyCase
     bool doublePath;
 };
 
+// Test names and messages show the case's name, not the bytes of the record.
+void PrintTo(const FrequencyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MeasuredFrequencyTest : public ::testing::TestWithParam<FrequencyCase>
 {
 };
@@ -468,17 +476,18 @@ template <class T> std::unique_ptr<GeneratorBase> Make()
 
 INSTANTIATE_TEST_SUITE_P(
     Oscillators, MeasuredFrequencyTest,
-    ::testing::Values(FrequencyCase{"sine", Make<CSineOSC>, 0.0, true, 1, false},
-                      FrequencyCase{"sine double", Make<CSineOSC>, 0.0, true, 1, true},
-                      FrequencyCase{"triangle", Make<CTriangleOSC>, 0.0, true, 1, false},
-                      FrequencyCase{"triangle double", Make<CTriangleOSC>, 0.0, true, 1, true},
-                      FrequencyCase{"saw", Make<CSawOSC>, 0.0, false, 1, false},
-                      FrequencyCase{"saw double", Make<CSawOSC>, 0.0, true, 1, true},
+    ::testing::Values(FrequencyCase{"sine_float", Make<CSineOSC>, 0.0, true, 1, false},
+                      FrequencyCase{"sine_double", Make<CSineOSC>, 0.0, true, 1, true},
+                      FrequencyCase{"triangle_float", Make<CTriangleOSC>, 0.0, true, 1, false},
+                      FrequencyCase{"triangle_double", Make<CTriangleOSC>, 0.0, true, 1, true},
+                      FrequencyCase{"saw_float", Make<CSawOSC>, 0.0, false, 1, false},
+                      FrequencyCase{"saw_double", Make<CSawOSC>, 0.0, true, 1, true},
                       // sin t + sin 2t rises through 0 at t = 0 and t = pi.
-                      FrequencyCase{"double sine", Make<CDoubleSineOSC>, 0.0, true, 2, false},
-                      FrequencyCase{"double sine double", Make<CDoubleSineOSC>, 0.0, true, 2, true},
+                      FrequencyCase{"double_sine_float", Make<CDoubleSineOSC>, 0.0, true, 2, false},
+                      FrequencyCase{"double_sine_double", Make<CDoubleSineOSC>, 0.0, true, 2, true},
                       // Both half-waves rise through 0.25 once.
-                      FrequencyCase{"abs sine", Make<CDoubleAbsSineOSC>, 0.25, true, 2, false},
-                      FrequencyCase{"abs sine double", Make<CDoubleAbsSineOSC>, 0.25, true, 2, true}));
+                      FrequencyCase{"abs_sine_float", Make<CDoubleAbsSineOSC>, 0.25, true, 2, false},
+                      FrequencyCase{"abs_sine_double", Make<CDoubleAbsSineOSC>, 0.25, true, 2, true}),
+    [](const ::testing::TestParamInfo<FrequencyCase>& info) { return std::string(info.param.name); });
 
 } // namespace
