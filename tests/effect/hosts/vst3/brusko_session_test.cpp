@@ -7,10 +7,9 @@
 #include "tests/effect/hosts/vst3/bundle_session.h"
 #include "tests/host/common/x11_window.h"
 
-#include "effect/dsp/process_context.h"
 #include "effect/editor/brusko_editor.h"
 #include "effect/framework/chunk_container.h"
-#include "effect/hosts/common/tempo_functions.h"
+#include "effect/hosts/vst2/tovrik_vst.h"
 #include "effect/product/brusko.h"
 #include "effect/product/parameter_table.h"
 #include "sdk/vst3/utf16_text.h"
@@ -300,7 +299,7 @@ TEST_F(BruskoSession, EditorViewWithAndWithoutARunLoop)
     EXPECT_EQ(runLoop.references(), 1);
 }
 
-// --- Audio equal to the product's own
+// --- Audio equal to the VST 2.4 adapter's
 
 uint32_t gNoise = 0x12345678u;
 float Noise()
@@ -311,84 +310,106 @@ float Noise()
     return static_cast<float>(static_cast<int32_t>(gNoise)) * (0.5f / 2147483648.0f);
 }
 
-// One host block's changes: (host id, normalized value) in the order the host sends them.
-using Changes = std::vector<std::pair<int32, ParamValue>>;
-
-// The product driven directly as a host adapter drives it: the block's changes first, then
-// sub-blocks of 88 frames (a block under 176 frames in one piece), the same transport fields.
-class DirectProduct
+// A VST 2.4 host in the test's own process: the VST 2.4 adapter around the effect, through its
+// effect record, with a host that plays nothing at 120 beats per minute.
+class Vst2Effect
 {
 public:
-    DirectProduct() : product(new CBrusko(&callback))
+    Vst2Effect() : effect(Tovrik::TovrikVSTMain(&Host, &MakeBrusko))
     {
-        product->setSampleRate(44100.0f);
-        product->setBlockSize(1024);
+        if (!effect)
+            return;
+        dispatch(effOpen);
+        dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+        dispatch(effSetBlockSize, 0, 1024);
+        dispatch(effMainsChanged, 0, 1);
     }
+    ~Vst2Effect()
+    {
+        if (!effect)
+            return;
+        dispatch(effMainsChanged, 0, 0);
+        dispatch(effClose);
+    }
+    Vst2Effect(const Vst2Effect&) = delete;
+    Vst2Effect& operator=(const Vst2Effect&) = delete;
 
-    void process(const Changes& changes, float** in, float** out, int32_t frames)
-    {
-        // In the order the adapter's queue applies them: the last queued first.
-        for (auto it = changes.rbegin(); it != changes.rend(); ++it)
-        {
-            const auto& change = *it;
-            Tovrik::CParameter* parameter = product->getHostParameter(change.first);
-            const float plain = Tovrik::NormalizedToPlain(parameter, static_cast<float>(change.second));
-            Tovrik::SetValue(parameter, plain, nullptr);
-        }
-        DSP::ProcessContext context(1, in, out, 1, frames);
-        context.transportChanged = context.automationWriting = context.automationReading = true;
-        context.samplesToNextBeat = Tovrik::SamplesToNextBeat(44100.0, 0.0, 0.0);
-        const int32_t length = frames < 176 ? frames : 88;
-        for (int32_t done = 0; done < frames; done += length)
-        {
-            const int32_t n = std::min(length, frames - done);
-            context.frameCount = n;
-            product->process(&context);
-            context.advanceInputs(n);
-            context.advanceOutputs(n);
-            context.samplesToNextBeat -= n;
-            context.samplePosition += n;
-        }
-    }
+    bool valid() const { return effect != nullptr; }
+    void setParameter(int32 index, float value) { effect->setParameter(effect, index, value); }
+    void process(float** in, float** out, int32 frames) { effect->processReplacing(effect, in, out, frames); }
 
 private:
-    Tovrik::TovrikCallback callback;
-    std::unique_ptr<CBrusko> product;
+    static Tovrik::TovrikOS* MakeBrusko(Tovrik::TovrikCallback* callback) { return new CBrusko(callback); }
+
+    static VstIntPtr Host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
+    {
+        static VstTimeInfo time = []
+        {
+            VstTimeInfo info{};
+            info.sampleRate = 44100.0;
+            info.tempo = 120.0;
+            info.flags = kVstTempoValid | kVstPpqPosValid;
+            return info;
+        }();
+        switch (opcode)
+        {
+        case audioMasterVersion:
+            return 2400;
+        case audioMasterGetTime:
+            return reinterpret_cast<VstIntPtr>(&time);
+        default:
+            return 0;
+        }
+    }
+
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                       float opt = 0.0f)
+    {
+        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    }
+
+    AEffect* effect;
 };
 
-TEST_F(BruskoSession, AudioEqualsTheProductDrivenDirectly)
+TEST_F(BruskoSession, AudioEqualsTheVst2AdaptersForTheSameChanges)
 {
     using namespace Tovrik;
     ASSERT_TRUE(plugin.start(44100.0, 1024)) << plugin.error;
-    DirectProduct direct;
+    Vst2Effect vst2;
+    ASSERT_TRUE(vst2.valid());
+    // The same transport as the VST 2.4 host's: stopped at the start, 120 beats per minute.
+    Vst::ProcessContext transport{};
+    transport.sampleRate = 44100.0;
+    transport.tempo = 120.0;
+    transport.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kProjectTimeMusicValid;
 
-    // A script of blocks of different lengths, each with the host's changes for it.
+    // Blocks of different lengths, each with the host's changes for it (host id, normalized).
     struct Step
     {
         int32 frames;
-        Changes changes;
+        std::vector<std::pair<int32, float>> changes;
     };
     const std::vector<Step> script = {
-        {512, {{IdOf(kRowLowPassFreq), 0.45}, {IdOf(kRowLowPassQ), 0.7}}},
+        {512, {{IdOf(kRowLowPassFreq), 0.45f}, {IdOf(kRowLowPassQ), 0.7f}}},
         {512, {}},
-        {100, {{IdOf(kRowLowPassSlope), 1.0}, {IdOf(kRowHighPassFreq), 0.3}}},
-        {1024, {{IdOf(kRowInputGain), 0.8}}},
-        {333, {{IdOf(kRowLinkFilters), 1.0}}},
-        {512, {{IdOf(kRowLowPassFreq), 0.6}}},
-        {512, {{IdOf(kRowFilterMode), 1.0}}},
-        {700, {{IdOf(kRowOutputGain), 0.3}, {IdOf(kRowHighPassQ), 0.5}}},
+        {100, {{IdOf(kRowLowPassSlope), 1.0f}, {IdOf(kRowHighPassFreq), 0.3f}}},
+        {1024, {{IdOf(kRowInputGain), 0.8f}}},
+        {333, {{IdOf(kRowLinkFilters), 1.0f}}},
+        {512, {{IdOf(kRowLowPassFreq), 0.6f}}},
+        {512, {{IdOf(kRowFilterMode), 1.0f}}},
+        {700, {{IdOf(kRowOutputGain), 0.3f}, {IdOf(kRowHighPassQ), 0.5f}}},
         {1, {}},
-        {512, {}},
+        {512, {{IdOf(kRowHighPassSlope), 0.0f}}},
     };
-    size_t total = 0;
+    bool changedSound = false;
     for (const Step& step : script)
     {
-        Block viaHost(step.frames);
-        Block viaDirect(step.frames);
+        Block viaVst3(step.frames);
+        Block viaVst2(step.frames);
         for (int32 i = 0; i < step.frames; ++i)
         {
-            viaHost.inL[i] = viaDirect.inL[i] = Noise();
-            viaHost.inR[i] = viaDirect.inR[i] = Noise();
+            viaVst3.inL[i] = viaVst2.inL[i] = Noise();
+            viaVst3.inR[i] = viaVst2.inR[i] = Noise();
         }
         ParameterChanges in;
         for (const auto& change : step.changes)
@@ -396,17 +417,20 @@ TEST_F(BruskoSession, AudioEqualsTheProductDrivenDirectly)
             // An earlier point of the same block that the last one replaces.
             in.add(change.first, 0, 1.0 - change.second);
             in.add(change.first, step.frames - 1, change.second);
+            vst2.setParameter(change.first, change.second);
         }
-        ASSERT_EQ(run(viaHost, step.frames, &in), kResultOk);
-        direct.process(step.changes, viaDirect.in, viaDirect.out, step.frames);
+        ASSERT_EQ(run(viaVst3, step.frames, &in, nullptr, &transport), kResultOk);
+        vst2.process(viaVst2.in, viaVst2.out, step.frames);
         for (int32 i = 0; i < step.frames; ++i)
         {
-            ASSERT_EQ(viaHost.outL[i], viaDirect.outL[i]) << "block of " << step.frames << ", frame " << i;
-            ASSERT_EQ(viaHost.outR[i], viaDirect.outR[i]) << "block of " << step.frames << ", frame " << i;
+            ASSERT_EQ(viaVst3.outL[i], viaVst2.outL[i]) << "block of " << step.frames << ", frame " << i;
+            ASSERT_EQ(viaVst3.outR[i], viaVst2.outR[i]) << "block of " << step.frames << ", frame " << i;
         }
-        total += static_cast<size_t>(step.frames);
+        ASSERT_NE(viaVst3.outL[0], Block::kUntouched);
+        for (int32 i = 0; i < step.frames; ++i)
+            changedSound = changedSound || viaVst3.outL[i] != viaVst3.inL[i];
     }
-    EXPECT_EQ(total, 4718u);
+    EXPECT_TRUE(changedSound) << "the effect did nothing to compare";
     plugin.stop();
 }
 
