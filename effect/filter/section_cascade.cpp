@@ -248,4 +248,17 @@ void StereoSectionCascade::runGlidingStereo(double& left, double& right)
     right = r;
 }
 
+void StereoSectionCascade::runDirectStereo(float& left, float& right)
+{
+    double l = static_cast<double>(left) + kTiny;
+    double r = static_cast<double>(right) + kTiny;
+    for (int32_t k = 0; k < sectionCount; ++k)
+    {
+        l = RunSection(l, b0[k], b1[k], b2[k], a1[k], a2[k], s1[k], s2[k]);
+        r = RunSection(r, b0[k], b1[k], b2[k], a1[k], a2[k], r1[k], r2[k]);
+    }
+    left = static_cast<float>(l);
+    right = static_cast<float>(r);
+}
+
 } // namespace DSP

@@ -122,6 +122,9 @@ public:
     // One frame in place: the coefficients glide once, then the left sample runs through
     // the first channel's state and the right through the second's; clears jump.
     void runGlidingStereo(double& left, double& right);
+    // One frame in place through the target coefficients without glide, each channel widened
+    // to double and narrowed back; the jump flag is left as it is.
+    void runDirectStereo(float& left, float& right);
 
 private:
     double r1[kCapacity];

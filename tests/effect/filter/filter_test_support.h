@@ -7,6 +7,8 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace FilterTest
 {
@@ -87,6 +89,17 @@ inline double MaximumOn(const std::function<double(double)>& f, double lo, doubl
 inline double MinimumOn(const std::function<double(double)>& f, double lo, double hi, int samples = 4000)
 {
     return -MaximumOn([&f](double x) { return -f(x); }, lo, hi, samples);
+}
+
+// n uniform values in [-1, 1), the same for the same seed.
+template <typename T> std::vector<T> Noise(int n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<T> uniform(-1, 1);
+    std::vector<T> v(n);
+    for (T& x : v)
+        x = uniform(random);
+    return v;
 }
 
 } // namespace FilterTest

@@ -223,4 +223,25 @@ TEST(SectionCascade, StereoRunKeepsTheChannelsApart)
     EXPECT_NEAR(0.0, l, 1e-18);
 }
 
+TEST(SectionCascade, StereoDirectRunMatchesTwoMonoRunsAndKeepsJump)
+{
+    StereoSectionCascade stereo;
+    Load(stereo, LowPass, 3, 2500.0);
+    SectionCascade left, right;
+    Load(left, LowPass, 3, 2500.0);
+    Load(right, LowPass, 3, 2500.0);
+    for (int i = 0; i < 200; ++i)
+    {
+        float l = static_cast<float>(std::sin(0.05 * i)), r = (i == 0) ? 1.0f : 0.0f;
+        const float expectedL = left.runDirect(l);
+        const float expectedR = right.runDirect(r);
+        stereo.runDirectStereo(l, r);
+        ASSERT_EQ(expectedL, l) << i;
+        ASSERT_EQ(expectedR, r) << i;
+    }
+    // The compensation cascades of the band splitter rely on the flag staying set.
+    EXPECT_TRUE(stereo.getJump());
+    EXPECT_EQ(0.0, stereo.runningB0()[0]);
+}
+
 } // namespace

@@ -1,0 +1,60 @@
+# Resource archives made at build time and compiled into a target as byte arrays. Each array
+# is defined as `const uint8_t <name>[]` with `const size_t <name>Size` (the symbol may carry
+# namespaces, "Tovrik::kName"); the target's own header declares them.
+
+include_guard(GLOBAL)
+
+# project_embed_archive(<target> SYMBOL <symbol> ARCHIVE <file> [DEPENDS <what makes it>...])
+# Compiles an archive file that another build step makes into <target>.
+function(project_embed_archive target)
+  cmake_parse_arguments(ARG "" "SYMBOL;ARCHIVE" "DEPENDS" ${ARGN})
+  string(REPLACE "::" "_" _stem "${ARG_SYMBOL}")
+  set(_source "${CMAKE_CURRENT_BINARY_DIR}/embedded/${_stem}.cpp")
+  add_custom_command(OUTPUT "${_source}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/embedded"
+    COMMAND pack_archive source "${ARG_ARCHIVE}" "${_source}" "${ARG_SYMBOL}"
+    DEPENDS pack_archive "${ARG_ARCHIVE}" ${ARG_DEPENDS}
+    COMMENT "Embedding ${ARG_SYMBOL}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${_source}")
+endfunction()
+
+# project_pack_archive(<target> SYMBOL <symbol> FILES <entry name>=<file>...)
+# Packs the files into an archive, each under its entry name, and compiles it into <target>.
+function(project_pack_archive target)
+  cmake_parse_arguments(ARG "" "SYMBOL" "FILES" ${ARGN})
+  string(REPLACE "::" "_" _stem "${ARG_SYMBOL}")
+  set(_archive "${CMAKE_CURRENT_BINARY_DIR}/embedded/${_stem}.rsrc")
+  set(_paths)
+  foreach(_entry IN LISTS ARG_FILES)
+    string(FIND "${_entry}" "=" _equals)
+    math(EXPR _from "${_equals} + 1")
+    string(SUBSTRING "${_entry}" ${_from} -1 _path)
+    list(APPEND _paths "${_path}")
+  endforeach()
+  add_custom_command(OUTPUT "${_archive}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/embedded"
+    COMMAND pack_archive archive "${_archive}" ${ARG_FILES}
+    DEPENDS pack_archive ${_paths}
+    COMMENT "Packing ${ARG_SYMBOL}"
+    VERBATIM)
+  project_embed_archive(${target} SYMBOL ${ARG_SYMBOL} ARCHIVE "${_archive}")
+endfunction()
+
+# project_factory_preset_archive(<target> SYMBOL <symbol> SETTINGS <folder>)
+# Makes one preset of every *.preset settings file in the folder, packs them and compiles the
+# archive into <target>.
+function(project_factory_preset_archive target)
+  cmake_parse_arguments(ARG "" "SYMBOL;SETTINGS" "" ${ARGN})
+  file(GLOB _settings CONFIGURE_DEPENDS "${ARG_SETTINGS}/*.preset")
+  list(SORT _settings)
+  string(REPLACE "::" "_" _stem "${ARG_SYMBOL}")
+  set(_archive "${CMAKE_CURRENT_BINARY_DIR}/embedded/${_stem}.rsrc")
+  add_custom_command(OUTPUT "${_archive}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/embedded"
+    COMMAND make_factory_presets "${_archive}" ${_settings}
+    DEPENDS make_factory_presets ${_settings}
+    COMMENT "Making the factory presets of ${ARG_SETTINGS}"
+    VERBATIM)
+  project_embed_archive(${target} SYMBOL ${ARG_SYMBOL} ARCHIVE "${_archive}")
+endfunction()

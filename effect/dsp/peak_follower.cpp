@@ -1,0 +1,37 @@
+#include "effect/dsp/peak_follower.h"
+
+#include <cmath>
+
+namespace DSP
+{
+
+namespace
+{
+
+void StoreCoefficient(float* field, float coefficient)
+{
+    if (std::isnan(coefficient))
+        return;
+    *field = coefficient > 1.0f ? 1.0f : (coefficient < 0.0f ? 0.0f : coefficient);
+}
+
+} // namespace
+
+void PeakFollower::setRise(float coefficient)
+{
+    StoreCoefficient(&rise, coefficient);
+}
+
+void PeakFollower::setFall(float coefficient)
+{
+    StoreCoefficient(&fall, coefficient);
+}
+
+float PeakFollower::step(float x)
+{
+    const float moved = x > value ? value + (x - value) * rise : value + (x - value) * fall;
+    value = static_cast<float>(static_cast<double>(moved) + 1e-19);
+    return value;
+}
+
+} // namespace DSP

@@ -1,0 +1,238 @@
+#include "effect/framework/file_format.h"
+
+#include "effect/framework/big_endian.h"
+#include "effect/platform/path_functions.h"
+#include "effect/platform/text_functions.h"
+#include "os/files.h"
+
+#include <cstring>
+#include <string>
+
+namespace Tovrik
+{
+
+namespace
+{
+
+// FXP header fields.
+constexpr int kFxpByteSizeOffset = 4;
+constexpr int kFxpMagicOffset = 8;
+constexpr int kFxpVersionOffset = 12;
+constexpr int kFxpIdOffset = 16;
+constexpr int kFxpFxVersionOffset = 20;
+constexpr int kFxpParameterCountOffset = 24;
+constexpr int kFxpNameOffset = 28;
+constexpr int kFxpChunkSizeOffset = 56;
+// The bytes that the byte-size field does not count: the chunk magic and the field itself.
+constexpr int kFxpCountedFrom = 8;
+constexpr uint32_t kChunkMagic = FourCharCode('C', 'c', 'n', 'K');
+constexpr uint32_t kOpaqueProgramMagic = FourCharCode('F', 'P', 'C', 'h');
+constexpr uint32_t kEffectId = FourCharCode('H', 'q', '3', 'w');
+
+// Product preset header fields.
+constexpr int kBruskoMagicSize = 8;
+constexpr int kBruskoHeaderSizeOffset = 8;
+constexpr int kBruskoDataSizeOffset = 12;
+constexpr char kBruskoMagic[kBruskoMagicSize] = {'T', 'p', 'f', 0, 0, 0, 0, 0};
+constexpr int kBruskoMagicChecked = 3;
+
+bool ReadFileBytes(const char* path, std::string& bytes)
+{
+    return path != nullptr && path[0] != '\0' &&
+           os::ReadWholeFile(path, bytes, CFileFormat::kMaxFileSize) == os::FileRead::Ok;
+}
+
+// The file's block through the format's decoder; data is untouched unless it succeeds.
+bool ReadDecoded(const char* path, bool (*decode)(const uint8_t*, size_t, std::vector<uint8_t>&),
+                 std::vector<uint8_t>& data)
+{
+    std::string bytes;
+    return ReadFileBytes(path, bytes) &&
+           decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), data);
+}
+
+// The block of blockSize bytes after the header, when the file really holds it (one byte at least).
+bool TakeBlock(const uint8_t* file, size_t fileSize, int32_t headerSize, int64_t blockSize,
+               std::vector<uint8_t>& data)
+{
+    if (blockSize <= 0 || blockSize > static_cast<int64_t>(fileSize) - headerSize)
+        return false;
+    data.assign(file + headerSize, file + headerSize + blockSize);
+    return true;
+}
+
+bool WriteFile(const char* path, const std::vector<uint8_t>& bytes)
+{
+    return path != nullptr && path[0] != '\0' && os::WriteFileAtomically(path, bytes.data(), bytes.size());
+}
+
+// The file name of path without folder and extension; empty when there is none.
+std::string ProgramNameOf(const char* path)
+{
+    if (path == nullptr)
+        return std::string();
+    std::vector<char> name(std::strlen(path) + 1, '\0');
+    if (!SplitPath(path, nullptr, 0, nullptr, 0, name.data(), name.size(), nullptr, 0))
+        return std::string();
+    return std::string(name.data());
+}
+
+} // namespace
+
+bool CFileFormat::read(const char* path, std::vector<uint8_t>& data)
+{
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes))
+        return false;
+    data.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool CFileFormat::write(const char* path, const void* data, int32_t size)
+{
+    if ((data == nullptr && size != 0) || size < 0)
+        return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    return WriteFile(path, std::vector<uint8_t>(bytes, bytes + size));
+}
+
+const char* CFileFormat::getExtension() const
+{
+    return ".none";
+}
+
+CFileFormat& CFileFormat::Instance()
+{
+    static CFileFormat format;
+    return format;
+}
+
+bool CFileFormatCppHeader::read(const char*, std::vector<uint8_t>&)
+{
+    return false;
+}
+
+bool CFileFormatCppHeader::write(const char*, const void*, int32_t)
+{
+    return false;
+}
+
+const char* CFileFormatCppHeader::getExtension() const
+{
+    return ".h";
+}
+
+CFileFormatCppHeader& CFileFormatCppHeader::Instance()
+{
+    static CFileFormatCppHeader format;
+    return format;
+}
+
+bool CPresetFormatFXP::Encode(const char* programName, const void* data, int32_t size,
+                              std::vector<uint8_t>& file)
+{
+    if (data == nullptr || size < 0 || size > INT32_MAX - kHeaderSize)
+        return false;
+    file.assign(static_cast<size_t>(kHeaderSize) + static_cast<size_t>(size), 0);
+    uint8_t* header = file.data();
+    StoreU32BE(header, kChunkMagic);
+    StoreI32BE(header + kFxpByteSizeOffset, size + kHeaderSize - kFxpCountedFrom);
+    StoreU32BE(header + kFxpMagicOffset, kOpaqueProgramMagic);
+    StoreU32BE(header + kFxpVersionOffset, kFormatVersion);
+    StoreU32BE(header + kFxpIdOffset, kEffectId);
+    StoreU32BE(header + kFxpFxVersionOffset, kFxVersion);
+    StoreU32BE(header + kFxpParameterCountOffset, 0);
+    if (programName != nullptr)
+        std::memcpy(header + kFxpNameOffset, programName, strnlen(programName, kProgramNameSize - 1));
+    StoreI32BE(header + kFxpChunkSizeOffset, size);
+    if (size > 0)
+        std::memcpy(header + kHeaderSize, data, static_cast<size_t>(size));
+    return true;
+}
+
+bool CPresetFormatFXP::Decode(const uint8_t* file, size_t fileSize, std::vector<uint8_t>& data)
+{
+    if (file == nullptr || fileSize < static_cast<size_t>(kHeaderSize))
+        return false;
+    // A program of parameter values ("FxCk") or another plug-in's program is not ours to read.
+    if (LoadU32BE(file) != kChunkMagic || LoadU32BE(file + kFxpMagicOffset) != kOpaqueProgramMagic ||
+        LoadU32BE(file + kFxpIdOffset) != kEffectId)
+        return false;
+    return TakeBlock(file, fileSize, kHeaderSize, LoadI32BE(file + kFxpChunkSizeOffset), data);
+}
+
+bool CPresetFormatFXP::read(const char* path, std::vector<uint8_t>& data)
+{
+    return ReadDecoded(path, Decode, data);
+}
+
+bool CPresetFormatFXP::write(const char* path, const void* data, int32_t size)
+{
+    std::vector<uint8_t> file;
+    return Encode(ProgramNameOf(path).c_str(), data, size, file) && WriteFile(path, file);
+}
+
+const char* CPresetFormatFXP::getExtension() const
+{
+    return ".fxp";
+}
+
+CPresetFormatFXP& CPresetFormatFXP::Instance()
+{
+    static CPresetFormatFXP format;
+    return format;
+}
+
+bool CBruskoPresetFormat::Encode(const void* data, int32_t size, std::vector<uint8_t>& file)
+{
+    if (data == nullptr || size < 0 || size > INT32_MAX - kHeaderSize)
+        return false;
+    file.assign(static_cast<size_t>(kHeaderSize) + static_cast<size_t>(size), 0);
+    std::memcpy(file.data(), kBruskoMagic, kBruskoMagicSize);
+    StoreI32BE(&file[kBruskoHeaderSizeOffset], kHeaderSize);
+    StoreI32BE(&file[kBruskoDataSizeOffset], size);
+    if (size > 0)
+        std::memcpy(&file[kHeaderSize], data, static_cast<size_t>(size));
+    return true;
+}
+
+bool CBruskoPresetFormat::Decode(const uint8_t* file, size_t fileSize, std::vector<uint8_t>& data)
+{
+    if (file == nullptr || fileSize < static_cast<size_t>(kHeaderSize))
+        return false;
+    if (std::memcmp(file, kBruskoMagic, kBruskoMagicChecked) != 0 ||
+        LoadI32BE(file + kBruskoHeaderSizeOffset) != kHeaderSize)
+        return false;
+    return TakeBlock(file, fileSize, kHeaderSize, LoadI32BE(file + kBruskoDataSizeOffset), data);
+}
+
+bool CBruskoPresetFormat::read(const char* path, std::vector<uint8_t>& data)
+{
+    return ReadDecoded(path, Decode, data);
+}
+
+bool CBruskoPresetFormat::write(const char* path, const void* data, int32_t size)
+{
+    if (path == nullptr)
+        return false;
+    std::vector<uint8_t> file;
+    if (!Encode(data, size, file))
+        return false;
+    std::string target(path);
+    if (!ContainsText(path, getExtension()))
+        target += getExtension();
+    return WriteFile(target.c_str(), file);
+}
+
+const char* CBruskoPresetFormat::getExtension() const
+{
+    return ".bruskoPreset";
+}
+
+CBruskoPresetFormat& CBruskoPresetFormat::Instance()
+{
+    static CBruskoPresetFormat format;
+    return format;
+}
+
+} // namespace Tovrik

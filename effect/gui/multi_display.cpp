@@ -1,0 +1,11 @@
+#include "effect/gui/multi_display.h"
+
+namespace Tessim
+{
+
+void SetFrameReady(CMultiDisplay& display, bool ready)
+{
+    display.frameReady = ready;
+}
+
+} // namespace Tessim
