@@ -18,10 +18,20 @@ std::string FindArdourVst3Scanner()
     return found;
 }
 
-bool ScanWithArdour(const std::string& scanner, const std::string& bundle, std::string* output, int* status)
+std::string WhyArdourCannotScan(bool sanitizedBuild)
 {
+    if (sanitizedBuild)
+        return "a sanitized module cannot load into an uninstrumented host";
+    if (FindArdourVst3Scanner().empty())
+        return "Ardour's VST 3 scanner is not installed";
+    return "";
+}
+
+bool ScanWithArdour(const std::string& bundle, std::string* output, int* status)
+{
+    const std::string scanner = FindArdourVst3Scanner();
     char cacheDir[] = "/tmp/vst3_ardour_scan_XXXXXX";
-    if (!mkdtemp(cacheDir))
+    if (scanner.empty() || !mkdtemp(cacheDir))
         return false;
     // The scanner finds its own libraries beside it; its cache goes to the folder made here, and
     // -v prints the entry it writes there.

@@ -13,14 +13,12 @@ namespace
 
 TEST(ArdourScanner, ListsTheClassWithNameVendorAndCategory)
 {
-    if (SANITIZED_BUILD)
-        GTEST_SKIP() << "a sanitized module cannot load into an uninstrumented host";
-    const std::string scanner = vst3host::FindArdourVst3Scanner();
-    if (scanner.empty())
-        GTEST_SKIP() << "Ardour's VST 3 scanner is not installed";
+    const std::string unavailable = vst3host::WhyArdourCannotScan(SANITIZED_BUILD);
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
     std::string output;
     int status = -1;
-    ASSERT_TRUE(vst3host::ScanWithArdour(scanner, FIXTURE_BUNDLE, &output, &status));
+    ASSERT_TRUE(vst3host::ScanWithArdour(FIXTURE_BUNDLE, &output, &status));
     EXPECT_EQ(status, 0) << output;
     for (const std::string& expected :
          {std::string("uid=\"7478694604030201D0C0B0A048713377\""),

@@ -175,25 +175,8 @@ tresult Vst3Instance::process(float* const* in, float* const* out, int32 frames,
                               Vst::IParameterChanges* inChanges, Vst::IParameterChanges* outChanges,
                               Vst::ProcessContext* context)
 {
-    Vst::AudioBusBuffers input{};
-    input.numChannels = 2;
-    input.channelBuffers32 = const_cast<float**>(in);
-    Vst::AudioBusBuffers output{};
-    output.numChannels = 2;
-    output.channelBuffers32 = const_cast<float**>(out);
-
-    Vst::ProcessData data{};
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = frames;
-    data.numInputs = in ? 1 : 0;
-    data.numOutputs = out ? 1 : 0;
-    data.inputs = in ? &input : nullptr;
-    data.outputs = out ? &output : nullptr;
-    data.inputParameterChanges = inChanges;
-    data.outputParameterChanges = outChanges;
-    data.processContext = context;
-    return processor->process(data);
+    StereoBlockData block(in, out, frames, inChanges, outChanges, context);
+    return processor->process(block.data);
 }
 
 uint32 Vst3Instance::release()

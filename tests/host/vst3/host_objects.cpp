@@ -126,6 +126,19 @@ bool RunLoop::pumpUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
+const char* RunLoopSourceName(RunLoopSource source)
+{
+    switch (source)
+    {
+    case RunLoopSource::kFrame:
+        return "FromPlugFrame";
+    case RunLoopSource::kHostContext:
+        return "FromHostContext";
+    default:
+        return "None";
+    }
+}
+
 // --- HostApplication
 
 tresult PLUGIN_API HostApplication::getName(Vst::String128 name)
@@ -393,6 +406,26 @@ FUnknown* PlugFrame::extraInterface(const TUID iid)
     if (runLoop && FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
         return static_cast<Linux::IRunLoop*>(runLoop);
     return nullptr;
+}
+
+StereoBlockData::StereoBlockData(float* const* in, float* const* out, int32 frames,
+                                 Vst::IParameterChanges* inChanges, Vst::IParameterChanges* outChanges,
+                                 Vst::ProcessContext* context)
+{
+    input.numChannels = 2;
+    input.channelBuffers32 = const_cast<float**>(in);
+    output.numChannels = 2;
+    output.channelBuffers32 = const_cast<float**>(out);
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = frames;
+    data.numInputs = in ? 1 : 0;
+    data.numOutputs = out ? 1 : 0;
+    data.inputs = in ? &input : nullptr;
+    data.outputs = out ? &output : nullptr;
+    data.inputParameterChanges = inChanges;
+    data.outputParameterChanges = outChanges;
+    data.processContext = context;
 }
 
 std::string ToUtf8(const Vst::TChar* text, int32 maxUnits)

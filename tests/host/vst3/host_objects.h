@@ -8,6 +8,7 @@
 
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
@@ -119,6 +120,16 @@ private:
     int timerCallCount = 0;
     int eventCallCount = 0;
 };
+
+// Where a host offers its run loop to a view: on the plug frame, on the host context, or nowhere.
+enum class RunLoopSource
+{
+    kFrame,
+    kHostContext,
+    kNone
+};
+// "FromPlugFrame", "FromHostContext" or "None", for test names.
+const char* RunLoopSourceName(RunLoopSource source);
 
 // The host context handed to initialize; optionally also offers a run loop.
 class HostApplication : public HostObject<Vst::IHostApplication>
@@ -276,6 +287,22 @@ protected:
 
 private:
     RunLoop* runLoop;
+};
+
+// One block of 32-bit audio as a host hands it to process: one input and one output bus of two
+// channels (a null channel array: no bus in that direction), the parameter changes and the
+// transport. The members may be changed before the call (a bus of one channel, say).
+struct StereoBlockData
+{
+    StereoBlockData(float* const* in, float* const* out, int32 frames,
+                    Vst::IParameterChanges* inChanges = nullptr, Vst::IParameterChanges* outChanges = nullptr,
+                    Vst::ProcessContext* context = nullptr);
+    StereoBlockData(const StereoBlockData&) = delete;
+    StereoBlockData& operator=(const StereoBlockData&) = delete;
+
+    Vst::AudioBusBuffers input{};
+    Vst::AudioBusBuffers output{};
+    Vst::ProcessData data{};
 };
 
 // UTF-16 to UTF-8 for test messages and comparisons.

@@ -31,13 +31,6 @@ Counts ParseName(const std::string& name)
     return counts;
 }
 
-enum class RunLoopSource
-{
-    kFrame,
-    kHostContext,
-    kNone
-};
-
 class ViewTest : public ::testing::TestWithParam<RunLoopSource>
 {
 protected:
@@ -152,16 +145,6 @@ INSTANTIATE_TEST_SUITE_P(RunLoop, ViewTest,
                          ::testing::Values(RunLoopSource::kFrame, RunLoopSource::kHostContext,
                                            RunLoopSource::kNone),
                          [](const ::testing::TestParamInfo<RunLoopSource>& info)
-                         {
-                             switch (info.param)
-                             {
-                             case RunLoopSource::kFrame:
-                                 return "FromPlugFrame";
-                             case RunLoopSource::kHostContext:
-                                 return "FromHostContext";
-                             default:
-                                 return "None";
-                             }
-                         });
+                         { return RunLoopSourceName(info.param); });
 
 } // namespace

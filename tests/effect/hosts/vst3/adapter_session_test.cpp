@@ -251,23 +251,13 @@ TEST_F(AdapterSession, BlocksWithoutAudioSucceedAndTouchNothing)
     EXPECT_EQ(block.outR[63], Block::kUntouched);
 
     // One channel where two are needed is no audio either.
-    AudioBusBuffers input{};
-    input.numChannels = 1;
-    input.channelBuffers32 = block.in;
-    AudioBusBuffers output{};
-    output.numChannels = 2;
-    output.channelBuffers32 = block.out;
-    ProcessData data{};
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = 64;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &input;
-    data.outputs = &output;
+    StereoBlockData mono(block.in, block.out, 64);
+    mono.input.numChannels = 1;
+    ProcessData& data = mono.data;
     EXPECT_EQ(plugin.processor->process(data), kResultOk);
     EXPECT_EQ(block.outL[0], Block::kUntouched);
     data.symbolicSampleSize = kSample64;
-    input.numChannels = 2;
+    mono.input.numChannels = 2;
     EXPECT_EQ(plugin.processor->process(data), kResultFalse) << "64-bit buffers are not read as 32-bit ones";
     EXPECT_EQ(block.outL[0], Block::kUntouched);
     data.numSamples = -1;

@@ -18,14 +18,12 @@ class ArdourScanner : public ::testing::TestWithParam<std::string>
 
 TEST_P(ArdourScanner, ListsTheClassWithNameVendorAndCategory)
 {
-    if (SANITIZED_BUILD)
-        GTEST_SKIP() << "a sanitized module cannot load into an uninstrumented host";
-    const std::string scanner = vst3host::FindArdourVst3Scanner();
-    if (scanner.empty())
-        GTEST_SKIP() << "Ardour's VST 3 scanner is not installed";
+    const std::string unavailable = vst3host::WhyArdourCannotScan(SANITIZED_BUILD);
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
     std::string output;
     int status = -1;
-    ASSERT_TRUE(vst3host::ScanWithArdour(scanner, GetParam(), &output, &status));
+    ASSERT_TRUE(vst3host::ScanWithArdour(GetParam(), &output, &status));
     EXPECT_EQ(status, 0) << output;
     for (const char* expected :
          {"uid=\"78656D566258524B6F6B737248713377\"", "name=\"KRX brusko (32 Bit)\"",

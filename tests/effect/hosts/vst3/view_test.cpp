@@ -13,13 +13,6 @@ namespace
 
 using namespace vst3test;
 
-enum class RunLoopSource
-{
-    kFrame,
-    kHostContext,
-    kNone
-};
-
 class ViewSession : public BundleSession
 {
 protected:
@@ -173,16 +166,6 @@ INSTANTIATE_TEST_SUITE_P(RunLoop, EditorView,
                          ::testing::Values(RunLoopSource::kFrame, RunLoopSource::kHostContext,
                                            RunLoopSource::kNone),
                          [](const ::testing::TestParamInfo<RunLoopSource>& info)
-                         {
-                             switch (info.param)
-                             {
-                             case RunLoopSource::kFrame:
-                                 return "FromPlugFrame";
-                             case RunLoopSource::kHostContext:
-                                 return "FromHostContext";
-                             default:
-                                 return "None";
-                             }
-                         });
+                         { return RunLoopSourceName(info.param); });
 
 } // namespace

@@ -62,22 +62,8 @@ TEST(Vst3Threads, TheAudioThreadAndTheUserInterfaceThreadShareTheAdapter)
                 inChanges.clear();
                 outChanges.clear();
                 inChanges.add(static_cast<ParamID>(block % count), 0, (block % 7) / 6.0);
-                AudioBusBuffers input{};
-                input.numChannels = 2;
-                input.channelBuffers32 = in;
-                AudioBusBuffers output{};
-                output.numChannels = 2;
-                output.channelBuffers32 = out;
-                ProcessData data{};
-                data.symbolicSampleSize = kSample32;
-                data.numSamples = 512;
-                data.numInputs = 1;
-                data.numOutputs = 1;
-                data.inputs = &input;
-                data.outputs = &output;
-                data.inputParameterChanges = &inChanges;
-                data.outputParameterChanges = &outChanges;
-                if (adapter->process(data) != kResultOk)
+                vst3host::StereoBlockData data(in, out, 512, &inChanges, &outChanges);
+                if (adapter->process(data.data) != kResultOk)
                     unclean.fetch_add(1);
                 for (int i = 0; i < 512; ++i)
                     unclean.fetch_add(std::isfinite(outL[i]) && std::isfinite(outR[i]) ? 0 : 1);
