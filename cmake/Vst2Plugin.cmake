@@ -5,13 +5,22 @@
 # (one of the sources defines them with VST2_PLUGIN_ENTRY). Every symbol is resolved at link
 # time, so a missing one fails the build, not the host.
 #
-# cmake --install puts it where Linux hosts look, ~/.vst/, or into the folder given with
-# --prefix (or INSTALL_DIR, fixed at configure time). EXCLUDE_FROM_ALL_INSTALL installs it
-# only when its COMPONENT is asked for by name (plug-ins made for the tests).
+# cmake --install puts it where Linux hosts look, ~/.vst/, or into <prefix>/lib/vst/ when a
+# prefix is given (at configure time or with --prefix), as the VST 3 bundles go to
+# <prefix>/lib/vst3/; INSTALL_DIR fixes the folder at configure time. EXCLUDE_FROM_ALL_INSTALL
+# installs it only when its COMPONENT is asked for by name (plug-ins made for the tests).
 
 include_guard(GLOBAL)
 
-set(VST2_EXPORTS_MAP "${CMAKE_CURRENT_LIST_DIR}/vst2_exports.map")
+# The prefix an install uses when nobody chose one, kept in the cache because CMake tells only on
+# the first configure run of a build tree; empty when a prefix was given from the start.
+if(NOT DEFINED VST2_DEFAULT_INSTALL_PREFIX)
+  if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT OR CMAKE_INSTALL_PREFIX STREQUAL "/usr/local")
+    set(VST2_DEFAULT_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}" CACHE INTERNAL "Install prefix nobody chose")
+  else()
+    set(VST2_DEFAULT_INSTALL_PREFIX "" CACHE INTERNAL "Install prefix nobody chose")
+  endif()
+endif()
 
 function(add_vst2_plugin target)
   cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL_INSTALL" "OUTPUT_NAME;INSTALL_DIR;COMPONENT" "SOURCES;DEPS" ${ARGN})
@@ -22,6 +31,8 @@ function(add_vst2_plugin target)
     set(ARG_COMPONENT plugins)
   endif()
 
+  # Beside this file, whichever folder first included it.
+  set(VST2_EXPORTS_MAP "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vst2_exports.map")
   add_library(${target} MODULE ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE project_options ${ARG_DEPS})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so" OUTPUT_NAME "${ARG_OUTPUT_NAME}")
@@ -32,8 +43,7 @@ function(add_vst2_plugin target)
     "LINKER:--require-defined=main")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${VST2_EXPORTS_MAP}")
 
-  # The folder is chosen when installing: /usr/local is CMake's own default, so no prefix
-  # was asked for and the plug-in goes to the user's ~/.vst.
+  # The folder is chosen when installing: the prefix nobody chose means the user's ~/.vst.
   set(_exclude)
   if(ARG_EXCLUDE_FROM_ALL_INSTALL)
     set(_exclude EXCLUDE_FROM_ALL)
@@ -41,13 +51,13 @@ function(add_vst2_plugin target)
   install(CODE "
     set(_vst2_dir \"${ARG_INSTALL_DIR}\")
     if(NOT _vst2_dir)
-      if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr/local\")
+      if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${VST2_DEFAULT_INSTALL_PREFIX}\")
         if(\"\$ENV{HOME}\" STREQUAL \"\")
           message(FATAL_ERROR \"HOME is not set: give the plug-in folder with --prefix\")
         endif()
         set(_vst2_dir \"\$ENV{HOME}/.vst\")
       else()
-        set(_vst2_dir \"\${CMAKE_INSTALL_PREFIX}\")
+        set(_vst2_dir \"\${CMAKE_INSTALL_PREFIX}/lib/vst\")
       endif()
     endif()
     file(INSTALL DESTINATION \"\$ENV{DESTDIR}\${_vst2_dir}\" TYPE MODULE FILES \"$<TARGET_FILE:${target}>\")

@@ -12,3 +12,22 @@ cmake --build "$dir" -j "$(nproc)"
 
 echo
 echo "Built in $dir"
+
+# Demo of KRX brusko (VST 2.4): installed into a folder of the build tree (a plain
+# `cmake --install` would put it into ~/.vst), then a generated 2 s sine sweep is rendered
+# through it by the test host: low-pass near 1 kHz with resonance, 24 dB per octave; the same
+# sweep again through the high-pass near 1.2 kHz at 96 dB per octave.
+demo="$dir/demo"
+mkdir -p "$demo"
+cmake --install "$dir" --component plugins --prefix "$demo/install" >/dev/null
+brusko="$demo/install/lib/vst/KRX brusko.so"
+vst2host="$dir/tests/host/vst2/vst2host"
+echo
+echo "=== KRX brusko (VST 2.4), installed as $brusko"
+"$vst2host" render "$brusko" --in sweep:40:16000:0.5 --seconds 2 --out "$demo/brusko-lowpass.wav" \
+    --set "LowPass.Freq.=0.6" --set "LowPass.Res.=0.7" --set "LowPass.Slope=0.34"
+echo
+"$vst2host" render "$brusko" --in sweep:40:16000:0.5 --seconds 2 --out "$demo/brusko-highpass.wav" \
+    --set "HighPass.Freq.=0.6" --set "HighPass.Slope=1"
+echo
+echo "Rendered $demo/brusko-lowpass.wav and $demo/brusko-highpass.wav"

@@ -242,6 +242,7 @@ void TovrikVST::processReplacing(float** inputs, float** outputs, VstInt32 frame
         return;
     }
     blocksStarted_.fetch_add(1, std::memory_order_relaxed);
+    lastBlockFrames_.store(frames, std::memory_order_relaxed);
     if (resetRequested_.exchange(false))
         product_->reset();
     if (frames > blockSize)
@@ -329,7 +330,8 @@ void TovrikVST::landPostedChanges()
         return;
     using Clock = std::chrono::steady_clock;
     // The audio thread counts as stopped once no block has started for a few block lengths.
-    const double blockSeconds = static_cast<double>(blockSize) / static_cast<double>(sampleRate);
+    const double blockSeconds = static_cast<double>(lastBlockFrames_.load(std::memory_order_relaxed)) /
+                                static_cast<double>(getSampleRate());
     const auto quiet =
         std::max(std::chrono::duration<double>(0.02), std::chrono::duration<double>(4.0 * blockSeconds));
     const auto start = Clock::now();

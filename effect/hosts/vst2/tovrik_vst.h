@@ -136,6 +136,7 @@ private:
     std::atomic<bool> resetRequested_{false};
     std::atomic<int> productOwner_{kNobody};
     std::atomic<uint32_t> blocksStarted_{0};
+    std::atomic<int32_t> lastBlockFrames_{0};
     // The input delayed by the reported latency, for the blocks the product does not process.
     DSP::DELAY::CSimpleStereoDelay bypassDelay_;
     bool bypassWasOn_ = false; // audio thread

@@ -366,7 +366,7 @@ int Info(Vst2Plugin& plugin, const Settings& s)
     return SaveChunk(plugin, s) ? 0 : 1;
 }
 
-void Level(const AudioBuffer& audio)
+void Level(const AudioBuffer& audio, const char* what)
 {
     for (size_t c = 0; c < audio.channelCount(); ++c)
     {
@@ -377,7 +377,7 @@ void Level(const AudioBuffer& audio)
             sum += static_cast<double>(v) * v;
         }
         double rms = audio.frameCount() ? std::sqrt(sum / static_cast<double>(audio.frameCount())) : 0.0;
-        Print(os::FormatString("output %zu: peak %.6f rms %.6f", c + 1, peak, rms));
+        Print(os::FormatString("%s %zu: peak %.6f rms %.6f", what, c + 1, peak, rms));
     }
 }
 
@@ -426,7 +426,8 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
     Print(
         os::FormatString("events: %zu parameter changes, %zu MIDI messages, %zu changes from a second thread",
                          report.changesApplied, report.midiSent, report.threadedCalls));
-    Level(output);
+    Level(input, "input");
+    Level(output, "output");
     std::vector<VstInt32> shown;
     for (const auto& set : s.sets)
     {

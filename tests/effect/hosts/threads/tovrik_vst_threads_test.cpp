@@ -2,7 +2,7 @@
 // host thread reads back what it set at once, the last values land, and the audio thread is
 // never held up.
 
-#include "tests/effect/hosts/vst2/test_host.h"
+#include "tests/effect/hosts/vst2/adapter/test_host.h"
 
 #include <atomic>
 #include <cmath>

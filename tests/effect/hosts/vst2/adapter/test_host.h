@@ -5,7 +5,7 @@
 // the host has the effect).
 
 #include "effect/hosts/vst2/tovrik_vst.h"
-#include "tests/effect/hosts/vst2/test_product.h"
+#include "tests/effect/hosts/vst2/adapter/test_product.h"
 
 #include <functional>
 #include <map>

@@ -2,7 +2,7 @@
 // host drives it.
 
 #include "effect/framework/little_endian.h"
-#include "tests/effect/hosts/vst2/test_host.h"
+#include "tests/effect/hosts/vst2/adapter/test_host.h"
 
 #include <chrono>
 #include <cmath>
