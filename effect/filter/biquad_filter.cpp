@@ -175,6 +175,39 @@ void BiquadFilter::processStereoBlock(int32_t n, float* const* source, float* co
     }
 }
 
+void BiquadFilter::processStereoBlockSeries(BiquadFilter& first, BiquadFilter& second, int32_t n,
+                                            float* const* source, float* const* destination)
+{
+    if (n <= 0) return;
+    const float* inL = source[0];
+    const float* inR = source[1];
+    float* outL = destination[0];
+    float* outR = destination[1];
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const float l = first.run(first.left, inL[i]);
+        const float r = first.run(first.right, inR[i]);
+        outL[i] = second.run(second.left, l);
+        outR[i] = second.run(second.right, r);
+    }
+}
+
+void BiquadFilter::processStereoBlocksSideBySide(BiquadFilter& a, float* const* channelsA, BiquadFilter& b,
+                                                 float* const* channelsB, int32_t n)
+{
+    float* aL = channelsA[0];
+    float* aR = channelsA[1];
+    float* bL = channelsB[0];
+    float* bR = channelsB[1];
+    for (int32_t i = 0; i < n; ++i)
+    {
+        aL[i] = a.run(a.left, aL[i]);
+        aR[i] = a.run(a.right, aR[i]);
+        bL[i] = b.run(b.left, bL[i]);
+        bR[i] = b.run(b.right, bR[i]);
+    }
+}
+
 void BiquadFilter::processStereoFrame(float& l, float& r)
 {
     l = run(left, l);

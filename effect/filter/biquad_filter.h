@@ -52,6 +52,13 @@ public:
     // n frames of the channel-pointer pairs (left first); source and destination may be the
     // same arrays.
     void processStereoBlock(int32_t n, float* const* source, float* const* destination);
+    // first, then second, on each frame: the same results as two block runs one after the
+    // other, with the two recursions interleaved so that they overlap in time.
+    static void processStereoBlockSeries(BiquadFilter& first, BiquadFilter& second, int32_t n,
+                                         float* const* source, float* const* destination);
+    // Two filters, each on its own channel-pointer pair in place, in one loop.
+    static void processStereoBlocksSideBySide(BiquadFilter& a, float* const* channelsA, BiquadFilter& b,
+                                              float* const* channelsB, int32_t n);
     void processStereoFrame(float& left, float& right);
     float processSample(float x);
     // Moves x into the left history without filtering it.

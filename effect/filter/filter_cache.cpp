@@ -1,5 +1,6 @@
 #include "effect/filter/filter_cache.h"
 
+#include "effect/filter/cache_pair_lanes.h"
 #include "effect/filter/filter_designer.h"
 
 #include <cmath>
@@ -215,6 +216,15 @@ void FilterCachePair::snap()
 
 void FilterCachePair::process(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight,
                               float* dstRight)
+{
+    if (CachePairLanes::CanRun(left, right))
+        CachePairLanes::Run(left, right, n, srcLeft, dstLeft, srcRight, dstRight);
+    else
+        processPlain(n, srcLeft, dstLeft, srcRight, dstRight);
+}
+
+void FilterCachePair::processPlain(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight,
+                                   float* dstRight)
 {
     left.processFloat(n, srcLeft, dstLeft);
     right.processFloat(n, srcRight, dstRight);

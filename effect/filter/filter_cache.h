@@ -80,6 +80,8 @@ public:
     const SectionCascade& getCascadeB() const { return cascadeB; }
 
 private:
+    friend class CascadeLaneAccess;
+
     double runSample(double x);
     void design(FilterRecord& record);
 
@@ -106,7 +108,11 @@ public:
     void setType(int32_t t);
     void clearState();
     void snap();
+    // Both channels share SSE2 instructions when their cascades match (always, unless the
+    // caches were configured apart); the results are those of processPlain, bit for bit.
     void process(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight, float* dstRight);
+    // Each cache on its own, one after the other.
+    void processPlain(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight, float* dstRight);
 
     FilterCache left;
     FilterCache right;

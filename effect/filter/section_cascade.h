@@ -75,6 +75,9 @@ public:
     float runDirect(float x);
 
 protected:
+    // The vector run of a cache pair reads and writes the fields directly.
+    friend class CascadeLaneAccess;
+
     // Glides (or, with jump, sets) the running coefficients of section k.
     void advanceCoefficients(int32_t k);
     double runSection(int32_t k, double v, double* s1, double* s2) const;

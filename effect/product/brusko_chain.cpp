@@ -112,8 +112,7 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
     if (filterMode == 0)
     {
         // Serial: a band-pass between the cutoffs when the high-pass lies below the low-pass.
-        lowPassPeak.processStereoBlock(n, main, main);
-        highPassPeak.processStereoBlock(n, main, main);
+        DSP::BiquadFilter::processStereoBlockSeries(lowPassPeak, highPassPeak, n, main, main);
         lowPassPair.process(n, main[0], main[0], main[1], main[1]);
         highPassPair.process(n, main[0], main[0], main[1], main[1]);
         CopyFrames(main, output, n);
@@ -122,8 +121,7 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
     {
         // Parallel: each filter sees the input and the two are summed.
         CopyFrames(main, parallel, n);
-        lowPassPeak.processStereoBlock(n, main, main);
-        highPassPeak.processStereoBlock(n, parallel, parallel);
+        DSP::BiquadFilter::processStereoBlocksSideBySide(lowPassPeak, main, highPassPeak, parallel, n);
         lowPassPair.process(n, main[0], output[0], main[1], output[1]);
         highPassPair.process(n, parallel[0], parallel[0], parallel[1], parallel[1]);
         AddFrames(parallel, output, n);

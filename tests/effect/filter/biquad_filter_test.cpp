@@ -270,4 +270,52 @@ TEST(BiquadFilter, StereoBlockInPlaceAndEmpty)
     EXPECT_EQ(outLeft[0], left[0]);
 }
 
+// The fused runs of two filters give the bits of the two block runs made one after the other.
+TEST(BiquadFilter, SeriesAndSideBySideRunsMatchSeparateRuns)
+{
+    std::vector<float> left(300), right(300);
+    for (int i = 0; i < 300; ++i)
+    {
+        left[i] = static_cast<float>(std::sin(0.3 * i) * 0.8);
+        right[i] = static_cast<float>(std::cos(0.07 * i) * 0.5);
+    }
+    const BiquadFilter first = Peak(44100.0, 300.0, 0.9, 12.0);
+    const BiquadFilter second = Peak(44100.0, 5000.0, 0.4, -6.0);
+
+    BiquadFilter a1 = first, a2 = second, b1 = first, b2 = second;
+    std::vector<float> l1(left), r1(right), l2(left), r2(right), outL(300), outR(300);
+    float* c1[2] = {l1.data(), r1.data()};
+    float* c2[2] = {l2.data(), r2.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    a1.processStereoBlock(300, c1, c1);
+    a2.processStereoBlock(300, c1, c1);
+    BiquadFilter::processStereoBlockSeries(b1, b2, 300, c2, out);
+    EXPECT_EQ(0, std::memcmp(l1.data(), outL.data(), 300 * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(r1.data(), outR.data(), 300 * sizeof(float)));
+    // The next block in place, the filters carrying their state on.
+    std::vector<float> l3(right), r3(left), l4(right), r4(left);
+    float* c3[2] = {l3.data(), r3.data()};
+    float* c4[2] = {l4.data(), r4.data()};
+    a1.processStereoBlock(300, c3, c3);
+    a2.processStereoBlock(300, c3, c3);
+    BiquadFilter::processStereoBlockSeries(b1, b2, 300, c4, c4);
+    EXPECT_EQ(0, std::memcmp(l3.data(), l4.data(), 300 * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(r3.data(), r4.data(), 300 * sizeof(float)));
+    EXPECT_EQ(a2.right.y1, b2.right.y1);
+
+    BiquadFilter c = first, d = second, e = first, f = second;
+    std::vector<float> x1(left), y1(right), x2(left), y2(right), u1(right), v1(left), u2(right), v2(left);
+    float* p1[2] = {x1.data(), y1.data()};
+    float* q1[2] = {u1.data(), v1.data()};
+    float* p2[2] = {x2.data(), y2.data()};
+    float* q2[2] = {u2.data(), v2.data()};
+    c.processStereoBlock(300, p1, p1);
+    d.processStereoBlock(300, q1, q1);
+    BiquadFilter::processStereoBlocksSideBySide(e, p2, f, q2, 300);
+    EXPECT_EQ(0, std::memcmp(x1.data(), x2.data(), 300 * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(y1.data(), y2.data(), 300 * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(u1.data(), u2.data(), 300 * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(v1.data(), v2.data(), 300 * sizeof(float)));
+}
+
 } // namespace
