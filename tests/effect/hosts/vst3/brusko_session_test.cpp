@@ -1,15 +1,13 @@
 // "KRX brusko.vst3" through the test host: its 40 parameters and their texts, buses, the product's
 // own changes reported and the host's never echoed, state, the editor view, and audio equal
-// sample for sample to the product's own when it is driven directly with the same changes.
-
-#ifdef BRUSKO_BUNDLE
+// sample for sample to the audio of its VST 2.4 plug-in for the same changes.
 
 #include "tests/effect/hosts/vst3/bundle_session.h"
 #include "tests/host/common/x11_window.h"
+#include "tests/host/vst2/vst2_plugin.h"
 
 #include "effect/editor/brusko_editor.h"
 #include "effect/framework/chunk_container.h"
-#include "effect/hosts/vst2/tovrik_vst.h"
 #include "effect/product/brusko.h"
 #include "effect/product/parameter_table.h"
 #include "sdk/vst3/utf16_text.h"
@@ -310,73 +308,20 @@ float Noise()
     return static_cast<float>(static_cast<int32_t>(gNoise)) * (0.5f / 2147483648.0f);
 }
 
-// A VST 2.4 host in the test's own process: the VST 2.4 adapter around the effect, through its
-// effect record, with a host that plays nothing at 120 beats per minute.
-class Vst2Effect
-{
-public:
-    Vst2Effect() : effect(Tovrik::TovrikVSTMain(&Host, &MakeBrusko))
-    {
-        if (!effect)
-            return;
-        dispatch(effOpen);
-        dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        dispatch(effSetBlockSize, 0, 1024);
-        dispatch(effMainsChanged, 0, 1);
-    }
-    ~Vst2Effect()
-    {
-        if (!effect)
-            return;
-        dispatch(effMainsChanged, 0, 0);
-        dispatch(effClose);
-    }
-    Vst2Effect(const Vst2Effect&) = delete;
-    Vst2Effect& operator=(const Vst2Effect&) = delete;
-
-    bool valid() const { return effect != nullptr; }
-    void setParameter(int32 index, float value) { effect->setParameter(effect, index, value); }
-    void process(float** in, float** out, int32 frames) { effect->processReplacing(effect, in, out, frames); }
-
-private:
-    static Tovrik::TovrikOS* MakeBrusko(Tovrik::TovrikCallback* callback) { return new CBrusko(callback); }
-
-    static VstIntPtr Host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
-    {
-        static VstTimeInfo time = []
-        {
-            VstTimeInfo info{};
-            info.sampleRate = 44100.0;
-            info.tempo = 120.0;
-            info.flags = kVstTempoValid | kVstPpqPosValid;
-            return info;
-        }();
-        switch (opcode)
-        {
-        case audioMasterVersion:
-            return 2400;
-        case audioMasterGetTime:
-            return reinterpret_cast<VstIntPtr>(&time);
-        default:
-            return 0;
-        }
-    }
-
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                       float opt = 0.0f)
-    {
-        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
-    }
-
-    AEffect* effect;
-};
-
-TEST_F(BruskoSession, AudioEqualsTheVst2AdaptersForTheSameChanges)
+TEST_F(BruskoSession, AudioEqualsTheVst2PluginsForTheSameChanges)
 {
     using namespace Tovrik;
     ASSERT_TRUE(plugin.start(44100.0, 1024)) << plugin.error;
-    Vst2Effect vst2;
-    ASSERT_TRUE(vst2.valid());
+    // "KRX brusko.so" in the VST 2.4 test host, which plays nothing at 120 beats per minute.
+    testhost::HostOptions options;
+    options.blockSize = 1024;
+    std::string error;
+    const std::unique_ptr<testhost::Vst2Plugin> vst2 =
+        testhost::Vst2Plugin::Load(BRUSKO_VST2_PLUGIN, options, &error);
+    ASSERT_TRUE(vst2) << error;
+    vst2->setSampleRate(44100.0);
+    vst2->setBlockSize(1024);
+    vst2->resume();
     // The same transport as the VST 2.4 host's: stopped at the start, 120 beats per minute.
     Vst::ProcessContext transport{};
     transport.sampleRate = 44100.0;
@@ -417,10 +362,10 @@ TEST_F(BruskoSession, AudioEqualsTheVst2AdaptersForTheSameChanges)
             // An earlier point of the same block that the last one replaces.
             in.add(change.first, 0, 1.0 - change.second);
             in.add(change.first, step.frames - 1, change.second);
-            vst2.setParameter(change.first, change.second);
+            vst2->setParameter(change.first, change.second);
         }
         ASSERT_EQ(run(viaVst3, step.frames, &in, nullptr, &transport), kResultOk);
-        vst2.process(viaVst2.in, viaVst2.out, step.frames);
+        vst2->processBlock(viaVst2.in, viaVst2.out, step.frames);
         for (int32 i = 0; i < step.frames; ++i)
         {
             ASSERT_EQ(viaVst3.outL[i], viaVst2.outL[i]) << "block of " << step.frames << ", frame " << i;
@@ -431,9 +376,8 @@ TEST_F(BruskoSession, AudioEqualsTheVst2AdaptersForTheSameChanges)
             changedSound = changedSound || viaVst3.outL[i] != viaVst3.inL[i];
     }
     EXPECT_TRUE(changedSound) << "the effect did nothing to compare";
+    vst2->suspend();
     plugin.stop();
 }
 
 } // namespace
-
-#endif // BRUSKO_BUNDLE

@@ -1,6 +1,5 @@
 #pragma once
-// The adapter's modules the tests load: the one around the test product, and the effect's own
-// bundle when the build has it.
+// The adapter's modules the tests load: the one around the test product and the effect's own.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +12,7 @@ namespace vst3test
 
 inline std::vector<std::string> AdapterBundles()
 {
-    std::vector<std::string> bundles = {FIXTURE_BUNDLE};
-#ifdef BRUSKO_BUNDLE
-    bundles.push_back(BRUSKO_BUNDLE);
-#endif
-    return bundles;
+    return {FIXTURE_BUNDLE, BRUSKO_BUNDLE};
 }
 
 // A test name from a bundle's folder name.

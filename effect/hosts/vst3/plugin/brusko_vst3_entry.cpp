@@ -1,4 +1,4 @@
-// The module of "KRX brusko.vst3": the VST 3 adapter's factory around CBrusko.
+// The module of "KRX brusko.vst3": the VST 3 adapter's factory around the effect.
 
 #include "effect/hosts/vst3/tovrik_vst3_factory.h"
 #include "effect/product/brusko.h"
