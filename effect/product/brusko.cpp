@@ -3,6 +3,7 @@
 #include "effect/editor/brusko_editor.h"
 #include "effect/editor/effect_value_texts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <initializer_list>
@@ -80,6 +81,9 @@ CBrusko::CBrusko(TovrikCallback* hostCallback)
 
     blockSize = kDefaultBlockSize;
     growBuses(kDefaultBlockSize);
+
+    limiterDelay.setDelaySamples(DSP::CFXDelayLine::FirstChannel, 88);
+    limiterDelay.setDelaySamples(DSP::CFXDelayLine::SecondChannel, 88);
 
     lfo.setSampleRate(44100.0);
     lfo.setWaveform(0);
@@ -393,6 +397,8 @@ void CBrusko::applySettings()
     if (!mirror.tryRead(&s) || s.generation == appliedGeneration.load(std::memory_order_relaxed))
         return;
     const float* v = s.values;
+    std::copy(v, v + kBruskoParameterCount, settings);
+    configureModulation();
     inputStage.setTargetGain(v[kRowInputGain]);
     outputStage.setTargetGain(v[kRowOutputGain]);
     lowCutoff = v[kRowLowPassFreq];
@@ -456,7 +462,15 @@ void CBrusko::applySampleRate(float rate)
     }
     for (DSP::FilterCachePair* pair : {&lowPassPair, &highPassPair, &lowAllPassPair, &highAllPassPair})
         pair->setSampleRate(rate);
+    distortion.setSampleRate(rate);
+    limiter.setSampleRate(rate);
+    ringMod.setSampleRate(rate);
+    limiterDelay.setSampleRate(rate);
+    limiterDelay.setDelaySamples(DSP::CFXDelayLine::FirstChannel, limiter.lookAheadSamples());
+    limiterDelay.setDelaySamples(DSP::CFXDelayLine::SecondChannel, limiter.lookAheadSamples());
     engineRate = rate;
+    // The followers' coefficients depend on the rate.
+    configureModulation();
 }
 
 void CBrusko::setBlockSize(int32_t n)
@@ -478,6 +492,7 @@ bool CBrusko::growBuses(int32_t n)
     if (mainBus.allocate(n) && parallelBus.allocate(n))
     {
         busCapacity = n;
+        limiter.setMaxBlockSize(n);
         return true;
     }
     // Out of memory: keep the size there was (process puts out silence if even that fails).

@@ -27,14 +27,31 @@
 // - setSampleRate and setBlockSize, which hosts call while audio is stopped, wait for the
 //   claim; memory is allocated only there, never in process.
 //
-// Modulation and effects section: the product keeps the parameters of the envelope followers,
-// LFO, drive, rate reduction, limiter and ring modulator and sets up its LFO, but the chain
-// runs none of them. Users of this effect know it as the filter chain below; a stage that
-// changed the sound or added delay at its neutral settings would surprise them, so the chain
-// stays exactly that and the reported latency is the delay it really has: none.
+// Modulation and effects section (brusko_modulation.cpp). Every stage is neutral at its
+// default, so that at the defaults the chain is exactly the filter chain above:
+// - Two envelope followers listen to the input after the input gain (mono, through a band
+//   of one octave around "MEASUREPOINT", the whole band at 100 Hz, "ENV_BOOST" dB louder)
+//   with their own attack and release; each moves its cutoff by strength x envelope x 5
+//   octaves (a negative strength closes the filter as the input gets louder).
+// - The LFO, free in Hz or locked to a note division of the host's tempo ("LFO BPM" from 30
+//   overrides it) and restarted on the bars when the transport starts, moves each cutoff by
+//   its strength x 3 octaves; its ramp shape rises.
+// - Drive and rate reduction run before or after the filters ("pre"/"post"); the rate
+//   reduction's hold rate can follow the low-pass cutoff's knob position.
+// - The ring modulator runs after the filters; linked, its carrier moves from its own
+//   frequency towards the low-pass cutoff by the link amount.
+// - The limiter is kept and told rate and block size but not run: with its look-ahead it
+//   would either delay the chain at every setting or change the latency under running
+//   audio. The chain therefore delays nothing and the reported latency is 0.
 
 #include "effect/dsp/audio_stereo_bus.h"
+#include "effect/dsp/distortion.h"
+#include "effect/dsp/fx_compressor.h"
+#include "effect/dsp/fx_delay_line.h"
+#include "effect/dsp/fx_ring_mod.h"
 #include "effect/dsp/lfo.h"
+#include "effect/dsp/peak_follower.h"
+#include "effect/dsp/rate_reduction.h"
 #include "effect/dsp/stereo_peak_detector.h"
 #include "effect/filter/biquad_filter.h"
 #include "effect/filter/filter_cache.h"
@@ -105,9 +122,9 @@ public:
     DSP::StereoPeakDetector& getOutputStage() { return outputStage; }
     const DSP::AudioStereoBus& getMainBus() const { return mainBus; }
     int32_t getDisplayFrames() const { return displayFrames; }
-    float getLowEnvelopeValue() const { return 0.0f; }
-    float getHighEnvelopeValue() const { return 0.0f; }
-    float getLimiterMeterGain() const { return 1.0f; }
+    float getLowEnvelopeValue() const { return lowEnvelope.value; }
+    float getHighEnvelopeValue() const { return highEnvelope.value; }
+    float getLimiterMeterGain() const { return limiter.getMeterGain(); }
     int32_t getFilterMode() const { return filterMode; }
     // Frames the working buses hold: the largest block announced, at least 512.
     int32_t getBusCapacity() const { return busCapacity; }
@@ -178,6 +195,15 @@ private:
     void processPiece(float** input, float** output, int32_t n, bool firstPiece);
     void setSlope(DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass, int32_t slope);
 
+    // Modulation and effects, under the claim.
+    void configureModulation();
+    void followTransport(const DSP::ProcessContext& context);
+    void detectEnvelopes(float* const* channels, int32_t n);
+    void advanceLfo(int32_t n);
+    float modulatedCutoff(int32_t cutoffRow, float envelope, int32_t envelopeRow, int32_t lfoRow) const;
+    void linkEffectsToCutoff();
+    void runEffects(float* const* channels, int32_t n, bool preFilter);
+
     int32_t buildState(void** data);
 
     // Filter section.
@@ -195,6 +221,14 @@ private:
     DSP::BiquadFilter lowPassPeak;
     DSP::BiquadFilter highPassPeak;
     DSP::BiquadFilter measureFilter;
+
+    DSP::PeakFollower lowEnvelope;
+    DSP::PeakFollower highEnvelope;
+    DSP::FX::CDistortion distortion;
+    DSP::FX::CRateReduction rateReduction;
+    DSP::CFXCompressor limiter;
+    DSP::FX::CFXRingMod ringMod;
+    DSP::CFXDelayLine limiterDelay;
 
     // Audio side: touched only by the holder of the engine claim.
     int32_t filterMode = 0;
@@ -215,6 +249,15 @@ private:
     int32_t busCapacity = 0;
     float engineRate = 44100.0f;
     uint32_t appliedResets = 0;
+    // The settings last taken from the mirror.
+    float settings[Tovrik::kBruskoParameterCount] = {};
+    float lfoValue = 0.0f;
+    bool lfoRunning = false;
+    bool transportPlaying = false;
+    double hostTempo = 0.0;
+    double songPosition = 0.0;
+    float envelopeBoost = 1.0f;
+    bool measureBand = false;
     // The generation of the settings last applied (read by other threads to see what is pending).
     std::atomic<uint32_t> appliedGeneration{0};
     std::atomic<float> requestedRate{44100.0f};

@@ -77,6 +77,7 @@ void CBrusko::process(DSP::ProcessContext* context)
         releaseEngine();
         return;
     }
+    followTransport(*context);
     float** input = HasChannels(context->inputs[0]) ? context->inputs[0].channels() : nullptr;
     // A block longer than the buses is run in pieces of their size; the per-block update
     // belongs to the block and runs once.
@@ -106,8 +107,14 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
     else
         ZeroFrames(main, n);
     inputStage.processMetered(main, n);
+    detectEnvelopes(main, n);
+    advanceLfo(n);
     if (firstPiece)
+    {
         perBlockUpdate();
+        linkEffectsToCutoff();
+    }
+    runEffects(main, n, true);
 
     if (filterMode == 0)
     {
@@ -126,6 +133,7 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
         highPassPair.process(n, parallel[0], parallel[0], parallel[1], parallel[1]);
         AddFrames(parallel, output, n);
     }
+    runEffects(output, n, false);
     outputStage.processMetered(output, n);
     FlushSubnormals(output, n);
 
@@ -137,9 +145,12 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
 
 void CBrusko::perBlockUpdate()
 {
-    updateFilterSide(lowCutoff, lowResonance, lowWidth, lowCutoffSmoothed, lowResonanceSmoothed, lowPassPair,
+    // The envelopes and the LFO move the targets; without them the targets are the cutoffs.
+    const float low = modulatedCutoff(kRowLowPassFreq, lowEnvelope.value, kRowLpStrength, kRowLpStrengthLfo);
+    const float high = modulatedCutoff(kRowHighPassFreq, highEnvelope.value, kRowHpStrength, kRowHpStrengthLfo);
+    updateFilterSide(low, lowResonance, lowWidth, lowCutoffSmoothed, lowResonanceSmoothed, lowPassPair,
                      lowAllPassPair, lowPassPeak, lowCutoffApplied);
-    updateFilterSide(highCutoff, highResonance, highWidth, highCutoffSmoothed, highResonanceSmoothed, highPassPair,
+    updateFilterSide(high, highResonance, highWidth, highCutoffSmoothed, highResonanceSmoothed, highPassPair,
                      highAllPassPair, highPassPeak, highCutoffApplied);
 }
 
@@ -218,8 +229,13 @@ void CBrusko::resetEngine()
 {
     mainBus.clear();
     parallelBus.clear();
+    distortion.reset();
+    rateReduction.reset();
     inputStage.snapGain();
     outputStage.snapGain();
+    lowEnvelope.value = 0.0f;
+    highEnvelope.value = 0.0f;
+    measureFilter.clearState();
 
     highCutoffSmoothed = highCutoff;
     lowResonanceSmoothed = lowResonance;
@@ -244,4 +260,5 @@ void CBrusko::resetEngine()
     highPassPair.snap();
     lowPassPeak.clearState();
     highPassPeak.clearState();
+    ringMod.reset();
 }

@@ -57,11 +57,23 @@ inline std::unique_ptr<CBrusko> MakeProduct(Tovrik::TovrikCallback* callback = n
     return std::make_unique<CBrusko>(callback);
 }
 
+// What the host tells about its transport with a block.
+struct Transport
+{
+    float tempo = 0.0f;
+    bool playing = false;
+    double samplePosition = 0.0;
+};
+
 // Cuts one host block into sub-blocks of subBlock frames, as the adapters do (a block shorter
 // than two sub-blocks goes in one piece).
-inline void RunBlock(CBrusko& product, float** input, float** output, int32_t frames, int32_t subBlock = 88)
+inline void RunBlock(CBrusko& product, float** input, float** output, int32_t frames, int32_t subBlock = 88,
+                     const Transport& transport = Transport())
 {
     DSP::ProcessContext context(1, input, output, 1, frames);
+    context.tempo = transport.tempo;
+    context.playing = transport.playing;
+    context.samplePosition = transport.samplePosition;
     if (frames < 2 * subBlock)
         subBlock = frames;
     for (int32_t done = 0; done < frames;)
@@ -71,6 +83,7 @@ inline void RunBlock(CBrusko& product, float** input, float** output, int32_t fr
         product.process(&context);
         context.advanceInputs(n);
         context.advanceOutputs(n);
+        context.samplePosition += n;
         done += n;
     }
 }
