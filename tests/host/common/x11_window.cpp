@@ -141,7 +141,18 @@ bool X11Window::windowSize(unsigned long window, int* width, int* height) const
 
 void X11Window::expose(unsigned long window)
 {
-    XClearArea(display_, window, 0, 0, 0, 0, True);
+    // Sent to the window's owner directly: the tests share one X server without a window
+    // manager, so another test's window may cover this one, and a covered window gets no
+    // Expose from the server.
+    XEvent event{};
+    event.xexpose.type = Expose;
+    event.xexpose.display = display_;
+    event.xexpose.window = window;
+    int w = 0, h = 0;
+    windowSize(window, &w, &h);
+    event.xexpose.width = w;
+    event.xexpose.height = h;
+    XSendEvent(display_, window, False, NoEventMask, &event);
     XFlush(display_);
 }
 

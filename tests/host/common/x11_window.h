@@ -38,7 +38,7 @@ public:
     std::string windowName(unsigned long window) const;
     // A window's size on the server; false when the server does not know it.
     bool windowSize(unsigned long window, int* width, int* height) const;
-    // Asks the server to send window an Expose event.
+    // Sends the owner of window an Expose event of the whole window, covered or not.
     void expose(unsigned long window);
     // Waits until the server has handled every request of this connection.
     void sync();
