@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <strings.h>
 
 namespace Tovrik
 {
@@ -65,7 +66,8 @@ float PercentOf(float v, float bound, float scale)
 
 void AppendNoteName(TextOut& text, float v)
 {
-    static const char* const kNames[12] = {"C ", "C#", "D ", "D#", "E ", "F ", "F#", "G ", "G#", "A ", "A#", "B "};
+    static const char* const kNames[12] = {"C ", "C#", "D ", "D#", "E ", "F ",
+                                           "F#", "G ", "G#", "A ", "A#", "B "};
     // On integers, so float rounding can never pick a neighbouring note or leave the table.
     const long note = FloorToInt(v);
     long octave = note / 12;
@@ -102,11 +104,13 @@ void AppendDisplayValue(TextOut& text, const CParameter* parameter, float v, boo
         // Zero (and anything below, which the log cannot take) is silence.
         const float d = v > 0.0f ? 20.0f * std::log10(v) : -INFINITY;
         if (d >= 0.0f)
-            precise ? text.Append("+%2.2f", static_cast<double>(d)) : text.Append("+%2.0f", static_cast<double>(d));
+            precise ? text.Append("+%2.2f", static_cast<double>(d))
+                    : text.Append("+%2.0f", static_cast<double>(d));
         else if (d < -99.0f)
             text.Append("-oo");
         else
-            precise ? text.Append("%2.2f", static_cast<double>(d)) : text.Append("%2.0f", static_cast<double>(d));
+            precise ? text.Append("%2.2f", static_cast<double>(d))
+                    : text.Append("%2.0f", static_cast<double>(d));
         return;
     }
     case 6:
@@ -194,34 +198,85 @@ float ToFloat(double v)
     return static_cast<float>(v);
 }
 
-float ParseRatio(const CParameter* parameter, const char* text, float v)
+float ParseRatio(const CParameter* parameter, const char* text, float v, bool* read)
 {
     if (const char* afterColon = std::strstr(text, ": "))
     {
         const char* rest = afterColon + 2;
-        v = ToFloat(os::ParseDouble(rest));
+        char* end = nullptr;
+        v = ToFloat(os::ParseDouble(rest, &end));
+        *read = *read || end != rest;
         if (std::strstr(rest, "-inf") != nullptr)
             v = parameter->min;
         else if (std::strstr(rest, "inf") != nullptr)
             v = parameter->max;
+        *read = *read || std::strstr(rest, "inf") != nullptr;
     }
     else if (const char* colon = std::strchr(text, ':'))
     {
-        v = ToFloat(os::ParseDouble(colon + 1));
+        char* end = nullptr;
+        v = ToFloat(os::ParseDouble(colon + 1, &end));
+        *read = *read || end != colon + 1;
     }
     return v;
 }
 
-bool ReadsMinusInfinity(const char* text)
+const char* SkipBlanks(const char* text)
 {
     while (*text == ' ' || *text == '\t')
         ++text;
-    return std::strncmp(text, "-oo", 3) == 0;
+    return text;
+}
+
+bool ReadsMinusInfinity(const char* text)
+{
+    return std::strncmp(SkipBlanks(text), "-oo", 3) == 0;
+}
+
+// The value of a text by the display-type table; read tells whether the text held a number
+// (or, for dB and ratio texts, the display's words for the ends of the range). Type 11 texts
+// are no value: 0, not read.
+float ReadDisplayText(const CParameter* parameter, const char* text, bool* read)
+{
+    char* end = nullptr;
+    const double number = os::ParseDouble(text, &end);
+    *read = end != text;
+    float v = ToFloat(number);
+    switch (parameter->displayType)
+    {
+    case 1:
+        // The inverse of the display: percent of max for positive texts, of -min for negative ones.
+        if (number < 0.0 && parameter->min < 0.0f)
+            v = ToFloat(number * 0.01 * -static_cast<double>(parameter->min));
+        else
+            v = ToFloat(number * 0.01 * static_cast<double>(parameter->max));
+        break;
+    case 3:
+        if (ReadsMinusInfinity(text))
+        {
+            v = 0.0f;
+            *read = true;
+        }
+        else
+            v = DSP::DecibelsToGain(v);
+        break;
+    case 11:
+        v = 0.0f;
+        *read = false;
+        break;
+    case 14:
+        v = ParseRatio(parameter, text, v, read);
+        break;
+    default:
+        break;
+    }
+    return v;
 }
 
 } // namespace
 
-void ValueToText(CParameter* parameter, char* out, size_t size, bool withoutLabel, bool withUnit, bool precise)
+void ValueToText(CParameter* parameter, char* out, size_t size, bool withoutLabel, bool withUnit,
+                 bool precise)
 {
     if (out == nullptr || size == 0)
         return;
@@ -261,31 +316,38 @@ void TextToValue(CParameter* parameter, const char* text)
 {
     if (parameter == nullptr || text == nullptr)
         return;
-    const double number = os::ParseDouble(text);
-    float v = ToFloat(number);
-    switch (parameter->displayType)
-    {
-    case 1:
-        // The inverse of the display: percent of max for positive texts, of -min for negative ones.
-        if (number < 0.0 && parameter->min < 0.0f)
-            v = ToFloat(number * 0.01 * -static_cast<double>(parameter->min));
-        else
-            v = ToFloat(number * 0.01 * static_cast<double>(parameter->max));
-        break;
-    case 3:
-        v = ReadsMinusInfinity(text) ? 0.0f : DSP::DecibelsToGain(v);
-        break;
-    case 11:
+    bool read = false;
+    const float v = ReadDisplayText(parameter, text, &read);
+    if (parameter->displayType == 11)
         CopyBounded(static_cast<char*>(parameter->userData), kTextParameterBufferSize, text);
-        v = 0.0f;
-        break;
-    case 14:
-        v = ParseRatio(parameter, text, v);
-        break;
-    default:
-        break;
-    }
     SetValue(parameter, v, nullptr);
+}
+
+bool ParseValueText(const CParameter* parameter, const char* text, float* value)
+{
+    if (parameter == nullptr || text == nullptr || value == nullptr)
+        return false;
+    bool read = false;
+    float v = ReadDisplayText(parameter, text, &read);
+    if (!read && parameter->displayType == 8)
+    {
+        // The switch display's own words.
+        const char* word = SkipBlanks(text);
+        if (strncasecmp(word, "Off", 3) == 0)
+        {
+            v = 0.0f;
+            read = true;
+        }
+        else if (strncasecmp(word, "On", 2) == 0)
+        {
+            v = 1.0f;
+            read = true;
+        }
+    }
+    if (!read || v != v)
+        return false;
+    *value = v;
+    return true;
 }
 
 void CopyLongName(const CParameter* parameter, char* out, size_t size)

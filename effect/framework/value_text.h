@@ -12,11 +12,17 @@ namespace Tovrik
 
 // The text of the current value: "label: " unless withoutLabel, then the parameter's own
 // formatter's text, or the display type's value text followed (withUnit) by its unit text.
-void ValueToText(CParameter* parameter, char* out, size_t size, bool withoutLabel, bool withUnit, bool precise);
+void ValueToText(CParameter* parameter, char* out, size_t size, bool withoutLabel, bool withUnit,
+                 bool precise);
 // The unit of the display type: "ms", "%", "dB", "Hz", the parameter's own unit (type 15) or "".
 void GetUnitText(const CParameter* parameter, char* out, size_t size);
 // Parses text as the display type shows it and stores the value (clamped, broadcast).
 void TextToValue(CParameter* parameter, const char* text);
+// The plain value a text stands for by the same rules as TextToValue, without storing or
+// broadcasting anything; the display's words "On" and "Off" also read as 1 and 0 on a switch.
+// False (value untouched) when the text holds no number or the display's words, or reads as NaN.
+// The value is not clamped to the parameter's range.
+bool ParseValueText(const CParameter* parameter, const char* text, float* value);
 
 void CopyLongName(const CParameter* parameter, char* out, size_t size);
 void CopyShortLabel(const CParameter* parameter, char* out, size_t size);

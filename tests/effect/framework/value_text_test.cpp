@@ -84,9 +84,9 @@ TEST(ValueText, EveryDisplayTypeShowsItsValue)
 
 TEST(ValueText, UnitTextsFollowTheDisplayType)
 {
-    const std::pair<int, const char*> units[] = {{0, "ms"}, {1, "%"},  {2, "%"}, {3, "dB"}, {4, "dB"},
-                                                 {5, "Hz"}, {6, ""},   {8, ""},  {11, ""},  {15, "Oct"},
-                                                 {16, ""}};
+    const std::pair<int, const char*> units[] = {{0, "ms"}, {1, "%"},    {2, "%"}, {3, "dB"},
+                                                 {4, "dB"}, {5, "Hz"},   {6, ""},  {8, ""},
+                                                 {11, ""},  {15, "Oct"}, {16, ""}};
     for (const auto& unit : units)
     {
         CParameter p;
@@ -117,17 +117,15 @@ TEST(ValueText, OwnFormattersWriteTheWholeValueText)
     p.displayType = 0;
     p.shortLabel = "L";
     p.value = 0.5f;
-    p.valueFormatter = [](float v, char* text, size_t size, bool withUnit) {
-        std::snprintf(text, size, "%s%s", v > 0.25f ? "high" : "low", withUnit ? "!" : "");
-    };
+    p.valueFormatter = [](float v, char* text, size_t size, bool withUnit)
+    { std::snprintf(text, size, "%s%s", v > 0.25f ? "high" : "low", withUnit ? "!" : ""); };
     EXPECT_EQ("L: high!", Text(p, true, true, false));
 
     static int context;
     p.valueFormatter = nullptr;
     p.userData = &context;
-    p.valueFormatterEx = [](CParameter* parameter, float, char* text, size_t size, bool, void* userData) {
-        std::snprintf(text, size, "%s", userData == &context && parameter->value == 0.5f ? "ex" : "wrong");
-    };
+    p.valueFormatterEx = [](CParameter* parameter, float, char* text, size_t size, bool, void* userData)
+    { std::snprintf(text, size, "%s", userData == &context && parameter->value == 0.5f ? "ex" : "wrong"); };
     EXPECT_EQ("ex", Text(p, true, true));
 }
 
@@ -180,24 +178,12 @@ struct ParseCase
 TEST(TextToValue, ParsesAsEachDisplayTypeShows)
 {
     const ParseCase cases[] = {
-        {0, 0, 1000, "  12.5ms", 12.5f},
-        {0, 0, 1000, "abc", 0.0f},
-        {0, 0, 1000, "5000", 1000.0f},
-        {1, -1, 1, "+50.00", 0.5f},
-        {1, -1, 1, "-25", -0.25f},
-        {1, 0.54f, 1.5f, "66.67", 1.00005f},
-        {1, 0.54f, 1.5f, "100", 1.5f},
-        {1, -2, 4, "-50", -1.0f},
-        {3, 0, 2, "-6", 0.501187f},
-        {3, 0, 2, "+0.00", 1.0f},
-        {3, 0, 2, "-oo", 0.0f},
-        {3, 0, 2, " -oodB", 0.0f},
-        {5, 40, 22050, "440Hz", 440.0f},
-        {14, 1, 20, " 1 : inf", 20.0f},
-        {14, 1, 20, " 1 : -inf", 1.0f},
-        {14, 1, 20, "1 : 4", 4.0f},
-        {14, 1, 20, "4", 4.0f},
-        {14, 1, 20, "1:6", 6.0f},
+        {0, 0, 1000, "  12.5ms", 12.5f}, {0, 0, 1000, "abc", 0.0f},      {0, 0, 1000, "5000", 1000.0f},
+        {1, -1, 1, "+50.00", 0.5f},      {1, -1, 1, "-25", -0.25f},      {1, 0.54f, 1.5f, "66.67", 1.00005f},
+        {1, 0.54f, 1.5f, "100", 1.5f},   {1, -2, 4, "-50", -1.0f},       {3, 0, 2, "-6", 0.501187f},
+        {3, 0, 2, "+0.00", 1.0f},        {3, 0, 2, "-oo", 0.0f},         {3, 0, 2, " -oodB", 0.0f},
+        {5, 40, 22050, "440Hz", 440.0f}, {14, 1, 20, " 1 : inf", 20.0f}, {14, 1, 20, " 1 : -inf", 1.0f},
+        {14, 1, 20, "1 : 4", 4.0f},      {14, 1, 20, "4", 4.0f},         {14, 1, 20, "1:6", 6.0f},
         {14, 1, 20, "1e300", 20.0f},
     };
     for (const ParseCase& c : cases)
@@ -263,6 +249,52 @@ TEST(TextToValue, AlwaysBroadcastsAndIgnoresANullText)
     TextToValue(&p, "0");
     EXPECT_EQ(2u, log.size());
     ParameterChangeListener::detach(&listener, &p);
+}
+
+TEST(ParseValueText, ReadsLikeTextToValueWithoutTouchingTheParameter)
+{
+    struct Case
+    {
+        int type;
+        float min, max;
+        const char* text;
+        bool read;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, 0, 1000, "  12.5ms", true, 12.5f}, {0, 0, 1000, "5000", true, 5000.0f}, // not clamped
+        {0, 0, 1000, "abc", false, 0.0f},      {0, 0, 1000, "", false, 0.0f},
+        {0, 0, 1000, "nan", false, 0.0f},      {1, -1, 1, "-25.00%", true, -0.25f},
+        {3, 0, 2, "+0.00dB", true, 1.0f},      {3, 0, 2, "-oo", true, 0.0f},
+        {3, 0, 2, "dB", false, 0.0f},          {8, 0, 1, "On", true, 1.0f},
+        {8, 0, 1, " off", true, 0.0f},         {8, 0, 1, "0.7", true, 0.7f},
+        {8, 0, 1, "maybe", false, 0.0f},       {11, 0, 1, "My Preset", false, 0.0f},
+        {14, 1, 20, " 1 : inf", true, 20.0f},  {14, 1, 20, ": 3", true, 3.0f},
+    };
+    for (const Case& c : cases)
+    {
+        CParameter p;
+        p.displayType = c.type;
+        p.min = c.min;
+        p.max = c.max;
+        p.value = 0.75f;
+        std::vector<std::string> log;
+        testing_support::RecordingListener listener(&log, "l");
+        ParameterChangeListener::attach(&listener, &p);
+        log.clear();
+        float v = -123.0f;
+        EXPECT_EQ(c.read, ParseValueText(&p, c.text, &v)) << "type " << c.type << " text '" << c.text << "'";
+        EXPECT_NEAR(c.read ? c.expected : -123.0f, v, 1e-5)
+            << "type " << c.type << " text '" << c.text << "'";
+        EXPECT_EQ(0.75f, p.value);
+        EXPECT_TRUE(log.empty());
+        ParameterChangeListener::detach(&listener, &p);
+    }
+    float v = 0.0f;
+    EXPECT_FALSE(ParseValueText(nullptr, "1", &v));
+    CParameter p;
+    EXPECT_FALSE(ParseValueText(&p, nullptr, &v));
+    EXPECT_FALSE(ParseValueText(&p, "1", nullptr));
 }
 
 TEST(ValueText, NamesAreCopiedBounded)

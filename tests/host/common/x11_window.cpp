@@ -24,7 +24,8 @@ std::unique_ptr<X11Window> X11Window::Create(int width, int height, const std::s
     }
     if (display == nullptr)
     {
-        if (error) *error = "no X display (is DISPLAY set?)";
+        if (error)
+            *error = "no X display (is DISPLAY set?)";
         return nullptr;
     }
     int screen = DefaultScreen(display);
@@ -43,9 +44,11 @@ std::unique_ptr<X11Window> X11Window::Create(int width, int height, const std::s
         {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && event.xmap.window == window) mapped = true;
+            if (event.type == MapNotify && event.xmap.window == window)
+                mapped = true;
         }
-        if (!mapped) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!mapped)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return std::unique_ptr<X11Window>(new X11Window(display, window));
 }
@@ -64,21 +67,22 @@ void* X11Window::parentHandle() const
 
 void X11Window::resize(int width, int height)
 {
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
     XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display_, False);
 }
 
 int X11Window::width() const
 {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display_, window_, &attributes) ? attributes.width : 0;
+    int w = 0;
+    return windowSize(window_, &w, nullptr) ? w : 0;
 }
 
 int X11Window::height() const
 {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display_, window_, &attributes) ? attributes.height : 0;
+    int h = 0;
+    return windowSize(window_, nullptr, &h) ? h : 0;
 }
 
 void X11Window::processEvents()
@@ -92,32 +96,87 @@ void X11Window::processEvents()
 
 std::vector<unsigned long> X11Window::childWindows() const
 {
+    return childWindowsOf(window_);
+}
+
+std::vector<unsigned long> X11Window::childWindowsOf(unsigned long window) const
+{
     XSync(display_, False);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     std::vector<unsigned long> result;
-    if (XQueryTree(display_, window_, &root, &parent, &children, &count))
+    if (XQueryTree(display_, window, &root, &parent, &children, &count))
     {
         result.assign(children, children + count);
-        if (children) XFree(children);
+        if (children)
+            XFree(children);
     }
     return result;
+}
+
+std::string X11Window::windowName(unsigned long window) const
+{
+    std::string result;
+    char* text = nullptr;
+    if (XFetchName(display_, window, &text) && text)
+    {
+        result = text;
+        XFree(text);
+    }
+    return result;
+}
+
+bool X11Window::windowSize(unsigned long window, int* width, int* height) const
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes))
+        return false;
+    if (width)
+        *width = attributes.width;
+    if (height)
+        *height = attributes.height;
+    return true;
+}
+
+void X11Window::expose(unsigned long window)
+{
+    // Sent to the window's owner directly: the tests share one X server without a window
+    // manager, so another test's window may cover this one, and a covered window gets no
+    // Expose from the server.
+    XEvent event{};
+    event.xexpose.type = Expose;
+    event.xexpose.display = display_;
+    event.xexpose.window = window;
+    int w = 0, h = 0;
+    windowSize(window, &w, &h);
+    event.xexpose.width = w;
+    event.xexpose.height = h;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XFlush(display_);
+}
+
+void X11Window::sync()
+{
+    XSync(display_, False);
 }
 
 bool X11Window::saveScreenshot(const std::string& path, std::string* error) const
 {
     auto fail = [&](const char* message)
     {
-        if (error) *error = message;
+        if (error)
+            *error = message;
         return false;
     };
     XSync(display_, False);
     int w = width(), h = height();
-    if (w <= 0 || h <= 0) return fail("the window has no size");
+    if (w <= 0 || h <= 0)
+        return fail("the window has no size");
     XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
                               AllPlanes, ZPixmap);
-    if (image == nullptr) return fail("cannot read the window's pixels");
+    if (image == nullptr)
+        return fail("cannot read the window's pixels");
     std::vector<png_byte> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -135,7 +194,8 @@ bool X11Window::saveScreenshot(const std::string& path, std::string* error) cons
     XDestroyImage(image);
 
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return fail("cannot write the screenshot file");
+    if (file == nullptr)
+        return fail("cannot write the screenshot file");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png)))

@@ -30,8 +30,18 @@ public:
     int height() const;
     // Handles the events waiting on the connection; never blocks.
     void processEvents();
-    // The windows that others (the editor) made inside this one.
+    // The windows that others (the editor) made inside this one, after a round trip to the server.
     std::vector<unsigned long> childWindows() const;
+    // The windows inside window (any window of the display), after a round trip to the server.
+    std::vector<unsigned long> childWindowsOf(unsigned long window) const;
+    // A window's name (WM_NAME), empty when it has none.
+    std::string windowName(unsigned long window) const;
+    // A window's size on the server; false when the server does not know it.
+    bool windowSize(unsigned long window, int* width, int* height) const;
+    // Sends the owner of window an Expose event of the whole window, covered or not.
+    void expose(unsigned long window);
+    // Waits until the server has handled every request of this connection.
+    void sync();
     // Writes what the window shows as an RGB PNG.
     bool saveScreenshot(const std::string& path, std::string* error) const;
 

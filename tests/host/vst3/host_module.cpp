@@ -51,7 +51,8 @@ bool Vst3Module::load(const std::string& bundlePath)
     else
     {
         pluginFactory = getFactory();
-        if (pluginFactory) return true;
+        if (pluginFactory)
+            return true;
         error = "GetPluginFactory answered null";
         reinterpret_cast<ExitFunction>(symbol("ModuleExit"))();
     }
@@ -62,14 +63,16 @@ bool Vst3Module::load(const std::string& bundlePath)
 
 bool Vst3Module::unload()
 {
-    if (!library) return true;
+    if (!library)
+        return true;
     bool ok = true;
     if (pluginFactory)
     {
         ok = pluginFactory->release() == 0;
         pluginFactory = nullptr;
     }
-    if (auto exitModule = reinterpret_cast<ExitFunction>(symbol("ModuleExit"))) ok = exitModule() && ok;
+    if (auto exitModule = reinterpret_cast<ExitFunction>(symbol("ModuleExit")))
+        ok = exitModule() && ok;
     dlclose(library);
     library = nullptr;
     return ok;
@@ -130,7 +133,8 @@ bool Vst3Instance::create(IPluginFactory* factory, const TUID cid, FUnknown* con
 
 bool Vst3Instance::start(double sampleRate, int32 maxBlock)
 {
-    if (!processor) return false;
+    if (!processor)
+        return false;
     Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, maxBlock, sampleRate};
     if (processor->setupProcessing(setup) != kResultOk)
     {
@@ -160,7 +164,8 @@ bool Vst3Instance::start(double sampleRate, int32 maxBlock)
 
 void Vst3Instance::stop()
 {
-    if (!active) return;
+    if (!active)
+        return;
     processor->setProcessing(false);
     component->setActive(false);
     active = false;
@@ -170,30 +175,14 @@ tresult Vst3Instance::process(float* const* in, float* const* out, int32 frames,
                               Vst::IParameterChanges* inChanges, Vst::IParameterChanges* outChanges,
                               Vst::ProcessContext* context)
 {
-    Vst::AudioBusBuffers input{};
-    input.numChannels = 2;
-    input.channelBuffers32 = const_cast<float**>(in);
-    Vst::AudioBusBuffers output{};
-    output.numChannels = 2;
-    output.channelBuffers32 = const_cast<float**>(out);
-
-    Vst::ProcessData data{};
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = frames;
-    data.numInputs = in ? 1 : 0;
-    data.numOutputs = out ? 1 : 0;
-    data.inputs = in ? &input : nullptr;
-    data.outputs = out ? &output : nullptr;
-    data.inputParameterChanges = inChanges;
-    data.outputParameterChanges = outChanges;
-    data.processContext = context;
-    return processor->process(data);
+    StereoBlockData block(in, out, frames, inChanges, outChanges, context);
+    return processor->process(block.data);
 }
 
 uint32 Vst3Instance::release()
 {
-    if (!component) return lastRelease;
+    if (!component)
+        return lastRelease;
     stop();
     if (initialized)
     {

@@ -26,7 +26,8 @@ template <typename Entry, typename Handler> bool RemoveEntries(std::vector<Entry
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [&](const Entry& entry)
                                  {
-                                     if (entry.handler != handler) return false;
+                                     if (entry.handler != handler)
+                                         return false;
                                      entry.handler->release();
                                      return true;
                                  }),
@@ -40,7 +41,8 @@ template <typename Entry, typename Handler> bool RemoveEntries(std::vector<Entry
 
 tresult PLUGIN_API RunLoop::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
 {
-    if (!handler || fd < 0) return kInvalidArgument;
+    if (!handler || fd < 0)
+        return kInvalidArgument;
     handler->addRef();
     events.push_back({handler, fd});
     return kResultOk;
@@ -53,7 +55,8 @@ tresult PLUGIN_API RunLoop::unregisterEventHandler(Linux::IEventHandler* handler
 
 tresult PLUGIN_API RunLoop::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
 {
-    if (!handler || milliseconds == 0) return kInvalidArgument;
+    if (!handler || milliseconds == 0)
+        return kInvalidArgument;
     handler->addRef();
     const auto interval = static_cast<int64_t>(milliseconds);
     timers.push_back({handler, interval, NowMs() + interval});
@@ -71,7 +74,8 @@ void RunLoop::pump(int milliseconds)
     for (;;)
     {
         const int64_t now = NowMs();
-        if (now >= end) break;
+        if (now >= end)
+            break;
         int64_t wait = end - now;
         for (const TimerEntry& timer : timers)
             wait = std::min(wait, std::max<int64_t>(0, timer.dueMs - now));
@@ -86,7 +90,8 @@ void RunLoop::pump(int milliseconds)
         const std::vector<EventEntry> ready = events;
         for (size_t i = 0; i < fds.size() && i < ready.size(); ++i)
         {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
             const bool still = std::any_of(events.begin(), events.end(),
                                            [&](const EventEntry& e)
                                            { return e.handler == ready[i].handler && e.fd == ready[i].fd; });
@@ -100,10 +105,12 @@ void RunLoop::pump(int milliseconds)
         const std::vector<TimerEntry> due = timers;
         for (const TimerEntry& timer : due)
         {
-            if (timer.dueMs > after) continue;
+            if (timer.dueMs > after)
+                continue;
             auto it = std::find_if(timers.begin(), timers.end(),
                                    [&](const TimerEntry& t) { return t.handler == timer.handler; });
-            if (it == timers.end()) continue;
+            if (it == timers.end())
+                continue;
             it->dueMs = after + it->intervalMs;
             ++timerCallCount;
             timer.handler->onTimer();
@@ -119,6 +126,19 @@ bool RunLoop::pumpUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
+const char* RunLoopSourceName(RunLoopSource source)
+{
+    switch (source)
+    {
+    case RunLoopSource::kFrame:
+        return "FromPlugFrame";
+    case RunLoopSource::kHostContext:
+        return "FromHostContext";
+    default:
+        return "None";
+    }
+}
+
 // --- HostApplication
 
 tresult PLUGIN_API HostApplication::getName(Vst::String128 name)
@@ -129,7 +149,8 @@ tresult PLUGIN_API HostApplication::getName(Vst::String128 name)
 
 tresult PLUGIN_API HostApplication::createInstance(TUID /*cid*/, TUID /*iid*/, void** obj)
 {
-    if (obj) *obj = nullptr;
+    if (obj)
+        *obj = nullptr;
     return kResultFalse;
 }
 
@@ -172,7 +193,8 @@ tresult PLUGIN_API MemoryStream::queryInterface(const TUID iid, void** obj)
 {
     if (!sizeable && FUnknownPrivate::iidEqual(iid, ISizeableStream::iid))
     {
-        if (obj) *obj = nullptr;
+        if (obj)
+            *obj = nullptr;
         return kNoInterface;
     }
     return HostObject::queryInterface(iid, obj);
@@ -180,35 +202,48 @@ tresult PLUGIN_API MemoryStream::queryInterface(const TUID iid, void** obj)
 
 tresult PLUGIN_API MemoryStream::read(void* buffer, int32 numBytes, int32* numBytesRead)
 {
-    if (numBytesRead) *numBytesRead = 0;
-    if (numBytes < 0 || (!buffer && numBytes > 0)) return kInvalidArgument;
+    if (numBytesRead)
+        *numBytesRead = 0;
+    if (numBytes < 0 || (!buffer && numBytes > 0))
+        return kInvalidArgument;
     int64 available = std::max<int64>(0, static_cast<int64>(data.size()) - position);
-    if (readLimit >= 0) available = std::min(available, std::max<int64>(0, readLimit - delivered));
+    if (readLimit >= 0)
+        available = std::min(available, std::max<int64>(0, readLimit - delivered));
     auto count = static_cast<int32>(std::min<int64>(available, numBytes));
-    if (chunk >= 0) count = std::min(count, chunk);
-    if (count > 0) std::memcpy(buffer, data.data() + position, static_cast<size_t>(count));
+    if (chunk >= 0)
+        count = std::min(count, chunk);
+    if (count > 0)
+        std::memcpy(buffer, data.data() + position, static_cast<size_t>(count));
     position += count;
     delivered += count;
-    if (numBytesRead) *numBytesRead = count;
+    if (numBytesRead)
+        *numBytesRead = count;
     return kResultOk;
 }
 
 tresult PLUGIN_API MemoryStream::write(void* buffer, int32 numBytes, int32* numBytesWritten)
 {
-    if (numBytesWritten) *numBytesWritten = 0;
-    if (numBytes < 0 || (!buffer && numBytes > 0)) return kInvalidArgument;
-    if (chunk >= 0) numBytes = std::min(numBytes, chunk);
+    if (numBytesWritten)
+        *numBytesWritten = 0;
+    if (numBytes < 0 || (!buffer && numBytes > 0))
+        return kInvalidArgument;
+    if (chunk >= 0)
+        numBytes = std::min(numBytes, chunk);
     const auto end = static_cast<size_t>(position) + static_cast<size_t>(numBytes);
-    if (end > data.size()) data.resize(end);
-    if (numBytes > 0) std::memcpy(data.data() + position, buffer, static_cast<size_t>(numBytes));
+    if (end > data.size())
+        data.resize(end);
+    if (numBytes > 0)
+        std::memcpy(data.data() + position, buffer, static_cast<size_t>(numBytes));
     position += numBytes;
-    if (numBytesWritten) *numBytesWritten = numBytes;
+    if (numBytesWritten)
+        *numBytesWritten = numBytes;
     return kResultOk;
 }
 
 tresult PLUGIN_API MemoryStream::seek(int64 pos, int32 mode, int64* result)
 {
-    if (!seekable) return kNotImplemented;
+    if (!seekable)
+        return kNotImplemented;
     int64 base = 0;
     if (mode == kIBSeekCur)
         base = position;
@@ -216,15 +251,18 @@ tresult PLUGIN_API MemoryStream::seek(int64 pos, int32 mode, int64* result)
         base = static_cast<int64>(data.size());
     else if (mode != kIBSeekSet)
         return kInvalidArgument;
-    if (base + pos < 0) return kInvalidArgument;
+    if (base + pos < 0)
+        return kInvalidArgument;
     position = base + pos;
-    if (result) *result = position;
+    if (result)
+        *result = position;
     return kResultOk;
 }
 
 tresult PLUGIN_API MemoryStream::tell(int64* pos)
 {
-    if (!pos) return kInvalidArgument;
+    if (!pos)
+        return kInvalidArgument;
     *pos = position;
     return kResultOk;
 }
@@ -237,7 +275,8 @@ tresult PLUGIN_API MemoryStream::getStreamSize(int64& size)
 
 tresult PLUGIN_API MemoryStream::setStreamSize(int64 size)
 {
-    if (size < 0) return kInvalidArgument;
+    if (size < 0)
+        return kInvalidArgument;
     data.resize(static_cast<size_t>(size));
     return kResultOk;
 }
@@ -246,7 +285,8 @@ tresult PLUGIN_API MemoryStream::setStreamSize(int64 size)
 
 tresult PLUGIN_API ParamValueQueue::getPoint(int32 index, int32& sampleOffset, Vst::ParamValue& value)
 {
-    if (index < 0 || index >= count) return kResultFalse;
+    if (index < 0 || index >= count)
+        return kResultFalse;
     sampleOffset = offsets[index];
     value = values[index];
     return kResultOk;
@@ -264,7 +304,8 @@ tresult PLUGIN_API ParamValueQueue::addPoint(int32 sampleOffset, Vst::ParamValue
         index = at;
         return kResultOk;
     }
-    if (count >= kMaxPoints) return kResultFalse;
+    if (count >= kMaxPoints)
+        return kResultFalse;
     for (int32 i = count; i > at; --i)
     {
         offsets[i] = offsets[i - 1];
@@ -283,15 +324,18 @@ void ParameterChanges::add(Vst::ParamID id, int32 sampleOffset, Vst::ParamValue 
 {
     int32 index = 0;
     ParamValueQueue* queue = find(id);
-    if (!queue) queue = static_cast<ParamValueQueue*>(addParameterData(id, index));
-    if (queue) queue->addPoint(sampleOffset, value, index);
+    if (!queue)
+        queue = static_cast<ParamValueQueue*>(addParameterData(id, index));
+    if (queue)
+        queue->addPoint(sampleOffset, value, index);
 }
 
 ParamValueQueue* ParameterChanges::find(Vst::ParamID id)
 {
     for (int32 i = 0; i < count; ++i)
     {
-        if (queues[i].getParameterId() == id) return &queues[i];
+        if (queues[i].getParameterId() == id)
+            return &queues[i];
     }
     return nullptr;
 }
@@ -306,7 +350,8 @@ int32 ParameterChanges::queueReferencesHeld() const
 
 Vst::IParamValueQueue* PLUGIN_API ParameterChanges::getParameterData(int32 index)
 {
-    if (index < 0 || index >= count) return nullptr;
+    if (index < 0 || index >= count)
+        return nullptr;
     return &queues[index];
 }
 
@@ -320,7 +365,8 @@ Vst::IParamValueQueue* PLUGIN_API ParameterChanges::addParameterData(const Vst::
             return &queues[i];
         }
     }
-    if (!acceptNewQueues || count >= kMaxQueues) return nullptr;
+    if (!acceptNewQueues || count >= kMaxQueues)
+        return nullptr;
     queues[count].reset(id);
     index = count;
     return &queues[count++];
@@ -330,14 +376,16 @@ Vst::IParamValueQueue* PLUGIN_API ParameterChanges::addParameterData(const Vst::
 
 tresult PLUGIN_API EventList::getEvent(int32 index, Vst::Event& e)
 {
-    if (index < 0 || index >= count) return kResultFalse;
+    if (index < 0 || index >= count)
+        return kResultFalse;
     e = events[index];
     return kResultOk;
 }
 
 tresult PLUGIN_API EventList::addEvent(Vst::Event& e)
 {
-    if (count >= kMaxEvents) return kResultFalse;
+    if (count >= kMaxEvents)
+        return kResultFalse;
     events[count++] = e;
     return kResultOk;
 }
@@ -346,7 +394,8 @@ tresult PLUGIN_API EventList::addEvent(Vst::Event& e)
 
 tresult PLUGIN_API PlugFrame::resizeView(IPlugView* view, ViewRect* newSize)
 {
-    if (!view || !newSize) return kInvalidArgument;
+    if (!view || !newSize)
+        return kInvalidArgument;
     ++resizeCount;
     lastSize = *newSize;
     return view->onSize(newSize);
@@ -357,6 +406,26 @@ FUnknown* PlugFrame::extraInterface(const TUID iid)
     if (runLoop && FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
         return static_cast<Linux::IRunLoop*>(runLoop);
     return nullptr;
+}
+
+StereoBlockData::StereoBlockData(float* const* in, float* const* out, int32 frames,
+                                 Vst::IParameterChanges* inChanges, Vst::IParameterChanges* outChanges,
+                                 Vst::ProcessContext* context)
+{
+    input.numChannels = 2;
+    input.channelBuffers32 = const_cast<float**>(in);
+    output.numChannels = 2;
+    output.channelBuffers32 = const_cast<float**>(out);
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = frames;
+    data.numInputs = in ? 1 : 0;
+    data.numOutputs = out ? 1 : 0;
+    data.inputs = in ? &input : nullptr;
+    data.outputs = out ? &output : nullptr;
+    data.inputParameterChanges = inChanges;
+    data.outputParameterChanges = outChanges;
+    data.processContext = context;
 }
 
 std::string ToUtf8(const Vst::TChar* text, int32 maxUnits)

@@ -8,6 +8,7 @@
 
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
@@ -35,7 +36,8 @@ public:
 
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
     {
-        if (!obj) return kInvalidArgument;
+        if (!obj)
+            return kInvalidArgument;
         *obj = nullptr;
         if (FUnknownPrivate::iidEqual(iid, FUnknown::iid))
             *obj = static_cast<FUnknown*>(static_cast<First*>(this));
@@ -65,7 +67,8 @@ protected:
 private:
     template <typename I> bool offer(const TUID iid, void** obj)
     {
-        if (!FUnknownPrivate::iidEqual(iid, I::iid)) return false;
+        if (!FUnknownPrivate::iidEqual(iid, I::iid))
+            return false;
         *obj = static_cast<I*>(this);
         return true;
     }
@@ -118,11 +121,23 @@ private:
     int eventCallCount = 0;
 };
 
+// Where a host offers its run loop to a view: on the plug frame, on the host context, or nowhere.
+enum class RunLoopSource
+{
+    kFrame,
+    kHostContext,
+    kNone
+};
+// "FromPlugFrame", "FromHostContext" or "None", for test names.
+const char* RunLoopSourceName(RunLoopSource source);
+
 // The host context handed to initialize; optionally also offers a run loop.
 class HostApplication : public HostObject<Vst::IHostApplication>
 {
 public:
     explicit HostApplication(RunLoop* runLoop = nullptr) : runLoop(runLoop) {}
+    // Offers a run loop from now on (null: none).
+    void offerRunLoop(RunLoop* loop) { runLoop = loop; }
     tresult PLUGIN_API getName(Vst::String128 name) override;
     tresult PLUGIN_API createInstance(TUID cid, TUID iid, void** obj) override;
 
@@ -272,6 +287,22 @@ protected:
 
 private:
     RunLoop* runLoop;
+};
+
+// One block of 32-bit audio as a host hands it to process: one input and one output bus of two
+// channels (a null channel array: no bus in that direction), the parameter changes and the
+// transport. The members may be changed before the call (a bus of one channel, say).
+struct StereoBlockData
+{
+    StereoBlockData(float* const* in, float* const* out, int32 frames,
+                    Vst::IParameterChanges* inChanges = nullptr, Vst::IParameterChanges* outChanges = nullptr,
+                    Vst::ProcessContext* context = nullptr);
+    StereoBlockData(const StereoBlockData&) = delete;
+    StereoBlockData& operator=(const StereoBlockData&) = delete;
+
+    Vst::AudioBusBuffers input{};
+    Vst::AudioBusBuffers output{};
+    Vst::ProcessData data{};
 };
 
 // UTF-16 to UTF-8 for test messages and comparisons.

@@ -68,7 +68,8 @@ TEST(Vst3Bundle, LibraryExportsOnlyTheEntryPoints)
     while (std::fgets(line, sizeof(line), pipe))
     {
         char address[64], type[8], name[400];
-        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3) exported.insert(name);
+        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3)
+            exported.insert(name);
     }
     ASSERT_EQ(pclose(pipe), 0);
     const std::set<std::string> expected = {"GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll",

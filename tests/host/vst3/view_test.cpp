@@ -1,14 +1,16 @@
 // The fixture's view in an X11 window of the host (the tests run under Xvfb): attached with the
 // run loop offered by the plug frame, by the host context, or not at all.
 
+#include "tests/host/common/x11_window.h"
 #include "tests/host/vst3/fixture/fixture_ids.h"
 #include "tests/host/vst3/host_module.h"
-#include "tests/host/vst3/x11_parent_window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 using namespace Steinberg;
 using namespace vst3host;
@@ -29,19 +31,15 @@ Counts ParseName(const std::string& name)
     return counts;
 }
 
-enum class RunLoopSource
-{
-    kFrame,
-    kHostContext,
-    kNone
-};
-
 class ViewTest : public ::testing::TestWithParam<RunLoopSource>
 {
 protected:
     void SetUp() override
     {
-        if (!parent.open(400, 300)) GTEST_SKIP() << "no X server (run the tests under xvfb-run)";
+        std::string error;
+        parent = testhost::X11Window::Create(400, 300, "VST 3 host", &error);
+        if (!parent)
+            GTEST_SKIP() << error << " (run the tests under xvfb-run)";
         ASSERT_TRUE(module.load(FIXTURE_BUNDLE)) << module.error;
         PClassInfo info;
         ASSERT_EQ(module.factory()->getClassInfo(0, &info), kResultOk);
@@ -50,7 +48,8 @@ protected:
 
     void TearDown() override
     {
-        if (!module.isLoaded()) return;
+        if (!module.isLoaded())
+            return;
         EXPECT_EQ(plugin.release(), 0u);
         EXPECT_EQ(context.references(), 1);
         EXPECT_EQ(frame.references(), 1);
@@ -63,7 +62,7 @@ protected:
     RunLoop runLoop;
     HostApplication context{GetParam() == RunLoopSource::kHostContext ? &runLoop : nullptr};
     PlugFrame frame{GetParam() == RunLoopSource::kFrame ? &runLoop : nullptr};
-    X11ParentWindow parent;
+    std::unique_ptr<testhost::X11Window> parent;
     Vst3Module module;
     Vst3Instance plugin;
 };
@@ -85,8 +84,8 @@ TEST_P(ViewTest, AttachRunAndRemove)
     EXPECT_EQ(view->canResize(), kResultFalse);
 
     ASSERT_EQ(view->setFrame(&frame), kResultTrue);
-    ASSERT_EQ(view->attached(parent.handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    const auto children = parent.children();
+    ASSERT_EQ(view->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    const auto children = parent->childWindows();
     ASSERT_EQ(children.size(), 1u) << "the view puts one window into the host's";
     const unsigned long child = children[0];
 
@@ -98,19 +97,20 @@ TEST_P(ViewTest, AttachRunAndRemove)
     {
         // Several timer calls, and the Expose the host asks for reaches the view through its
         // descriptor (the first ones came with mapping the window).
-        ASSERT_TRUE(runLoop.pumpUntil([&] { return ParseName(parent.name(child)).ticks >= 3; }, 10000))
-            << parent.name(child);
-        const int before = ParseName(parent.name(child)).exposes;
-        parent.expose(child);
-        EXPECT_TRUE(runLoop.pumpUntil([&] { return ParseName(parent.name(child)).exposes > before; }, 10000))
-            << parent.name(child);
+        ASSERT_TRUE(runLoop.pumpUntil([&] { return ParseName(parent->windowName(child)).ticks >= 3; }, 10000))
+            << parent->windowName(child);
+        const int before = ParseName(parent->windowName(child)).exposes;
+        parent->expose(child);
+        EXPECT_TRUE(
+            runLoop.pumpUntil([&] { return ParseName(parent->windowName(child)).exposes > before; }, 10000))
+            << parent->windowName(child);
     }
     else
     {
         // Without a run loop nothing drives the view, and nothing blocks either.
-        parent.expose(child);
+        parent->expose(child);
         runLoop.pump(50);
-        const Counts counts = ParseName(parent.name(child));
+        const Counts counts = ParseName(parent->windowName(child));
         EXPECT_EQ(counts.ticks, 0);
         EXPECT_EQ(counts.exposes, 0);
     }
@@ -121,7 +121,7 @@ TEST_P(ViewTest, AttachRunAndRemove)
     EXPECT_EQ(size.getWidth(), 300);
 
     EXPECT_EQ(view->removed(), kResultOk);
-    EXPECT_TRUE(parent.children().empty());
+    EXPECT_TRUE(parent->childWindows().empty());
     EXPECT_EQ(runLoop.timerCount(), 0u);
     EXPECT_EQ(runLoop.eventHandlerCount(), 0u);
     view->setFrame(nullptr);
@@ -133,28 +133,18 @@ TEST_P(ViewTest, ReleasedWhileAttachedCleansUp)
     IPlugView* view = plugin.controller->createView("editor");
     ASSERT_NE(view, nullptr);
     view->setFrame(&frame);
-    ASSERT_EQ(view->attached(parent.handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    EXPECT_EQ(view->attached(parent.handle(), kPlatformTypeX11EmbedWindowID), kResultFalse);
+    ASSERT_EQ(view->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(view->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultFalse);
     runLoop.pump(30);
     // A host that drops the view without removing it first.
     EXPECT_EQ(view->release(), 0u);
-    EXPECT_TRUE(parent.children().empty());
+    EXPECT_TRUE(parent->childWindows().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(RunLoop, ViewTest,
                          ::testing::Values(RunLoopSource::kFrame, RunLoopSource::kHostContext,
                                            RunLoopSource::kNone),
                          [](const ::testing::TestParamInfo<RunLoopSource>& info)
-                         {
-                             switch (info.param)
-                             {
-                             case RunLoopSource::kFrame:
-                                 return "FromPlugFrame";
-                             case RunLoopSource::kHostContext:
-                                 return "FromHostContext";
-                             default:
-                                 return "None";
-                             }
-                         });
+                         { return RunLoopSourceName(info.param); });
 
 } // namespace

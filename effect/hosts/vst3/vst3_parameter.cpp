@@ -1,0 +1,117 @@
+#include "effect/hosts/vst3/vst3_parameter.h"
+
+#include "effect/framework/value_text.h"
+#include "sdk/vst3/utf16_text.h"
+
+#include <limits>
+
+namespace Tovrik
+{
+
+namespace
+{
+
+using Steinberg::Vst::ParamValue;
+
+// Host values come as doubles of any kind; the wrapped parameter takes 0..1 (NaN as 0).
+float UnitInterval(ParamValue v)
+{
+    return v > 1.0 ? 1.0f : (v >= 0.0 ? static_cast<float>(v) : 0.0f);
+}
+
+// A stand-in with only the wrapped parameter's range and display type: its texts follow the
+// display type's rules alone, without the parameter's own formatter or unit text.
+void MakeDisplayStandIn(const CParameter* wrapped, CParameter* standIn)
+{
+    standIn->min = wrapped->min;
+    standIn->max = wrapped->max;
+    standIn->displayType = wrapped->displayType;
+    standIn->unitText = "";
+}
+
+constexpr size_t kTextBytes = 4 * 128;
+
+} // namespace
+
+VST3Parameter::VST3Parameter(CParameter* wrapped, Steinberg::Vst::ParamID id)
+    : wrapped_(wrapped), hostValue_(std::numeric_limits<float>::quiet_NaN())
+{
+    info.id = id;
+    Steinberg::Vst::CopyToUtf16(info.title, 128, wrapped->longName);
+    Steinberg::Vst::CopyToUtf16(info.shortTitle, 128, wrapped->shortLabel);
+    info.units[0] = 0;
+    info.stepCount = 0;
+    // A default outside the range would be no normalized value at all.
+    info.defaultNormalizedValue = UnitInterval(DefaultToNormalized(wrapped));
+    info.unitId = Steinberg::Vst::kRootUnitId;
+    info.flags = wrapped->automatable ? Steinberg::Vst::ParameterInfo::kCanAutomate : 0;
+    // The first notification fills the copy and makes the parameter pending.
+    ParameterChangeListener::attach(this, wrapped);
+}
+
+bool VST3Parameter::setNormalized(ParamValue v)
+{
+    SkewMap(wrapped_, UnitInterval(v), nullptr);
+    return true;
+}
+
+void VST3Parameter::toString(ParamValue v, Steinberg::Vst::String128 text) const
+{
+    CParameter standIn;
+    MakeDisplayStandIn(wrapped_, &standIn);
+    standIn.value = ClampToRange(&standIn, NormalizedToPlain(wrapped_, UnitInterval(v)));
+    char buffer[kTextBytes];
+    ValueToText(&standIn, buffer, sizeof buffer, true, true, true);
+    Steinberg::Vst::CopyToUtf16(text, 128, buffer);
+}
+
+bool VST3Parameter::fromString(const Steinberg::Vst::TChar* text, ParamValue& v) const
+{
+    char buffer[kTextBytes];
+    Steinberg::Vst::CopyToUtf8(buffer, sizeof buffer, text, 128);
+    CParameter standIn;
+    MakeDisplayStandIn(wrapped_, &standIn);
+    float plain = 0.0f;
+    if (!ParseValueText(&standIn, buffer, &plain))
+        return false;
+    v = UnitInterval(PlainToNormalized(wrapped_, ClampToRange(wrapped_, plain)));
+    return true;
+}
+
+ParamValue VST3Parameter::toPlain(ParamValue v) const
+{
+    return NormalizedToPlain(wrapped_, static_cast<float>(v));
+}
+
+ParamValue VST3Parameter::toNormalized(ParamValue plain) const
+{
+    return PlainToNormalized(wrapped_, static_cast<float>(plain));
+}
+
+void VST3Parameter::valueChanged(CParameter* parameter)
+{
+    if (parameter != wrapped_)
+        return;
+    normalized_.store(PlainToNormalized(wrapped_), std::memory_order_relaxed);
+    pending_.store(true, std::memory_order_release);
+}
+
+void VST3Parameter::hostKnowsCurrentValue()
+{
+    hostValue_.store(wrapped_->value, std::memory_order_relaxed);
+    pending_.store(false, std::memory_order_relaxed);
+}
+
+bool VST3Parameter::takeChange(float* plain)
+{
+    if (!pending_.exchange(false, std::memory_order_acquire))
+        return false;
+    const float value = wrapped_->value;
+    // What the host set itself (or was told last) goes back to it never.
+    if (value == hostValue_.load(std::memory_order_relaxed))
+        return false;
+    *plain = value;
+    return true;
+}
+
+} // namespace Tovrik
