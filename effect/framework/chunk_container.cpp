@@ -1,8 +1,8 @@
 #include "effect/framework/chunk_container.h"
 
 #include "effect/framework/bounded_copy.h"
-#include "effect/framework/little_endian.h"
 #include "effect/framework/payload_scramble.h"
+#include "os/byte_order.h"
 
 #include <cstring>
 #include <memory>
@@ -14,6 +14,10 @@ namespace Tovrik
 
 namespace
 {
+
+using os::LoadI32LE;
+using os::LoadU32LE;
+using os::StoreI32LE;
 
 // Container header fields.
 constexpr int kTagOffset = 0;

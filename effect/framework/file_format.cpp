@@ -1,8 +1,8 @@
 #include "effect/framework/file_format.h"
 
-#include "effect/framework/big_endian.h"
 #include "effect/platform/path_functions.h"
 #include "effect/platform/text_functions.h"
+#include "os/byte_order.h"
 #include "os/files.h"
 
 #include <cstring>
@@ -13,6 +13,12 @@ namespace Tovrik
 
 namespace
 {
+
+using os::FourCharCode;
+using os::LoadI32BE;
+using os::LoadU32BE;
+using os::StoreI32BE;
+using os::StoreU32BE;
 
 // FXP header fields.
 constexpr int kFxpByteSizeOffset = 4;

@@ -1,6 +1,6 @@
 #include "effect/framework/property_manager.h"
 
-#include "effect/framework/little_endian.h"
+#include "os/byte_order.h"
 
 #include <cstring>
 #include <memory>
@@ -12,6 +12,12 @@ namespace Tovrik
 
 namespace
 {
+
+using os::LoadFloatLE;
+using os::LoadI32LE;
+using os::LoadU32LE;
+using os::StoreFloatLE;
+using os::StoreI32LE;
 
 constexpr int kKeyField = 52;
 // Header field offsets of the parameter chunk.

@@ -1,7 +1,7 @@
 #include "effect/framework/resource_archive.h"
 
-#include "effect/framework/little_endian.h"
 #include "effect/framework/payload_scramble.h"
+#include "os/byte_order.h"
 
 #include <cstring>
 #include <memory>
@@ -14,6 +14,10 @@ namespace Tovrik
 
 namespace
 {
+
+using os::LoadI32LE;
+using os::LoadU32LE;
+using os::StoreI32LE;
 
 // Archive header fields.
 constexpr int kHeaderSizeOffset = 12;

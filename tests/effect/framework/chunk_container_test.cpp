@@ -1,6 +1,6 @@
 #include "effect/framework/chunk_container.h"
-#include "effect/framework/little_endian.h"
 #include "effect/framework/payload_scramble.h"
+#include "os/byte_order.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@ namespace
 {
 
 using namespace Tovrik;
+using os::LoadI32LE;
+using os::StoreI32LE;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Built(ChunkContainer& container)

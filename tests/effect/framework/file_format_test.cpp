@@ -1,5 +1,5 @@
-#include "effect/framework/big_endian.h"
 #include "effect/framework/file_format.h"
+#include "os/byte_order.h"
 #include "tests/support/sandbox.h"
 
 #include <cstring>
@@ -12,6 +12,9 @@ namespace
 {
 
 using namespace Tovrik;
+using os::FourCharCode;
+using os::LoadU32BE;
+using os::StoreU32BE;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Pattern(size_t size)

@@ -3,8 +3,8 @@
 // never change the caller's bytes, and leave the parameters alone when it refuses.
 
 #include "effect/framework/chunk_container.h"
-#include "effect/framework/little_endian.h"
 #include "effect/framework/property_manager.h"
+#include "os/byte_order.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -14,6 +14,7 @@ namespace
 {
 
 using namespace Tovrik;
+using os::StoreU32LE;
 using Bytes = std::vector<uint8_t>;
 
 struct Variant

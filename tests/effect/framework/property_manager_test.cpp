@@ -1,6 +1,6 @@
-#include "effect/framework/little_endian.h"
 #include "effect/framework/property_manager.h"
 #include "tests/effect/framework/recording_listener.h"
+#include "os/byte_order.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -12,6 +12,10 @@ namespace
 {
 
 using namespace Tovrik;
+using os::LoadFloatLE;
+using os::LoadI32LE;
+using os::StoreFloatLE;
+using os::StoreI32LE;
 using testing_support::RecordingListener;
 using Bytes = std::vector<uint8_t>;
 using Log = std::vector<std::string>;

@@ -1,6 +1,6 @@
-#include "effect/framework/little_endian.h"
 #include "effect/framework/payload_scramble.h"
 #include "effect/framework/resource_archive.h"
+#include "os/byte_order.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@ namespace
 {
 
 using namespace Tovrik;
+using os::LoadI32LE;
+using os::StoreI32LE;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Built(ResourceArchive& archive)
