@@ -28,5 +28,5 @@ run_configuration() {
 run_configuration release "--no-tests=error" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_configuration asan "--no-tests=error" -DCMAKE_BUILD_TYPE=Debug -DPLUGINS_SANITIZE=address
 # The thread sanitizer runs the tests that drive the plug-ins from several threads at once.
-run_configuration tsan "-L threads --no-tests=ignore" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUGINS_SANITIZE=thread
+run_configuration tsan "-L threads --no-tests=error" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUGINS_SANITIZE=thread
 echo "All tests passed in every configuration."

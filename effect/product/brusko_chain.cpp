@@ -49,6 +49,19 @@ void FlushSubnormals(float* const* channels, int32_t n)
     }
 }
 
+// One NaN or infinity from the host would stay in the filters' recursions and silence the
+// effect until it is reset; such samples come in as silence instead.
+void CopyFiniteFrames(float* const* source, float* const* destination, int32_t n)
+{
+    for (int32_t c = 0; c < 2; ++c)
+    {
+        const float* from = source[c];
+        float* to = destination[c];
+        for (int32_t i = 0; i < n; ++i)
+            to[i] = std::isfinite(from[i]) ? from[i] : 0.0f;
+    }
+}
+
 bool HasChannels(DSP::AudioStereoBus& bus)
 {
     return bus.left() != nullptr && bus.right() != nullptr;
@@ -103,7 +116,7 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
     float** parallel = parallelBus.channels();
     // The input gain works on the copy: the host's input arrays stay as they came.
     if (input != nullptr)
-        CopyFrames(input, main, n);
+        CopyFiniteFrames(input, main, n);
     else
         ZeroFrames(main, n);
     inputStage.processMetered(main, n);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace
@@ -386,6 +387,43 @@ TEST_F(ChainAudioTest, GainsScaleTheOutputAndTheHostInputIsLeftAlone)
     EXPECT_NEAR(0.5f, maxLeft, 1e-3f);
     product->getOutputStage().getMaxima(&maxLeft, &maxRight);
     EXPECT_NEAR(0.25f, maxRight, 2e-3f);
+}
+
+// A NaN or an infinity from the host passes as silence and leaves nothing behind in the
+// filters: the following audio comes out as it would have without it.
+TEST_F(ChainAudioTest, NonFiniteInputLeavesTheFiltersUsable)
+{
+    Set(kRowLowPassFreq, 2000.0f);
+    Set(kRowLowPassQ, 0.8f);
+    Set(kRowLowPassSlope, 4.0f);
+    product->reset();
+    auto reference = MakeProduct();
+    for (int32_t row : {kRowLowPassFreq, kRowLowPassQ, kRowLowPassSlope})
+        SetValue(reference->getParameter(row), product->getParameter(row)->value, nullptr);
+    reference->reset();
+
+    StereoBuffer in(8192), out(8192), expected(8192);
+    FillSine(in, 440.0, 44100.0, 0.5f);
+    StereoBuffer cleaned(8192);
+    FillSine(cleaned, 440.0, 44100.0, 0.5f);
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (size_t k = 0; k < 3; ++k)
+    {
+        in.left[100 + 37 * k] = bad[k];
+        in.right[900 + 11 * k] = bad[k];
+        cleaned.left[100 + 37 * k] = 0.0f;
+        cleaned.right[900 + 11 * k] = 0.0f;
+    }
+    RunBuffer(*product, in, out);
+    RunBuffer(*reference, cleaned, expected);
+    for (size_t i = 0; i < out.left.size(); ++i)
+    {
+        ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << i;
+        ASSERT_EQ(expected.left[i], out.left[i]) << i;
+        ASSERT_EQ(expected.right[i], out.right[i]) << i;
+    }
+    EXPECT_GT(RmsDb(out.left, 4096, 8192), -12.0);
 }
 
 TEST_F(ChainAudioTest, MeasuredLowPassMatchesItsDesign)

@@ -195,8 +195,11 @@ TEST(BruskoThreads, StatesTakenWhileOthersWriteAreConsistentSnapshots)
             }
         });
     const int32_t rows = kBruskoParameterCount - kRowLpAttack;
+    // Enough states are taken however the threads are scheduled: a loaded machine may finish
+    // the audio before many were taken, so the taking goes on past it while the writer runs.
+    const int64_t wanted = 200;
     int64_t checked = 0;
-    while (!audio.finished())
+    while (!audio.finished() || checked < wanted)
     {
         const std::vector<float> values = ValuesOf(ChunkOf(*product));
         ASSERT_EQ(41u, values.size());
@@ -214,7 +217,7 @@ TEST(BruskoThreads, StatesTakenWhileOthersWriteAreConsistentSnapshots)
     stop.store(true);
     writer.join();
     audio.join();
-    EXPECT_GT(checked, 100);
+    EXPECT_GE(checked, wanted);
     EXPECT_EQ(0, audio.unclean());
 }
 
@@ -238,8 +241,11 @@ TEST(BruskoThreads, ModeAndItsSwapAreSeenTogether)
                 std::this_thread::yield();
             }
         });
+    // Enough states are taken however the threads are scheduled: a loaded machine may finish
+    // the audio before many were taken, so the taking goes on past it while the writer runs.
+    const int64_t wanted = 200;
     int64_t checked = 0;
-    while (!audio.finished())
+    while (!audio.finished() || checked < wanted)
     {
         const std::vector<float> values = ValuesOf(ChunkOf(*product));
         ASSERT_EQ(41u, values.size());
@@ -253,7 +259,7 @@ TEST(BruskoThreads, ModeAndItsSwapAreSeenTogether)
     stop.store(true);
     writer.join();
     audio.join();
-    EXPECT_GT(checked, 100);
+    EXPECT_GE(checked, wanted);
     EXPECT_EQ(0, audio.unclean());
 }
 
