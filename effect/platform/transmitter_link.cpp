@@ -2,6 +2,7 @@
 
 #include "os/shared_memory.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -46,6 +47,13 @@ int32_t LoadInt(const uint8_t* view, size_t offset)
 int64_t Fold(int64_t value)
 {
     return value < 0 ? -value * 2 : value;
+}
+
+// The ring is written by another process and may hold any bit pattern: what is not a normal
+// number (NaN, infinity, subnormal) reaches the audio path as silence.
+float CleanSample(float value)
+{
+    return std::isnormal(value) ? value : 0.0f;
 }
 
 // The fields of a transmitter record, each loaded once.
@@ -195,8 +203,8 @@ void TransmitterLink::read(float* left, float* right, int32_t count)
     {
         float frame[2];
         std::memcpy(frame, ring + size_t{kFrameBytes} * static_cast<uint32_t>(position), sizeof(frame));
-        left[i] = frame[0];
-        right[i] = frame[1];
+        left[i] = CleanSample(frame[0]);
+        right[i] = CleanSample(frame[1]);
         if (++position == ringFrames) position = 0;
         if (framesRead_ < INT32_MAX) ++framesRead_;
     }

@@ -88,7 +88,8 @@ public:
     // the lock keeps (measured as transmitter clock - readerClock). A missing, closing or
     // malformed channel leaves the link not connected.
     void connect(int32_t readerClock);
-    // Copies count frames from the ring; writes nothing when there is no usable channel.
+    // Copies count frames from the ring, each sample that is not a normal number (NaN,
+    // infinity, subnormal) as 0; writes nothing when there is no usable channel.
     void read(float* left, float* right, int32_t count);
     // Leaves the channel (clearSource also forgets the record, so read() stops); the last
     // connected link to leave releases the mapping.
