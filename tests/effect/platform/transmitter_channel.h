@@ -70,11 +70,19 @@ private:
     os::SharedMemory memory_;
 };
 
-// A Win32-style channel name no other test (or test process) uses.
-inline std::string MakeWin32Name()
+// Moves the links to a channel name no other test (or test process) uses; objectName
+// receives the name its shared-memory object has.
+inline bool UseNewChannelName(std::string* objectName)
 {
     static int counter = 0;
-    return "Local\\KestruneTransmitterTest-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    const std::string win32Name =
+        "Local\\KestruneTransmitterTest-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    char name[256];
+    if (!Tovrik::TransmitterLink::setChannelName(win32Name.c_str()) ||
+        !os::UserSharedMemoryName(win32Name.c_str(), name, sizeof(name)))
+        return false;
+    *objectName = name;
+    return true;
 }
 
 } // namespace transmitter_test

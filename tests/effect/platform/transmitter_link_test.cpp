@@ -39,11 +39,7 @@ protected:
     void Rename()
     {
         if (!name_.empty()) shm_unlink(name_.c_str());
-        const std::string win32Name = MakeWin32Name();
-        ASSERT_TRUE(TransmitterLink::setChannelName(win32Name.c_str()));
-        char name[256];
-        ASSERT_TRUE(os::UserSharedMemoryName(win32Name.c_str(), name, sizeof(name)));
-        name_ = name;
+        ASSERT_TRUE(UseNewChannelName(&name_));
     }
 
     // Reads count frames into fresh buffers that start out untouched.
