@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -276,6 +277,50 @@ TEST(LFO, UnusableTemposCountAs120)
         lfo->setSongPosition(0, 33075.0);
         EXPECT_EQ(0.5, lfo->getSyncPhase()) << tempo;
     }
+}
+
+TEST(LFO, UnusableSampleRatesAndRatesAreIgnored)
+{
+    // A sample rate that is not a positive finite number, or a rate that is NaN or minus
+    // infinity, leaves the LFO and its generator as they were, for every shape and for a shape
+    // chosen afterwards. (Plus infinity stays a rate: the generator limits it.)
+    struct Case
+    {
+        bool sampleRate; // else the rate
+        double value;
+    };
+    const Case cases[] = {{true, 0.0},   {true, -48000.0}, {true, kNaN},  {true, kInf},
+                          {true, -kInf}, {false, kNaN},    {false, -kInf}};
+    auto same = [](LFO& a, LFO& b)
+    {
+        std::vector<float> x(2000), y(2000);
+        a.fillFloatBlock(x.data(), 2000);
+        b.fillFloatBlock(y.data(), 2000);
+        return x == y;
+    };
+    for (int32_t shape = 0; shape <= 4; ++shape)
+        for (const Case& c : cases)
+        {
+            LFO lfo, reference;
+            for (LFO* l : {&lfo, &reference})
+            {
+                l->setWaveform(shape);
+                l->setSampleRate(48000.0);
+                l->setRate(3.0);
+            }
+            if (c.sampleRate)
+                lfo.setSampleRate(c.value);
+            else
+                lfo.setRate(c.value);
+            const std::string name =
+                std::string(c.sampleRate ? "sample rate " : "rate ") + std::to_string(c.value);
+            EXPECT_EQ(48000.0, lfo.getSampleRate()) << shape << " " << name;
+            EXPECT_EQ(3.0, lfo.getRate()) << shape << " " << name;
+            EXPECT_TRUE(same(reference, lfo)) << shape << " " << name;
+            lfo.setWaveform((shape + 1) % 5);
+            reference.setWaveform((shape + 1) % 5);
+            EXPECT_TRUE(same(reference, lfo)) << shape << " then the next shape, " << name;
+        }
 }
 
 TEST(LFO, ExtremeTemposAndPositionsStayDefined)

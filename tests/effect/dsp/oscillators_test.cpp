@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,6 +23,8 @@ using namespace DSP;
 using namespace DSP::Generators;
 
 const double kPi = 3.141592653589793;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
 
 std::vector<float> Floats(GeneratorBase& g, int n)
 {
@@ -117,6 +120,7 @@ TEST(Oscillators, FrequencyLimit)
     const Case cases[] = {
         {44100.0, 30000.0, 22040.0}, {44100.0, 22040.0, 22040.0}, {44100.0, 22039.5, 22039.5},
         {44100.0, -5.0, -5.0},       {44100.0, 0.0, 0.0},         {48000.0, 30000.0, 23990.0},
+        {44100.0, kInf, 22040.0},
     };
     for (const Case& c : cases)
     {
@@ -489,5 +493,40 @@ INSTANTIATE_TEST_SUITE_P(
                       FrequencyCase{"abs_sine_float", Make<CDoubleAbsSineOSC>, 0.25, true, 2, false},
                       FrequencyCase{"abs_sine_double", Make<CDoubleAbsSineOSC>, 0.25, true, 2, true}),
     [](const ::testing::TestParamInfo<FrequencyCase>& info) { return std::string(info.param.name); });
+
+TEST(Oscillators, UnusableRatesAndFrequenciesAreIgnored)
+{
+    // A sample rate that is not a positive finite number, or a frequency that is NaN or minus
+    // infinity, would give NaN samples or a phase that runs away: every generator keeps the
+    // settings it had and goes on as if the call had not been made.
+    struct Case
+    {
+        bool sampleRate; // else the frequency
+        double value;
+    };
+    const Case cases[] = {{true, 0.0},   {true, -48000.0}, {true, kNaN},  {true, kInf},
+                          {true, -kInf}, {false, kNaN},    {false, -kInf}};
+    for (auto make :
+         {Make<CSineOSC>, Make<CTriangleOSC>, Make<CSawOSC>, Make<CDoubleSineOSC>, Make<CDoubleAbsSineOSC>})
+        for (const Case& c : cases)
+        {
+            std::unique_ptr<GeneratorBase> g = make(), reference = make();
+            for (GeneratorBase* x : {g.get(), reference.get()})
+            {
+                x->setSampleRate(48000.0);
+                x->setFrequency(441.0);
+            }
+            if (c.sampleRate)
+                g->setSampleRate(c.value);
+            else
+                g->setFrequency(c.value);
+            const std::string name =
+                std::string(c.sampleRate ? "rate " : "frequency ") + std::to_string(c.value);
+            EXPECT_EQ(reference->getSampleRate(), g->getSampleRate()) << name;
+            EXPECT_EQ(reference->getFrequency(), g->getFrequency()) << name;
+            EXPECT_TRUE(Floats(*reference, 500) == Floats(*g, 500)) << name;
+            EXPECT_TRUE(Doubles(*reference, 500) == Doubles(*g, 500)) << name;
+        }
+}
 
 } // namespace
