@@ -282,33 +282,29 @@ struct LimiterCase
     std::function<std::function<float(Stereo&)>()> make;
 };
 
+template <class Limiter>
+LimiterCase MakeCase(const char* kind, float release, float (Limiter::*meter)() const)
+{
+    return {std::string(kind) + " " + std::to_string(release),
+            [release, meter]() -> std::function<float(Stereo&)>
+            {
+                auto limiter = std::make_shared<Limiter>();
+                limiter->setParameter(Limiter::ReleaseParameter, release);
+                return [limiter, meter](Stereo& s)
+                {
+                    Limit(*limiter, s);
+                    return ((*limiter).*meter)();
+                };
+            }};
+}
+
 std::vector<LimiterCase> LimiterCases()
 {
     std::vector<LimiterCase> cases;
     for (float release : {1.0f, 50.0f})
-        cases.push_back({"limiter " + std::to_string(release),
-                         [release]() -> std::function<float(Stereo&)>
-                         {
-                             auto limiter = std::make_shared<CFXLimiter>();
-                             limiter->setParameter(CFXLimiter::ReleaseParameter, release);
-                             return [limiter](Stereo& s)
-                             {
-                                 Limit(*limiter, s);
-                                 return limiter->getMeterGain();
-                             };
-                         }});
+        cases.push_back(MakeCase("limiter", release, &CFXLimiter::getMeterGain));
     for (float release : {1.0f, 100.0f})
-        cases.push_back({"simple limiter " + std::to_string(release),
-                         [release]() -> std::function<float(Stereo&)>
-                         {
-                             auto limiter = std::make_shared<CFXSimpleLimiter>();
-                             limiter->setParameter(CFXSimpleLimiter::ReleaseParameter, release);
-                             return [limiter](Stereo& s)
-                             {
-                                 Limit(*limiter, s);
-                                 return limiter->getMeterLevel();
-                             };
-                         }});
+        cases.push_back(MakeCase("simple limiter", release, &CFXSimpleLimiter::getMeterLevel));
     return cases;
 }
 

@@ -1,5 +1,7 @@
 #include "effect/dsp/lfo.h"
 
+#include "tests/effect/dsp/unusable_rates.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -284,13 +286,6 @@ TEST(LFO, UnusableSampleRatesAndRatesAreIgnored)
     // A sample rate that is not a positive finite number, or a rate that is NaN or minus
     // infinity, leaves the LFO and its generator as they were, for every shape and for a shape
     // chosen afterwards. (Plus infinity stays a rate: the generator limits it.)
-    struct Case
-    {
-        bool sampleRate; // else the rate
-        double value;
-    };
-    const Case cases[] = {{true, 0.0},   {true, -48000.0}, {true, kNaN},  {true, kInf},
-                          {true, -kInf}, {false, kNaN},    {false, -kInf}};
     auto same = [](LFO& a, LFO& b)
     {
         std::vector<float> x(2000), y(2000);
@@ -299,7 +294,7 @@ TEST(LFO, UnusableSampleRatesAndRatesAreIgnored)
         return x == y;
     };
     for (int32_t shape = 0; shape <= 4; ++shape)
-        for (const Case& c : cases)
+        for (const ratetest::Unusable& c : ratetest::kUnusable)
         {
             LFO lfo, reference;
             for (LFO* l : {&lfo, &reference})
@@ -312,8 +307,7 @@ TEST(LFO, UnusableSampleRatesAndRatesAreIgnored)
                 lfo.setSampleRate(c.value);
             else
                 lfo.setRate(c.value);
-            const std::string name =
-                std::string(c.sampleRate ? "sample rate " : "rate ") + std::to_string(c.value);
+            const std::string name = c.name();
             EXPECT_EQ(48000.0, lfo.getSampleRate()) << shape << " " << name;
             EXPECT_EQ(3.0, lfo.getRate()) << shape << " " << name;
             EXPECT_TRUE(same(reference, lfo)) << shape << " " << name;

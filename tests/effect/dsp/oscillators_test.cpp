@@ -4,6 +4,8 @@
 #include "effect/dsp/sine_osc.h"
 #include "effect/dsp/triangle_osc.h"
 
+#include "tests/effect/dsp/unusable_rates.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +25,6 @@ using namespace DSP;
 using namespace DSP::Generators;
 
 const double kPi = 3.141592653589793;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
 std::vector<float> Floats(GeneratorBase& g, int n)
@@ -499,16 +500,9 @@ TEST(Oscillators, UnusableRatesAndFrequenciesAreIgnored)
     // A sample rate that is not a positive finite number, or a frequency that is NaN or minus
     // infinity, would give NaN samples or a phase that runs away: every generator keeps the
     // settings it had and goes on as if the call had not been made.
-    struct Case
-    {
-        bool sampleRate; // else the frequency
-        double value;
-    };
-    const Case cases[] = {{true, 0.0},   {true, -48000.0}, {true, kNaN},  {true, kInf},
-                          {true, -kInf}, {false, kNaN},    {false, -kInf}};
     for (auto make :
          {Make<CSineOSC>, Make<CTriangleOSC>, Make<CSawOSC>, Make<CDoubleSineOSC>, Make<CDoubleAbsSineOSC>})
-        for (const Case& c : cases)
+        for (const ratetest::Unusable& c : ratetest::kUnusable)
         {
             std::unique_ptr<GeneratorBase> g = make(), reference = make();
             for (GeneratorBase* x : {g.get(), reference.get()})
@@ -520,8 +514,7 @@ TEST(Oscillators, UnusableRatesAndFrequenciesAreIgnored)
                 g->setSampleRate(c.value);
             else
                 g->setFrequency(c.value);
-            const std::string name =
-                std::string(c.sampleRate ? "rate " : "frequency ") + std::to_string(c.value);
+            const std::string name = c.name();
             EXPECT_EQ(reference->getSampleRate(), g->getSampleRate()) << name;
             EXPECT_EQ(reference->getFrequency(), g->getFrequency()) << name;
             EXPECT_TRUE(Floats(*reference, 500) == Floats(*g, 500)) << name;
