@@ -7,9 +7,13 @@
 // text (a const char*); that is the only exception of the library. Code that runs inside a
 // host call uses the try forms, which give false instead and change nothing.
 //
-// A bus belongs to one holder and is used from that holder's thread; it has no lock.
-// allocate and the growth of copyFrom allocate memory, so the audio thread calls them only
-// when the block length changes.
+// A bus belongs to one holder, which keeps its threads from using it at the same time; it has
+// no lock. allocate, release, borrow over an owned bus, the growth of copyFrom and tryCopyFrom
+// and the destruction of an owned bus allocate or free memory: they belong to the holder's
+// set-up, never to the audio thread (the effect allocates its buses for the largest block when
+// the block size is set, and runs a longer block in pieces of that size). On the audio thread
+// a bus is only borrowed and advanced while it owns nothing, cleared, tested for silence, and
+// added or copied within its frames.
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include "effect/dsp/array_scans.h"
 #include "effect/dsp/float_block.h"
 #include "effect/dsp/fx_functions.h"
+#include "effect/dsp/numeric_helpers.h"
 
 #include <algorithm>
 #include <cmath>

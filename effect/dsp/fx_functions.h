@@ -3,6 +3,8 @@
 // saturation curve and the analysis window. Single precision unless stated. No state; any
 // thread.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace DSP
@@ -38,6 +40,16 @@ float EnvelopeStep(float envelope, float level, float attack, float releaseMulti
 // The gain of the compression curve: envelope^(exponent - 1) x fullScaleGain above the
 // threshold, that is (envelope / threshold)^(exponent - 1); 1 at or below it.
 float CurveGain(float envelope, float threshold, float exponent, float fullScaleGain);
+
+// The larger magnitude of a frame's two samples, as the limiters' detectors take it. A frame
+// with a sample that is not finite counts as silence: otherwise one such sample would stay in
+// a detector's state for good.
+inline float FrameLevel(float left, float right)
+{
+    if (!std::isfinite(left) || !std::isfinite(right))
+        return 0.0f;
+    return std::max(std::fabs(left), std::fabs(right));
+}
 
 // x limited to 0 .. 1; NaN gives 0.
 inline float ClampToUnit(float x)

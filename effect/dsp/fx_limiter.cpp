@@ -3,7 +3,6 @@
 #include "effect/dsp/fx_functions.h"
 #include "effect/dsp/numeric_helpers.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace DSP
@@ -72,7 +71,7 @@ void CFXLimiter::process(float* left, float* right, int32_t n)
     const bool programRelease = releaseMs <= 1.0f;
     for (int32_t i = 0; i < n; ++i)
     {
-        const float m = std::max(std::fabs(left[i]), std::fabs(right[i]));
+        const float m = FrameLevel(left[i], right[i]);
         envelope = EnvelopeStep(envelope, m, attackCoefficient, releaseMultiplier);
         const float g = CurveGain(envelope, threshold, exponent, fullScaleGain);
         if (programRelease)

@@ -2,7 +2,8 @@
 // Single-stage peak limiter to full scale (1.0) without look-ahead: a fixed fast attack of half
 // the distance per frame, a settable release or, at 1 ms or less, one that follows the gain
 // reduction. Both channels share one gain. In bypass the signal only passes a 5 ms delay;
-// limiting itself adds no latency.
+// limiting itself adds no latency. A frame with a NaN or infinite sample reaches the envelope
+// as silence, so the gain goes on as usual once finite input returns.
 //
 // One owner, one thread: setters between blocks only.
 

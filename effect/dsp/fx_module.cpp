@@ -1,6 +1,6 @@
 #include "effect/dsp/fx_module.h"
 
-#include <cmath>
+#include "effect/dsp/numeric_helpers.h"
 
 namespace DSP
 {
@@ -24,10 +24,5 @@ bool FXModule::isEnabled()
 }
 
 void FXModule::reset() {}
-
-bool FXModule::IsUsableRate(float hz)
-{
-    return hz > 0.0f && std::isfinite(hz);
-}
 
 } // namespace DSP

@@ -22,9 +22,6 @@ public:
     float getSampleRate() const { return sampleRate; }
 
 protected:
-    // True for rates a module can run at.
-    static bool IsUsableRate(float hz);
-
     bool enabled = false;
     float sampleRate = 44100.0f;
 };

@@ -1,5 +1,7 @@
 #include "effect/dsp/fx_ring_mod.h"
 
+#include "effect/dsp/numeric_helpers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +21,7 @@ CFXRingMod::~CFXRingMod() = default;
 
 void CFXRingMod::setSampleRate(float hz)
 {
-    if (!(hz > 0.0f && std::isfinite(hz)))
+    if (!IsUsableRate(hz))
         return;
     sampleRate = hz;
     carrier.setSampleRate(static_cast<double>(hz));

@@ -3,7 +3,6 @@
 #include "effect/dsp/fx_functions.h"
 #include "effect/dsp/numeric_helpers.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace DSP
@@ -56,7 +55,7 @@ void CFXSimpleLimiter::process(float* left, float* right, int32_t n)
     const bool programRelease = releaseMs <= 1.0f;
     for (int32_t i = 0; i < n; ++i)
     {
-        const float p = std::max(std::fabs(left[i]), std::fabs(right[i]));
+        const float p = FrameLevel(left[i], right[i]);
         if (programRelease)
         {
             // 10^1.2: 24 dB of reduction gives the longest release, 671 ms; none gives 21 ms.
@@ -73,7 +72,7 @@ void CFXSimpleLimiter::process(float* left, float* right, int32_t n)
             right[i] /= v;
         }
 
-        const float q = std::max(std::fabs(left[i]), std::fabs(right[i]));
+        const float q = FrameLevel(left[i], right[i]);
         const float u = secondStage.step(q);
         if (u > 1.0f)
         {

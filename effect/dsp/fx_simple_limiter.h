@@ -3,6 +3,8 @@
 // envelope (0.05 ms rise) whenever that exceeds 1.0; the second catches the first frame or two
 // that get through, with instant attack and a 500 ms release. Both channels share one gain.
 // A release of 1 ms or less makes the first stage's release follow its own gain reduction.
+// A frame with a NaN or infinite sample reaches both stages as silence, so the gain goes on as
+// usual once finite input returns.
 //
 // One owner, one thread: setters between blocks only.
 

@@ -1,12 +1,23 @@
 #include "effect/dsp/generator_base.h"
 
+#include "effect/dsp/numeric_helpers.h"
+
+#include <limits>
+
 namespace DSP
 {
 namespace Generators
 {
 
+bool GeneratorBase::IsUsableFrequency(double hz)
+{
+    return hz >= -std::numeric_limits<double>::max();
+}
+
 void GeneratorBase::setSampleRate(double hz)
 {
+    if (!IsUsableRate(hz))
+        return;
     sampleRate = hz;
     recalculate();
 }
@@ -20,12 +31,16 @@ void GeneratorBase::recalculate() {}
 
 void GeneratorBase::setFrequency(double hz)
 {
+    if (!IsUsableFrequency(hz))
+        return;
     frequency = hz;
     recalculate();
 }
 
 void GeneratorBase::storeLimitedFrequency(double hz)
 {
+    if (!IsUsableFrequency(hz))
+        return;
     const double limit = getSampleRate() * 0.5 - 10.0;
     frequency = hz < limit ? hz : limit;
     recalculate();

@@ -2,7 +2,9 @@
 // The root of the oscillators: double-precision sample rate and frequency, and one output
 // sample per tick in either precision (each precision runs from its own state in the
 // subclasses). Setting the rate or the frequency always calls recalculate, also when the value
-// is unchanged, so subclasses derive their per-sample increments in one place.
+// is unchanged, so subclasses derive their per-sample increments in one place. A sample rate
+// that is not a positive finite number, and a frequency that is NaN or minus infinity, are
+// ignored (the generator keeps what it had), so no increment becomes NaN or runs away.
 //
 // A generator belongs to one owner and is used from that owner's thread.
 
@@ -17,6 +19,10 @@ class GeneratorBase
 {
 public:
     virtual ~GeneratorBase() = default;
+
+    // Any number but NaN and minus infinity; 0 and negative frequencies are stored as they
+    // are, plus infinity is above every limit.
+    static bool IsUsableFrequency(double hz);
 
     virtual void setSampleRate(double hz);
     virtual double getSampleRate();
@@ -36,7 +42,7 @@ public:
 
 protected:
     // Stores hz, limited to 10 Hz below half the sample rate (the limit itself for hz at or
-    // above it; no lower limit), then recalculates.
+    // above it; no lower limit), then recalculates; an unusable frequency changes nothing.
     void storeLimitedFrequency(double hz);
 
     double phaseOffset = 0.0;

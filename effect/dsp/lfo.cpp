@@ -48,6 +48,8 @@ LFO::LFO()
 
 void LFO::setSampleRate(double hz)
 {
+    if (!IsUsableRate(hz))
+        return;
     sampleRate = hz;
     if (generator != nullptr) generator->setSampleRate(hz);
 }
@@ -60,6 +62,8 @@ void LFO::setShift(float cycles)
 
 void LFO::setRate(double hz)
 {
+    if (!GeneratorBase::IsUsableFrequency(hz))
+        return;
     rate = hz;
     if (generator != nullptr) generator->setFrequency(hz);
 }

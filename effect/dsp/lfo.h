@@ -6,9 +6,11 @@
 // scheduled tick with the phase the song position implies, so the waveform stays on the
 // bars. The shift (cycles) is handed to the generator at every restart and shape change.
 //
-// A tempo of 0, below 0 or not finite counts as 120 beats per minute; a nonzero division
-// outside 1..24 counts as the nearest of them; cycle lengths and song positions are whole
-// 64-bit sample counts that saturate instead of overflowing.
+// A sample rate that is not a positive finite number, and a rate that is NaN or minus
+// infinity, are ignored as the generators ignore them. A tempo of 0, below 0 or not finite
+// counts as 120 beats per minute; a nonzero division outside 1..24 counts as the nearest of
+// them; cycle lengths and song positions are whole 64-bit sample counts that saturate instead
+// of overflowing.
 //
 // The five generators live inside the LFO, so changing the shape never allocates and may be
 // done on the audio thread. One owner, one thread; no lock.

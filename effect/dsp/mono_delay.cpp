@@ -15,11 +15,6 @@ namespace DELAY
 namespace
 {
 
-bool IsUsableRate(float hz)
-{
-    return hz > 0.0f && std::isfinite(hz);
-}
-
 int32_t LimitDelay(int64_t samples)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(samples, 0, CMonoDelayBase::kMaxCapacity));

@@ -8,6 +8,13 @@
 namespace DSP
 {
 
+// True for a sample rate that something can run at: a positive finite number. Setters ignore
+// any other rate, so no time constant, length or increment is derived from it.
+inline bool IsUsableRate(double hz)
+{
+    return hz > 0.0 && std::isfinite(hz);
+}
+
 // x truncated toward zero; out-of-range values saturate and NaN gives 0, so no computed
 // length can make the conversion undefined.
 inline int32_t TruncateToInt32(double x)

@@ -5,7 +5,7 @@ namespace Tessim
 
 void SetFrameReady(CMultiDisplay& display, bool ready)
 {
-    display.frameReady = ready;
+    display.frameReady.store(ready, std::memory_order_release);
 }
 
 } // namespace Tessim

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -269,6 +273,78 @@ TEST(FXSimpleLimiter, ResetAndSettings)
     EXPECT_EQ(y.left, x.left);
     a.setSampleRate(-1.0f);
     EXPECT_EQ(44100.0f, a.getSampleRate());
+}
+
+// A limiter of one kind and release, ready to run over a signal; each run gives its meter.
+struct LimiterCase
+{
+    std::string name;
+    std::function<std::function<float(Stereo&)>()> make;
+};
+
+template <class Limiter>
+LimiterCase MakeCase(const char* kind, float release, float (Limiter::*meter)() const)
+{
+    return {std::string(kind) + " " + std::to_string(release),
+            [release, meter]() -> std::function<float(Stereo&)>
+            {
+                auto limiter = std::make_shared<Limiter>();
+                limiter->setParameter(Limiter::ReleaseParameter, release);
+                return [limiter, meter](Stereo& s)
+                {
+                    Limit(*limiter, s);
+                    return ((*limiter).*meter)();
+                };
+            }};
+}
+
+std::vector<LimiterCase> LimiterCases()
+{
+    std::vector<LimiterCase> cases;
+    for (float release : {1.0f, 50.0f})
+        cases.push_back(MakeCase("limiter", release, &CFXLimiter::getMeterGain));
+    for (float release : {1.0f, 100.0f})
+        cases.push_back(MakeCase("simple limiter", release, &CFXSimpleLimiter::getMeterLevel));
+    return cases;
+}
+
+// The first frame at which two runs differ; the length when they agree throughout.
+size_t FirstDifference(const Stereo& a, const Stereo& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a.left[i] != b.left[i] || a.right[i] != b.right[i])
+            return i;
+    return a.size();
+}
+
+TEST(FXLimiters, NonFiniteSampleActsAsASilentFrame)
+{
+    // Loud input with one bad sample in it, then quiet input that the gain must let through
+    // again. Every other frame, and the meter, are those of the same input with a silent frame
+    // in place of the bad one: nothing of the bad sample stays in the detectors.
+    const size_t bad = 3000;
+    Stereo input = Steady(6000, 2.0f, true);
+    input.append(Steady(30000, 0.5f, true));
+    for (const LimiterCase& c : LimiterCases())
+        for (float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()})
+            for (int channel : {0, 1})
+            {
+                Stereo reference = input;
+                reference.left[bad] = reference.right[bad] = 0.0f;
+                const float referenceMeter = c.make()(reference);
+                ASSERT_NEAR(0.5f, std::fabs(reference.left.back()), 0.01f) << c.name;
+
+                Stereo s = input;
+                (channel == 0 ? s.left : s.right)[bad] = value;
+                const float meter = c.make()(s);
+                const std::string where =
+                    c.name + ", " + std::to_string(value) + " in channel " + std::to_string(channel);
+                EXPECT_EQ(referenceMeter, meter) << where;
+                s.left[bad] = reference.left[bad];
+                s.right[bad] = reference.right[bad];
+                EXPECT_EQ(s.size(), FirstDifference(reference, s)) << where;
+            }
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "effect/dsp/lfo.h"
 
+#include "tests/effect/dsp/unusable_rates.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -276,6 +279,42 @@ TEST(LFO, UnusableTemposCountAs120)
         lfo->setSongPosition(0, 33075.0);
         EXPECT_EQ(0.5, lfo->getSyncPhase()) << tempo;
     }
+}
+
+TEST(LFO, UnusableSampleRatesAndRatesAreIgnored)
+{
+    // A sample rate that is not a positive finite number, or a rate that is NaN or minus
+    // infinity, leaves the LFO and its generator as they were, for every shape and for a shape
+    // chosen afterwards. (Plus infinity stays a rate: the generator limits it.)
+    auto same = [](LFO& a, LFO& b)
+    {
+        std::vector<float> x(2000), y(2000);
+        a.fillFloatBlock(x.data(), 2000);
+        b.fillFloatBlock(y.data(), 2000);
+        return x == y;
+    };
+    for (int32_t shape = 0; shape <= 4; ++shape)
+        for (const ratetest::Unusable& c : ratetest::kUnusable)
+        {
+            LFO lfo, reference;
+            for (LFO* l : {&lfo, &reference})
+            {
+                l->setWaveform(shape);
+                l->setSampleRate(48000.0);
+                l->setRate(3.0);
+            }
+            if (c.sampleRate)
+                lfo.setSampleRate(c.value);
+            else
+                lfo.setRate(c.value);
+            const std::string name = c.name();
+            EXPECT_EQ(48000.0, lfo.getSampleRate()) << shape << " " << name;
+            EXPECT_EQ(3.0, lfo.getRate()) << shape << " " << name;
+            EXPECT_TRUE(same(reference, lfo)) << shape << " " << name;
+            lfo.setWaveform((shape + 1) % 5);
+            reference.setWaveform((shape + 1) % 5);
+            EXPECT_TRUE(same(reference, lfo)) << shape << " then the next shape, " << name;
+        }
 }
 
 TEST(LFO, ExtremeTemposAndPositionsStayDefined)

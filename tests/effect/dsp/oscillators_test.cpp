@@ -4,12 +4,15 @@
 #include "effect/dsp/sine_osc.h"
 #include "effect/dsp/triangle_osc.h"
 
+#include "tests/effect/dsp/unusable_rates.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,6 +25,7 @@ using namespace DSP;
 using namespace DSP::Generators;
 
 const double kPi = 3.141592653589793;
+const double kInf = std::numeric_limits<double>::infinity();
 
 std::vector<float> Floats(GeneratorBase& g, int n)
 {
@@ -117,6 +121,7 @@ TEST(Oscillators, FrequencyLimit)
     const Case cases[] = {
         {44100.0, 30000.0, 22040.0}, {44100.0, 22040.0, 22040.0}, {44100.0, 22039.5, 22039.5},
         {44100.0, -5.0, -5.0},       {44100.0, 0.0, 0.0},         {48000.0, 30000.0, 23990.0},
+        {44100.0, kInf, 22040.0},
     };
     for (const Case& c : cases)
     {
@@ -489,5 +494,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FrequencyCase{"abs_sine_float", Make<CDoubleAbsSineOSC>, 0.25, true, 2, false},
                       FrequencyCase{"abs_sine_double", Make<CDoubleAbsSineOSC>, 0.25, true, 2, true}),
     [](const ::testing::TestParamInfo<FrequencyCase>& info) { return std::string(info.param.name); });
+
+TEST(Oscillators, UnusableRatesAndFrequenciesAreIgnored)
+{
+    // A sample rate that is not a positive finite number, or a frequency that is NaN or minus
+    // infinity, would give NaN samples or a phase that runs away: every generator keeps the
+    // settings it had and goes on as if the call had not been made.
+    for (auto make :
+         {Make<CSineOSC>, Make<CTriangleOSC>, Make<CSawOSC>, Make<CDoubleSineOSC>, Make<CDoubleAbsSineOSC>})
+        for (const ratetest::Unusable& c : ratetest::kUnusable)
+        {
+            std::unique_ptr<GeneratorBase> g = make(), reference = make();
+            for (GeneratorBase* x : {g.get(), reference.get()})
+            {
+                x->setSampleRate(48000.0);
+                x->setFrequency(441.0);
+            }
+            if (c.sampleRate)
+                g->setSampleRate(c.value);
+            else
+                g->setFrequency(c.value);
+            const std::string name = c.name();
+            EXPECT_EQ(reference->getSampleRate(), g->getSampleRate()) << name;
+            EXPECT_EQ(reference->getFrequency(), g->getFrequency()) << name;
+            EXPECT_TRUE(Floats(*reference, 500) == Floats(*g, 500)) << name;
+            EXPECT_TRUE(Doubles(*reference, 500) == Doubles(*g, 500)) << name;
+        }
+}
 
 } // namespace
