@@ -57,14 +57,15 @@ float CSawOSC::tickFloat()
     const float next = phase + step;
     lost = (next - phase) - step;
     phase = next;
-    if (phase > 1.0f) phase = phase - FastFloorF(phase);
+    // A negative frequency runs the ramp backwards: it wraps below 0 as it does above 1.
+    if (phase > 1.0f || phase < 0.0f) phase = phase - FastFloorF(phase);
     return 1.0f - 2.0f * phase;
 }
 
 double CSawOSC::tickDouble()
 {
     phaseD = phaseD + incrementD;
-    if (phaseD > 1.0) phaseD = phaseD - std::floor(phaseD);
+    if (phaseD > 1.0 || phaseD < 0.0) phaseD = phaseD - std::floor(phaseD);
     return 2.0 * phaseD - 1.0;
 }
 

@@ -137,6 +137,33 @@ TEST(Oscillators, FrequencyLimit)
     }
 }
 
+// A negative frequency runs the saw's ramp the other way round, inside the same range.
+TEST(SawOSC, NegativeFrequenciesStayInRange)
+{
+    for (double hz : {-5.0, -440.0, -22040.0})
+    {
+        CSawOSC saw;
+        saw.setSampleRate(44100.0);
+        saw.setFrequency(hz);
+        int32_t rising = 0;
+        float last = saw.tickFloat();
+        for (int32_t i = 0; i < 200000; ++i)
+        {
+            const float f = saw.tickFloat();
+            const double d = saw.tickDouble();
+            ASSERT_TRUE(f >= -1.0f && f <= 1.0f) << hz << " " << i << " " << f;
+            ASSERT_TRUE(d >= -1.0 && d <= 1.0) << hz << " " << i << " " << d;
+            rising += f > last ? 1 : 0;
+            last = f;
+        }
+        // The float ramp falls as the phase rises; backwards it rises between its jumps.
+        if (hz > -1000.0)
+        {
+            EXPECT_GT(rising, 190000) << hz;
+        }
+    }
+}
+
 TEST(SineOSC, SetPhaseStartsAtOnce)
 {
     CSineOSC sine;
