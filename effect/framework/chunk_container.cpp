@@ -149,10 +149,14 @@ int32_t ChunkContainer::Build(void** out)
         *out = nullptr;
     if (dataSize_ <= 0)
         return 0;
+    // The name chunk goes into this build only: the chunks added stay as they were, so every
+    // build of the same state gives the same container with one name in it.
+    const int32_t addedSize = dataSize_;
     if (presetName_[0] != '\0')
         AddChunk(kPresetNameChunk, presetName_, static_cast<int32_t>(std::strlen(presetName_)) + 1);
 
     const size_t unpacked = static_cast<size_t>(dataSize_);
+    dataSize_ = addedSize;
     uint8_t* container = new (std::nothrow) uint8_t[kHeaderSize + unpacked + kCompressSlack]();
     if (container == nullptr)
         return 0;
@@ -178,7 +182,7 @@ int32_t ChunkContainer::Build(void** out)
     StoreI32LE(container + kVersionOffset, kVersion);
     StoreI32LE(container + kCompressedOffset, compressed ? 1 : 0);
     StoreI32LE(container + kPayloadSizeOffset, static_cast<int32_t>(payloadSize));
-    StoreI32LE(container + kUnpackedSizeOffset, dataSize_);
+    StoreI32LE(container + kUnpackedSizeOffset, static_cast<int32_t>(unpacked));
 
     delete[] built_;
     built_ = container;

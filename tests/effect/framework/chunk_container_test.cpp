@@ -281,6 +281,32 @@ TEST(ChunkContainer, PresetNameTravelsAsItsOwnChunk)
     EXPECT_STREQ("NoName", reader.GetPresetName());
 }
 
+TEST(ChunkContainer, RepeatedBuildsOfOneStateGiveTheSameContainer)
+{
+    for (bool compress : {true, false})
+    {
+        ChunkContainer writer;
+        compress ? writer.EnableCompression() : writer.DisableCompression();
+        writer.SetPresetName("Warm Pad");
+        writer.AddChunk("Parameters", "values", 7);
+        const Bytes first = Built(writer);
+        EXPECT_EQ(first, Built(writer)) << "compress " << compress;
+        EXPECT_EQ(first, Built(writer)) << "compress " << compress;
+
+        ChunkContainer reader;
+        ASSERT_EQ(0, reader.Read(first.data(), static_cast<int32_t>(first.size())));
+        ASSERT_EQ(2, reader.GetEntryCount());
+        EXPECT_EQ(std::string("Warm Pad", 9), ChunkText(reader, "PresetName"));
+
+        // A new name on the same chunks replaces the old one instead of standing behind it.
+        writer.SetPresetName("Cold Pad");
+        const Bytes renamed = Built(writer);
+        ASSERT_EQ(0, reader.Read(renamed.data(), static_cast<int32_t>(renamed.size())));
+        EXPECT_EQ(2, reader.GetEntryCount());
+        EXPECT_STREQ("Cold Pad", reader.GetPresetName());
+    }
+}
+
 TEST(ChunkContainer, FortyCharacterPresetNamesAreKeptWhole)
 {
     const std::string forty(40, 'n');
