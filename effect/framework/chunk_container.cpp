@@ -44,8 +44,9 @@ void CopyPadded(char* field, size_t fieldSize, const char* text)
         std::memcpy(field, text, strnlen(text, fieldSize));
 }
 
-// Walks a chunk sequence; every chunk must lie wholly inside it and the chunks must fill it.
-// Calls add(header, dataSize) per chunk; false at the first inconsistency.
+// Walks a chunk sequence; every chunk must have the format's header size, lie wholly inside
+// the sequence, and the chunks must fill it. Calls add(header, dataSize) per chunk; false at the
+// first inconsistency.
 template <typename Add> bool WalkChunks(const uint8_t* bytes, int64_t size, Add add)
 {
     int64_t at = 0;
@@ -58,7 +59,8 @@ template <typename Add> bool WalkChunks(const uint8_t* bytes, int64_t size, Add 
         const int64_t headerSize = LoadI32LE(chunk + kChunkHeaderSizeOffset);
         const uint32_t version = LoadU32LE(chunk + kChunkVersionOffset);
         const int64_t dataSize = LoadI32LE(chunk + kChunkDataSizeOffset);
-        if (std::memcmp(chunk, kChunkTag, kChunkTagSize) != 0 || headerSize < ChunkContainer::kChunkHeaderSize ||
+        if (std::memcmp(chunk, kChunkTag, kChunkTagSize) != 0 ||
+            headerSize != ChunkContainer::kChunkHeaderSize ||
             version > static_cast<uint32_t>(ChunkContainer::kVersion) || dataSize < 0 ||
             headerSize + dataSize > remaining)
             return false;
@@ -218,7 +220,8 @@ int32_t ChunkContainer::Read(const void* data, int32_t size)
         const uint32_t compressed = LoadU32LE(bytes + kCompressedOffset);
         const int64_t payloadSize = LoadI32LE(bytes + kPayloadSizeOffset);
         unpacked = LoadI32LE(bytes + kUnpackedSizeOffset);
-        accepted = headerSize >= kHeaderSize && payloadSize > 0 && headerSize + payloadSize <= size &&
+        // The payload fills the bytes after the header exactly.
+        accepted = headerSize == kHeaderSize && payloadSize > 0 && headerSize + payloadSize == size &&
                    version <= static_cast<uint32_t>(kVersion) && compressed <= 1 && unpacked > 0 &&
                    unpacked <= kMaxUnpackedSize && (compressed == 1 || payloadSize == unpacked);
         if (accepted)

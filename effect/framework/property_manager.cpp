@@ -308,7 +308,9 @@ bool CPropertyManager::ReadParameterChunk(const void* data, int32_t size)
 
     if (checkVersion_ && (version < minVersion_ || version > maxVersion_))
         return false;
-    if (headerSize < kChunkHeaderSize || compressed > 1 || storedSize <= 0 ||
+    // The entries follow the format's header; other bytes may follow the chunk, as they may
+    // come before it.
+    if (headerSize != kChunkHeaderSize || compressed > 1 || storedSize <= 0 ||
         kChunkHeaderSize + storedSize > available - start)
         return false;
     if (unpackedSize <= 0 || unpackedSize > kMaxUnpackedSize || entrySize < kChunkEntrySize || entryCount <= 0 ||

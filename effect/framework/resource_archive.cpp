@@ -37,8 +37,9 @@ constexpr int kCompressSlack = 12;
 // No deflate stream inflates to more than 1032 times its own length.
 constexpr int64_t kMaxInflateRatio = 1032;
 
-// Walks an entry sequence; every entry must lie wholly inside it and the entries must fill it.
-// Calls add(header, dataSize) per entry; false at the first inconsistency.
+// Walks an entry sequence; every entry must have the format's header size, lie wholly inside
+// the sequence, and the entries must fill it. Calls add(header, dataSize) per entry; false at
+// the first inconsistency.
 template <typename Add> bool WalkEntries(const uint8_t* bytes, int64_t size, Add add)
 {
     int64_t at = 0;
@@ -52,7 +53,7 @@ template <typename Add> bool WalkEntries(const uint8_t* bytes, int64_t size, Add
         const uint32_t version = LoadU32LE(entry + kEntryVersionOffset);
         const int64_t dataSize = LoadI32LE(entry + kEntryDataSizeOffset);
         if (std::memcmp(entry, kEntryTag, kEntryTagSize) != 0 ||
-            headerSize < ResourceArchive::kEntryHeaderSize ||
+            headerSize != ResourceArchive::kEntryHeaderSize ||
             version > static_cast<uint32_t>(ResourceArchive::kVersion) || dataSize < 0 ||
             headerSize + dataSize > remaining)
             return false;
@@ -180,7 +181,8 @@ int32_t ResourceArchive::Read(const void* data, int32_t size)
         const uint32_t compressed = LoadU32LE(bytes + kCompressedOffset);
         const int64_t payloadSize = LoadI32LE(bytes + kPayloadSizeOffset);
         const int64_t unpacked = LoadI32LE(bytes + kUnpackedSizeOffset);
-        accepted = headerSize >= kHeaderSize && payloadSize >= 0 && headerSize + payloadSize <= size &&
+        // The payload fills the bytes after the header exactly.
+        accepted = headerSize == kHeaderSize && payloadSize >= 0 && headerSize + payloadSize == size &&
                    version <= static_cast<uint32_t>(kVersion) && unpacked >= 0 &&
                    unpacked <= kMaxUnpackedSize &&
                    ((compressed == 0 && payloadSize == unpacked) ||

@@ -253,6 +253,51 @@ TEST(ChunkContainer, DamagedChunkSequencesAreRefusedWhole)
     }
 }
 
+TEST(ChunkContainer, SizesThatDisagreeWithTheBytesOrTheFormatAreRefused)
+{
+    // Stored, so the payload can be changed without breaking a zlib stream.
+    ChunkContainer writer;
+    writer.DisableCompression();
+    writer.AddChunk("Data", "payload", 7);
+    const Bytes good = Built(writer);
+
+    // Each case is consistent in itself but for one size: a reader that follows the field
+    // would find the chunk's data at other bytes than the format puts it.
+    Bytes longHeader = good;
+    longHeader.insert(longHeader.begin() + 44, 4, 0);
+    StoreI32LE(&longHeader[24], 48);
+    Bytes trailing = good;
+    trailing.push_back(0);
+    Bytes payload(good.begin() + 44, good.end());
+    UnscramblePayload(payload.data(), payload.size());
+    payload.insert(payload.begin() + 40, 4, 0);
+    StoreI32LE(&payload[28], 44);
+    ScramblePayload(payload.data(), payload.size());
+    Bytes longChunkHeader(good.begin(), good.begin() + 44);
+    StoreI32LE(&longChunkHeader[36], static_cast<int32_t>(payload.size()));
+    StoreI32LE(&longChunkHeader[40], static_cast<int32_t>(payload.size()));
+    longChunkHeader.insert(longChunkHeader.end(), payload.begin(), payload.end());
+
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"a container header of 48 bytes", longHeader},
+        {"a byte after the payload", trailing},
+        {"a chunk header of 44 bytes", longChunkHeader},
+    };
+    ChunkContainer reader;
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(0, reader.Read(good.data(), static_cast<int32_t>(good.size())));
+        const Bytes before = c.bytes;
+        EXPECT_EQ(2, reader.Read(c.bytes.data(), static_cast<int32_t>(c.bytes.size()))) << c.what;
+        EXPECT_EQ(before, c.bytes) << c.what;
+        EXPECT_EQ(0, reader.GetEntryCount()) << c.what;
+    }
+}
+
 TEST(ChunkContainer, NamesOfTwentyCharactersHaveNoTerminatorAndStillMatch)
 {
     ChunkContainer writer;
