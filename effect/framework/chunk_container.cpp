@@ -260,6 +260,7 @@ int32_t ChunkContainer::Read(const void* data, int32_t size)
             WalkChunks(chunks.get(), unpacked, [&](const uint8_t* chunk, int32_t dataSize) {
                 ChunkDirectoryEntry& entry = directory[filled++];
                 std::memcpy(entry.name, chunk + kChunkNameOffset, kNameSize);
+                entry.name[kNameSize] = '\0';
                 entry.size = dataSize;
                 entry.data = chunk + kChunkHeaderSize;
             });

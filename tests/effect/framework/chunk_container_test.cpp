@@ -298,7 +298,7 @@ TEST(ChunkContainer, SizesThatDisagreeWithTheBytesOrTheFormatAreRefused)
     }
 }
 
-TEST(ChunkContainer, NamesOfTwentyCharactersHaveNoTerminatorAndStillMatch)
+TEST(ChunkContainer, NamesOfTwentyCharactersAreStoredWithoutTerminatorAndStillMatch)
 {
     ChunkContainer writer;
     writer.AddChunk("ABCDEFGHIJKLMNOPQRST", "1", 1);
@@ -308,7 +308,13 @@ TEST(ChunkContainer, NamesOfTwentyCharactersHaveNoTerminatorAndStillMatch)
     ASSERT_EQ(0, reader.Read(built.data(), static_cast<int32_t>(built.size())));
     EXPECT_EQ("1", ChunkText(reader, "ABCDEFGHIJKLMNOPQRST"));
     EXPECT_EQ("<none>", ChunkText(reader, "ABCDEFGHIJKLMNOPQRS"));
-    EXPECT_EQ(0, std::memcmp(reader.GetEntry(1)->name, "ABCDEFGHIJKLMNOPQRST", 20));
+    // The directory's name is a text that ends inside its own field, whatever the chunk held.
+    for (int32_t i = 0; i < reader.GetEntryCount(); ++i)
+    {
+        const ChunkDirectoryEntry* entry = reader.GetEntry(i);
+        ASSERT_NE(nullptr, std::memchr(entry->name, '\0', sizeof entry->name)) << i;
+        EXPECT_STREQ("ABCDEFGHIJKLMNOPQRST", entry->name) << i;
+    }
 }
 
 TEST(ChunkContainer, PresetNameTravelsAsItsOwnChunk)
