@@ -135,12 +135,10 @@ void CPresetInterface::AddFile(const std::string& directory, const std::string& 
                                const std::string& category)
 {
     // x.fxp is a preset; x.fxp.bak, x.FXP and the temporary files of a write are not.
-    const std::string extension = GetExtension();
-    const size_t at = fileName.find(extension);
-    if (at == std::string::npos || at + extension.size() != fileName.size() ||
-        fileName.find('/') != std::string::npos)
+    if (!HasExtension(fileName.c_str(), GetExtension()) || fileName.find('/') != std::string::npos)
         return;
-    entries_.push_back(PresetEntry{directory + fileName, fileName.substr(0, at), category});
+    const size_t nameLength = fileName.size() - std::strlen(GetExtension());
+    entries_.push_back(PresetEntry{directory + fileName, fileName.substr(0, nameLength), category});
 }
 
 int32_t CPresetInterface::IndexOfPath(const std::string& path) const
