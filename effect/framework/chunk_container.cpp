@@ -1,8 +1,8 @@
 #include "effect/framework/chunk_container.h"
 
-#include "effect/framework/bounded_copy.h"
 #include "effect/framework/packed_payload.h"
 #include "effect/framework/payload_scramble.h"
+#include "os/bounded_copy.h"
 
 #include <cstring>
 #include <memory>
@@ -76,7 +76,7 @@ void ChunkContainer::SetPresetName(const char* name)
 
 void ChunkContainer::GetPresetName(char* out, size_t size) const
 {
-    CopyBounded(out, size, presetName_);
+    os::CopyBounded(out, size, presetName_);
 }
 
 bool ChunkContainer::AddChunk(const char* name, const void* data, int32_t size)

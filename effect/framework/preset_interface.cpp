@@ -7,6 +7,7 @@
 #include "effect/platform/path_functions.h"
 #include "effect/platform/scanners.h"
 #include "effect/platform/service_functions.h"
+#include "os/bounded_copy.h"
 #include "os/files.h"
 
 #include <algorithm>
@@ -158,13 +159,8 @@ const PresetEntry* CPresetInterface::GetEntry(int32_t i) const
 
 void CPresetInterface::GetPresetName(int32_t i, char* out, size_t size) const
 {
-    if (out == nullptr || size == 0)
-        return;
     const PresetEntry* entry = GetEntry(i);
-    const size_t length = entry != nullptr ? std::min(entry->name.size(), size - 1) : 0;
-    if (length > 0)
-        std::memcpy(out, entry->name.data(), length);
-    out[length] = '\0';
+    os::CopyBounded(out, size, entry != nullptr ? entry->name.c_str() : nullptr);
 }
 
 bool CPresetInterface::HasPreset(const char* name) const
