@@ -32,13 +32,28 @@
 // checked against the mapped size before it is used, and a channel that fails is treated like
 // a missing one.
 //
-// Threads and lifetime: the mapping and the count of connected links are shared by every link
-// of the module and are not locked; all links are used from one thread (the audio thread of
-// the product that owns them). The transmitter writes from its own thread or process with no
-// hand-over; a link reads whatever frames the ring holds. The mapping lives while a link is
-// connected; the last link to leave releases it. open() and connect() make system calls (they
-// look the name up every time); read() makes none.
+// Threads and lifetime: read() runs on the audio thread; open(), connect() and disconnect()
+// (the control calls) may run meanwhile on another thread, such as the user interface's or the
+// host's. One module-wide mutex serializes the control calls of all links; read() never takes
+// it, nor makes a system call. The mapping and the count of connected links are shared by
+// every link of the module; the mapping lives while a link is connected, and the last link to
+// leave releases it. A link must not be destroyed while its read() runs.
+//
+// Hand-over of the mapping: the control calls publish the mapping in use through an atomic
+// pointer. read() adds itself to a module-wide count of reads in flight, then loads that
+// pointer, reads, and takes itself off the count. A mapping that is released or replaced is
+// only unpublished (retired): a control call unmaps the retired mappings once it sees no read
+// in flight, since a read that starts later finds only what is published; until then they stay
+// mapped (at the latest until the module goes away). A few retired mappings are kept; when
+// there is no room for another, the control call waits for the reads in flight to end.
+// The read position and the frames-read counter are atomics: a connect() that moves the read
+// position while a read() runs wins over it.
+//
+// The transmitter writes from its own thread or process with no hand-over; a link reads
+// whatever frames the ring holds. open() and connect() look the name up every time.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace Tovrik
@@ -88,18 +103,21 @@ public:
     // the lock keeps (measured as transmitter clock - readerClock). A missing, closing or
     // malformed channel leaves the link not connected.
     void connect(int32_t readerClock);
-    // Copies count frames from the ring; writes nothing when there is no usable channel.
+    // Copies count frames from the ring, each sample that is not a normal number (NaN,
+    // infinity, subnormal) as 0; writes nothing when there is no usable channel.
     void read(float* left, float* right, int32_t count);
     // Leaves the channel (clearSource also forgets the record, so read() stops); the last
     // connected link to leave releases the mapping.
     void disconnect(bool clearSource = false);
 
-    bool isConnected() const { return connected_; }
-    int32_t readPosition() const { return readPosition_; }
-    uint32_t lastError() const { return lastError_; }
-    int64_t lockedOffset() const { return lockedOffset_; }
-    bool isLocked() const { return locked_; }
-    int32_t framesRead() const { return framesRead_; }
+    // May be asked on any thread.
+    bool isConnected() const { return connected_.load(); }
+    int32_t readPosition() const { return readPosition_.load(); }
+    int32_t framesRead() const { return framesRead_.load(); }
+    // Take the control calls' mutex: not for the audio thread.
+    uint32_t lastError() const;
+    int64_t lockedOffset() const;
+    bool isLocked() const;
 
     // Module-wide state.
     static int32_t connections();
@@ -109,22 +127,27 @@ public:
     static bool setChannelName(const char* name);
 
 private:
+    // The control calls, with the mutex held.
+    bool openLocked();
+    void disconnectLocked(bool clearSource);
     // Feeds one measurement of the transmitter's lead into the delay lock.
     void lockDelay(int64_t measurement);
     void leave();
+    void copyFrames(const uint8_t* view, size_t size, float* left, float* right, int32_t count);
 
-    bool connected_ = false;
-    int32_t readPosition_ = 0;
+    // The atomics are shared with read(); the other fields belong to the control calls.
+    std::atomic<bool> connected_{false};
+    std::atomic<int32_t> readPosition_{0};
     uint32_t lastError_ = 0;
     // Byte offset of the transmitter record within the mapping; 0 when there is none.
-    uint32_t source_ = 0;
+    std::atomic<uint32_t> source_{0};
     // 64-bit so that clocks of another process cannot overflow the measurement.
     int64_t lockedOffset_ = 0;
     int64_t lastOffset_ = 0;
     int32_t stableCount_ = 0;
     int32_t changeCount_ = 0;
     bool locked_ = false;
-    int32_t framesRead_ = 0;
+    std::atomic<int32_t> framesRead_{0};
 };
 
 } // namespace Tovrik

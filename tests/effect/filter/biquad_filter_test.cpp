@@ -187,6 +187,26 @@ TEST(BiquadFilter, EverySettingAtEveryHostRateIsFinite)
                         }
 }
 
+// Where the 20 kHz limit lies at or above Nyquist, a peak asked for there is designed just
+// below Nyquist: new coefficients, the same as for 0.49 of the rate, not the ones it had.
+TEST(BiquadFilter, PeaksAboveTheLimitAreDesignedJustBelowNyquist)
+{
+    for (double fs : {22050.0, 32000.0, 40000.0})
+    {
+        const BiquadFilter earlier = Peak(fs, 1000.0, 1.0, 12.0);
+        BiquadFilter asked = earlier;
+        asked.frequency = 20000.0f;
+        asked.update();
+        const BiquadFilter limit = Peak(fs, 0.49 * fs, 1.0, 12.0);
+        EXPECT_NE(earlier.a1, asked.a1) << fs;
+        EXPECT_EQ(limit.b0, asked.b0) << fs;
+        EXPECT_EQ(limit.b1, asked.b1) << fs;
+        EXPECT_EQ(limit.b2, asked.b2) << fs;
+        EXPECT_EQ(limit.a1, asked.a1) << fs;
+        EXPECT_EQ(limit.a2, asked.a2) << fs;
+    }
+}
+
 TEST(BiquadFilter, UnusableSettingsKeepTheLastCoefficients)
 {
     BiquadFilter b = Peak(44100.0, 1000.0, 1.0, 6.0);

@@ -1,12 +1,16 @@
 #include "effect/platform/transmitter_link.h"
 
 #include "os/shared_memory.h"
+#include "tests/effect/platform/transmitter_channel.h"
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -17,69 +21,9 @@ namespace
 {
 
 using namespace Tovrik;
-namespace TC = Tovrik::TransmitterChannel;
+using namespace transmitter_test;
 
 constexpr float kUntouched = -12345.0f;
-constexpr uint32_t kRecordOffset = 64;
-
-// Plays the transmitter: creates the channel object and writes its fields as a transmitter
-// built against the layout would.
-class Channel
-{
-public:
-    // An empty object is created but cannot be mapped.
-    bool Create(const std::string& name, uint64_t size)
-    {
-        return memory_.Create(name.c_str(), size) && (size == 0 || memory_.Map());
-    }
-    // A well-formed channel whose ring frame i holds (i, 1000 + i).
-    bool CreateValid(const std::string& name, int32_t ringFrames)
-    {
-        if (!Create(name, TC::ObjectBytes(kRecordOffset, static_cast<uint32_t>(ringFrames)))) return false;
-        WriteHeader(TC::kVersion, kRecordOffset);
-        SetRecord(TC::kRingFramesOffset, ringFrames);
-        for (int32_t i = 0; i < ringFrames; ++i)
-            SetFrame(i, static_cast<float>(i), static_cast<float>(1000 + i));
-        return true;
-    }
-
-    void WriteHeader(uint32_t version, uint32_t recordOffset, const char* tag = "KTRX")
-    {
-        std::memcpy(Bytes() + TC::kTagOffset, tag, 4);
-        Store(TC::kVersionOffset, version);
-        Store(TC::kRecordOffsetOffset, recordOffset);
-    }
-    void SetRecord(uint32_t field, int32_t value)
-    {
-        Store(kRecordOffset + field, static_cast<uint32_t>(value));
-    }
-    void SetClosing(bool closing)
-    {
-        __atomic_store_n(Bytes() + kRecordOffset + TC::kClosingOffset, uint8_t{closing}, __ATOMIC_RELEASE);
-    }
-    void SetFrame(int32_t index, float left, float right)
-    {
-        const float frame[2] = {left, right};
-        std::memcpy(Bytes() + kRecordOffset + TC::kRingOffset +
-                        TC::kFrameBytes * static_cast<uint32_t>(index),
-                    frame, sizeof(frame));
-    }
-    void Store(size_t offset, uint32_t value)
-    {
-        __atomic_store_n(reinterpret_cast<uint32_t*>(Bytes() + offset), value, __ATOMIC_RELEASE);
-    }
-    size_t Size() const { return memory_.ViewSize(); }
-
-private:
-    uint8_t* Bytes() { return static_cast<uint8_t*>(memory_.View()); }
-    os::SharedMemory memory_;
-};
-
-std::string MakeWin32Name()
-{
-    static int counter = 0;
-    return "Local\\KestruneTransmitterTest-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-}
 
 class TransmitterLinkTest : public ::testing::Test
 {
@@ -95,11 +39,7 @@ protected:
     void Rename()
     {
         if (!name_.empty()) shm_unlink(name_.c_str());
-        const std::string win32Name = MakeWin32Name();
-        ASSERT_TRUE(TransmitterLink::setChannelName(win32Name.c_str()));
-        char name[256];
-        ASSERT_TRUE(os::UserSharedMemoryName(win32Name.c_str(), name, sizeof(name)));
-        name_ = name;
+        ASSERT_TRUE(UseNewChannelName(&name_));
     }
 
     // Reads count frames into fresh buffers that start out untouched.
@@ -257,6 +197,55 @@ TEST_F(TransmitterLinkTest, ReadWrapsAtTheRingEnd)
         EXPECT_EQ(expected[i] + 1000, right[i]);
     EXPECT_EQ(4, link.readPosition());
     EXPECT_EQ(10, link.framesRead());
+}
+
+TEST_F(TransmitterLinkTest, ReadsUnusableSamplesAsSilence)
+{
+    using Limits = std::numeric_limits<float>;
+    struct SampleCase
+    {
+        const char* what;
+        float written;
+        float read;
+    };
+    // The writer is another process: its ring may hold any bit pattern.
+    const std::vector<SampleCase> cases = {
+        {"quiet NaN", Limits::quiet_NaN(), 0.0f},
+        {"negative NaN", -Limits::quiet_NaN(), 0.0f},
+        {"signalling NaN", Limits::signaling_NaN(), 0.0f},
+        {"infinity", Limits::infinity(), 0.0f},
+        {"negative infinity", -Limits::infinity(), 0.0f},
+        {"smallest subnormal", Limits::denorm_min(), 0.0f},
+        {"largest subnormal", std::nextafter(FLT_MIN, 0.0f), 0.0f},
+        {"negative subnormal", -Limits::denorm_min(), 0.0f},
+        {"smallest normal", FLT_MIN, FLT_MIN},
+        {"negative smallest normal", -FLT_MIN, -FLT_MIN},
+        {"largest finite", FLT_MAX, FLT_MAX},
+        {"negative largest finite", -FLT_MAX, -FLT_MAX},
+        {"zero", 0.0f, 0.0f},
+        {"ordinary sample", -0.5f, -0.5f},
+    };
+    const int32_t n = static_cast<int32_t>(cases.size());
+    Channel channel;
+    ASSERT_TRUE(channel.CreateValid(name_, n));
+    // Each channel gets every case, in opposite orders, so neither hides the other.
+    for (int32_t i = 0; i < n; ++i)
+        channel.SetFrame(i, cases[static_cast<size_t>(i)].written,
+                         cases[static_cast<size_t>(n - 1 - i)].written);
+    TransmitterLink link;
+    link.connect(0);
+    ASSERT_TRUE(link.isConnected());
+
+    std::vector<float> left, right;
+    Read(link, n, left, right);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const SampleCase& onLeft = cases[static_cast<size_t>(i)];
+        const SampleCase& onRight = cases[static_cast<size_t>(n - 1 - i)];
+        EXPECT_EQ(onLeft.read, left[static_cast<size_t>(i)]) << onLeft.what << " on the left";
+        EXPECT_EQ(onRight.read, right[static_cast<size_t>(i)]) << onRight.what << " on the right";
+    }
+    link.disconnect();
 }
 
 struct PositionCase
