@@ -47,6 +47,14 @@ inline uint64_t LoadU64LE(const uint8_t* at)
     return static_cast<uint64_t>(LoadU32LE(at)) | static_cast<uint64_t>(LoadU32LE(at + 4)) << 32;
 }
 
+// A signed 24-bit number, as 24-bit PCM samples are stored.
+inline int32_t LoadI24LE(const uint8_t* at)
+{
+    const uint32_t bits =
+        static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16;
+    return static_cast<int32_t>(bits ^ 0x800000u) - 0x800000;
+}
+
 inline void StoreI32LE(uint8_t* at, int32_t v)
 {
     StoreU32LE(at, static_cast<uint32_t>(v));

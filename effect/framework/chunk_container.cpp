@@ -1,13 +1,12 @@
 #include "effect/framework/chunk_container.h"
 
-#include "effect/framework/bounded_copy.h"
+#include "effect/framework/packed_payload.h"
 #include "effect/framework/payload_scramble.h"
-#include "os/byte_order.h"
+#include "os/bounded_copy.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
-#include <zlib.h>
 
 namespace Tovrik
 {
@@ -15,26 +14,14 @@ namespace Tovrik
 namespace
 {
 
-using os::LoadI32LE;
-using os::LoadU32LE;
-using os::StoreI32LE;
-
-// Container header fields.
+// Container header fields: the tag, then the packed payload's fields.
 constexpr int kTagOffset = 0;
-constexpr int kHeaderSizeOffset = 24;
-constexpr int kVersionOffset = 28;
-constexpr int kCompressedOffset = 32;
-constexpr int kPayloadSizeOffset = 36;
-constexpr int kUnpackedSizeOffset = 40;
-// Chunk header fields.
-constexpr int kChunkTagSize = 5;
-constexpr int kChunkNameOffset = 5;
-constexpr int kChunkHeaderSizeOffset = 28;
-constexpr int kChunkVersionOffset = 32;
-constexpr int kChunkDataSizeOffset = 36;
-constexpr char kChunkTag[kChunkTagSize] = {'T', 'C', 'n', 'k', '\0'};
-// Room that zlib may need beyond the input, as the build has always reserved it.
-constexpr int kCompressSlack = 12;
+constexpr int kPackedFieldsOffset = 24;
+static_assert(kPackedFieldsOffset + PackedHeader::kFieldsSize == ChunkContainer::kHeaderSize,
+              "header fields");
+// The fields follow the name and three reserved bytes.
+constexpr PackedRecordFormat kChunkFormat = {"TCnk", ChunkContainer::kNameSize, 28,
+                                             ChunkContainer::kChunkHeaderSize, ChunkContainer::kVersion};
 const char kPresetNameChunk[] = "PresetName";
 
 void CopyPadded(char* field, size_t fieldSize, const char* text)
@@ -42,30 +29,6 @@ void CopyPadded(char* field, size_t fieldSize, const char* text)
     std::memset(field, 0, fieldSize);
     if (text != nullptr)
         std::memcpy(field, text, strnlen(text, fieldSize));
-}
-
-// Walks a chunk sequence; every chunk must lie wholly inside it and the chunks must fill it.
-// Calls add(header, dataSize) per chunk; false at the first inconsistency.
-template <typename Add> bool WalkChunks(const uint8_t* bytes, int64_t size, Add add)
-{
-    int64_t at = 0;
-    while (at < size)
-    {
-        const int64_t remaining = size - at;
-        if (remaining < ChunkContainer::kChunkHeaderSize)
-            return false;
-        const uint8_t* chunk = bytes + at;
-        const int64_t headerSize = LoadI32LE(chunk + kChunkHeaderSizeOffset);
-        const uint32_t version = LoadU32LE(chunk + kChunkVersionOffset);
-        const int64_t dataSize = LoadI32LE(chunk + kChunkDataSizeOffset);
-        if (std::memcmp(chunk, kChunkTag, kChunkTagSize) != 0 || headerSize < ChunkContainer::kChunkHeaderSize ||
-            version > static_cast<uint32_t>(ChunkContainer::kVersion) || dataSize < 0 ||
-            headerSize + dataSize > remaining)
-            return false;
-        add(chunk, static_cast<int32_t>(dataSize));
-        at += headerSize + dataSize;
-    }
-    return true;
 }
 
 } // namespace
@@ -113,7 +76,7 @@ void ChunkContainer::SetPresetName(const char* name)
 
 void ChunkContainer::GetPresetName(char* out, size_t size) const
 {
-    CopyBounded(out, size, presetName_);
+    os::CopyBounded(out, size, presetName_);
 }
 
 bool ChunkContainer::AddChunk(const char* name, const void* data, int32_t size)
@@ -129,12 +92,7 @@ bool ChunkContainer::AddChunk(const char* name, const void* data, int32_t size)
     if (dataSize_ > 0)
         std::memcpy(buffer, data_, static_cast<size_t>(dataSize_));
     uint8_t* chunk = buffer + dataSize_;
-    std::memset(chunk, 0, kChunkHeaderSize);
-    std::memcpy(chunk, kChunkTag, kChunkTagSize);
-    CopyPadded(reinterpret_cast<char*>(chunk + kChunkNameOffset), kNameSize, name);
-    StoreI32LE(chunk + kChunkHeaderSizeOffset, kChunkHeaderSize);
-    StoreI32LE(chunk + kChunkVersionOffset, kVersion);
-    StoreI32LE(chunk + kChunkDataSizeOffset, size);
+    StoreRecordHeader(chunk, kChunkFormat, name, size);
     if (size > 0)
         std::memcpy(chunk + kChunkHeaderSize, data, static_cast<size_t>(size));
     delete[] data_;
@@ -149,36 +107,26 @@ int32_t ChunkContainer::Build(void** out)
         *out = nullptr;
     if (dataSize_ <= 0)
         return 0;
+    // The name chunk goes into this build only: the chunks added stay as they were, so every
+    // build of the same state gives the same container with one name in it.
+    const int32_t addedSize = dataSize_;
     if (presetName_[0] != '\0')
         AddChunk(kPresetNameChunk, presetName_, static_cast<int32_t>(std::strlen(presetName_)) + 1);
 
     const size_t unpacked = static_cast<size_t>(dataSize_);
-    uint8_t* container = new (std::nothrow) uint8_t[kHeaderSize + unpacked + kCompressSlack]();
+    dataSize_ = addedSize;
+    uint8_t* container = new (std::nothrow) uint8_t[kHeaderSize + unpacked + kPackSlack]();
     if (container == nullptr)
         return 0;
     uint8_t* payload = container + kHeaderSize;
-    size_t payloadSize = unpacked;
     bool compressed = false;
-    if (compress_)
-    {
-        uLongf packedSize = static_cast<uLongf>(unpacked + kCompressSlack);
-        // Incompressible chunks may not fit the limit: they are then stored as they are.
-        if (compress2(payload, &packedSize, data_, static_cast<uLong>(unpacked), 9) == Z_OK)
-        {
-            compressed = true;
-            payloadSize = packedSize;
-        }
-    }
-    if (!compressed)
-        std::memcpy(payload, data_, unpacked);
+    const size_t payloadSize = PackPayload(data_, unpacked, compress_, payload, &compressed);
     ScramblePayload(payload, payloadSize);
 
     std::memcpy(container + kTagOffset, tag_, kTagSize);
-    StoreI32LE(container + kHeaderSizeOffset, kHeaderSize);
-    StoreI32LE(container + kVersionOffset, kVersion);
-    StoreI32LE(container + kCompressedOffset, compressed ? 1 : 0);
-    StoreI32LE(container + kPayloadSizeOffset, static_cast<int32_t>(payloadSize));
-    StoreI32LE(container + kUnpackedSizeOffset, dataSize_);
+    PackedHeader{kHeaderSize, kVersion, compressed ? 1u : 0u, static_cast<int32_t>(payloadSize),
+                 static_cast<int32_t>(unpacked)}
+        .Store(container + kPackedFieldsOffset);
 
     delete[] built_;
     built_ = container;
@@ -209,39 +157,28 @@ int32_t ChunkContainer::Read(const void* data, int32_t size)
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (bytes != nullptr && size >= kHeaderSize && std::memcmp(bytes + kTagOffset, tag_, kTagSize) == 0)
     {
-        const int64_t headerSize = LoadI32LE(bytes + kHeaderSizeOffset);
-        const uint32_t version = LoadU32LE(bytes + kVersionOffset);
-        const uint32_t compressed = LoadU32LE(bytes + kCompressedOffset);
-        const int64_t payloadSize = LoadI32LE(bytes + kPayloadSizeOffset);
-        unpacked = LoadI32LE(bytes + kUnpackedSizeOffset);
-        accepted = headerSize >= kHeaderSize && payloadSize > 0 && headerSize + payloadSize <= size &&
-                   version <= static_cast<uint32_t>(kVersion) && compressed <= 1 && unpacked > 0 &&
-                   unpacked <= kMaxUnpackedSize && (compressed == 1 || payloadSize == unpacked);
+        const PackedHeader header = PackedHeader::Load(bytes + kPackedFieldsOffset);
+        unpacked = header.unpackedSize;
+        // The payload fills the bytes after the header exactly.
+        accepted = header.Fits(kHeaderSize, kMaxUnpackedSize) && header.End() == size &&
+                   header.version <= static_cast<uint32_t>(kVersion) && unpacked > 0;
         if (accepted)
         {
-            std::unique_ptr<uint8_t[]> payload(new (std::nothrow) uint8_t[static_cast<size_t>(payloadSize)]);
-            accepted = payload != nullptr;
+            const size_t payloadSize = static_cast<size_t>(header.payloadSize);
+            std::unique_ptr<uint8_t[]> payload(new (std::nothrow) uint8_t[payloadSize]);
+            chunks.reset(new (std::nothrow) uint8_t[static_cast<size_t>(unpacked)]);
+            accepted = payload != nullptr && chunks != nullptr;
             if (accepted)
             {
-                std::memcpy(payload.get(), bytes + headerSize, static_cast<size_t>(payloadSize));
-                UnscramblePayload(payload.get(), static_cast<size_t>(payloadSize));
-                if (compressed == 0)
-                {
-                    chunks = std::move(payload);
-                }
-                else
-                {
-                    chunks.reset(new (std::nothrow) uint8_t[static_cast<size_t>(unpacked)]);
-                    uLongf obtained = static_cast<uLongf>(unpacked);
-                    accepted = chunks != nullptr &&
-                               uncompress(chunks.get(), &obtained, payload.get(), static_cast<uLong>(payloadSize)) ==
-                                   Z_OK &&
-                               static_cast<int64_t>(obtained) == unpacked;
-                }
+                std::memcpy(payload.get(), bytes + kHeaderSize, payloadSize);
+                UnscramblePayload(payload.get(), payloadSize);
+                accepted = UnpackPayload(payload.get(), payloadSize, header.compressed == 1, chunks.get(),
+                                         static_cast<size_t>(unpacked));
             }
         }
         if (accepted)
-            accepted = WalkChunks(chunks.get(), unpacked, [&count](const uint8_t*, int32_t) { ++count; });
+            accepted = WalkRecords(chunks.get(), unpacked, kChunkFormat,
+                                   [&count](const uint8_t*, int32_t) { ++count; });
         if (accepted)
         {
             directory.reset(new (std::nothrow) ChunkDirectoryEntry[static_cast<size_t>(count)]);
@@ -250,12 +187,15 @@ int32_t ChunkContainer::Read(const void* data, int32_t size)
         if (accepted)
         {
             int32_t filled = 0;
-            WalkChunks(chunks.get(), unpacked, [&](const uint8_t* chunk, int32_t dataSize) {
-                ChunkDirectoryEntry& entry = directory[filled++];
-                std::memcpy(entry.name, chunk + kChunkNameOffset, kNameSize);
-                entry.size = dataSize;
-                entry.data = chunk + kChunkHeaderSize;
-            });
+            WalkRecords(chunks.get(), unpacked, kChunkFormat,
+                        [&](const uint8_t* chunk, int32_t dataSize)
+                        {
+                            ChunkDirectoryEntry& entry = directory[filled++];
+                            std::memcpy(entry.name, chunk + PackedRecordFormat::kNameOffset, kNameSize);
+                            entry.name[kNameSize] = '\0';
+                            entry.size = dataSize;
+                            entry.data = chunk + kChunkHeaderSize;
+                        });
         }
     }
 

@@ -29,9 +29,13 @@ public:
     virtual void putData(const void* data, int32_t size) = 0;
 };
 
+// The name field of a stored chunk; a name that fills it has no terminator.
+constexpr int32_t kChunkNameSize = 20;
+
+// A chunk as a read found it; its name always has a terminator here, so it can be used as a text.
 struct ChunkDirectoryEntry
 {
-    char name[20];
+    char name[kChunkNameSize + 1];
     int32_t size;
     const uint8_t* data;
 };
@@ -43,7 +47,7 @@ public:
     static constexpr int32_t kChunkHeaderSize = 40;
     static constexpr int32_t kVersion = 0x1000;
     static constexpr int32_t kTagSize = 20;
-    static constexpr int32_t kNameSize = 20;
+    static constexpr int32_t kNameSize = kChunkNameSize;
     static constexpr int32_t kPresetNameLength = 40;
     // Largest chunk sequence written or read; a state is a few kilobytes.
     static constexpr int64_t kMaxUnpackedSize = 8 << 20;
@@ -69,7 +73,9 @@ public:
     // Appends a chunk with a copy of the data; false (nothing added) for null data, a negative
     // size or a sequence that would grow beyond kMaxUnpackedSize.
     bool AddChunk(const char* name, const void* data, int32_t size);
-    // Returns the container's size and sets out to it (0 and null when no chunk was added).
+    // Returns the container's size and sets out to it (0 and null when no chunk was added). A
+    // preset name that is set goes in last as a "PresetName" chunk; it is not added to the
+    // chunks, so building again without a change gives the same container.
     int32_t Build(void** out);
     int32_t Build(ChunkWriter* writer);
 

@@ -1,7 +1,7 @@
 #include "effect/framework/file_format.h"
 
+#include "effect/framework/file_names.h"
 #include "effect/platform/path_functions.h"
-#include "effect/platform/text_functions.h"
 #include "os/byte_order.h"
 #include "os/files.h"
 
@@ -225,7 +225,7 @@ bool CBruskoPresetFormat::write(const char* path, const void* data, int32_t size
     if (!Encode(data, size, file))
         return false;
     std::string target(path);
-    if (!ContainsText(path, getExtension()))
+    if (!HasExtension(path, getExtension()))
         target += getExtension();
     return WriteFile(target.c_str(), file);
 }

@@ -79,7 +79,7 @@ public:
     static constexpr int32_t kHeaderSize = 16;
 
     bool read(const char* path, std::vector<uint8_t>& data) override;
-    // The extension is appended to a path that does not already contain it.
+    // The extension is appended to a path that does not already end in it.
     bool write(const char* path, const void* data, int32_t size) override;
     const char* getExtension() const override;
 

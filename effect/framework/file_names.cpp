@@ -19,4 +19,14 @@ bool IsSafeFileName(const char* name)
     return true;
 }
 
+bool HasExtension(const char* name, const char* extension)
+{
+    if (name == nullptr || extension == nullptr)
+        return false;
+    const size_t nameLength = std::strlen(name);
+    const size_t extensionLength = std::strlen(extension);
+    return nameLength >= extensionLength &&
+           std::memcmp(name + nameLength - extensionLength, extension, extensionLength) == 0;
+}
+
 } // namespace Tovrik

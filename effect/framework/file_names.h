@@ -9,4 +9,8 @@ namespace Tovrik
 // paths), and without '/', '\' or control characters.
 bool IsSafeFileName(const char* name);
 
+// True when name ends in extension, byte for byte (case counts): "a.fxp" has ".fxp", while
+// "a.fxp.txt" and "a.FXP" do not. False for a null name or extension.
+bool HasExtension(const char* name, const char* extension);
+
 } // namespace Tovrik

@@ -1,7 +1,7 @@
 #include "effect/framework/parameter.h"
 
-#include "effect/framework/bounded_copy.h"
 #include "effect/framework/parameter_change_listener.h"
+#include "os/bounded_copy.h"
 
 #include <cstring>
 #include <new>
@@ -197,7 +197,7 @@ bool SetCustomText(CParameter* parameter, const char* text)
 
 void GetCustomText(const CParameter* parameter, char* out, size_t size)
 {
-    CopyBounded(out, size, parameter->customText);
+    os::CopyBounded(out, size, parameter->customText);
 }
 
 namespace

@@ -7,6 +7,7 @@
 #include "effect/platform/path_functions.h"
 #include "effect/platform/scanners.h"
 #include "effect/platform/service_functions.h"
+#include "os/bounded_copy.h"
 #include "os/files.h"
 
 #include <algorithm>
@@ -135,12 +136,10 @@ void CPresetInterface::AddFile(const std::string& directory, const std::string& 
                                const std::string& category)
 {
     // x.fxp is a preset; x.fxp.bak, x.FXP and the temporary files of a write are not.
-    const std::string extension = GetExtension();
-    const size_t at = fileName.find(extension);
-    if (at == std::string::npos || at + extension.size() != fileName.size() ||
-        fileName.find('/') != std::string::npos)
+    if (!HasExtension(fileName.c_str(), GetExtension()) || fileName.find('/') != std::string::npos)
         return;
-    entries_.push_back(PresetEntry{directory + fileName, fileName.substr(0, at), category});
+    const size_t nameLength = fileName.size() - std::strlen(GetExtension());
+    entries_.push_back(PresetEntry{directory + fileName, fileName.substr(0, nameLength), category});
 }
 
 int32_t CPresetInterface::IndexOfPath(const std::string& path) const
@@ -160,13 +159,8 @@ const PresetEntry* CPresetInterface::GetEntry(int32_t i) const
 
 void CPresetInterface::GetPresetName(int32_t i, char* out, size_t size) const
 {
-    if (out == nullptr || size == 0)
-        return;
     const PresetEntry* entry = GetEntry(i);
-    const size_t length = entry != nullptr ? std::min(entry->name.size(), size - 1) : 0;
-    if (length > 0)
-        std::memcpy(out, entry->name.data(), length);
-    out[length] = '\0';
+    os::CopyBounded(out, size, entry != nullptr ? entry->name.c_str() : nullptr);
 }
 
 bool CPresetInterface::HasPreset(const char* name) const

@@ -1,11 +1,11 @@
 #include "effect/framework/property_manager.h"
 
+#include "effect/framework/packed_payload.h"
 #include "os/byte_order.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
-#include <zlib.h>
 
 namespace Tovrik
 {
@@ -15,26 +15,21 @@ namespace
 
 using os::LoadFloatLE;
 using os::LoadI32LE;
-using os::LoadU32LE;
 using os::StoreFloatLE;
 using os::StoreI32LE;
 
 constexpr int kKeyField = 52;
-// Header field offsets of the parameter chunk.
+// Header fields of the parameter chunk: the tag, the packed payload's fields, the entries' size
+// and count.
 constexpr int kTagOffset = 0;
-constexpr int kHeaderSizeOffset = 20;
-constexpr int kVersionOffset = 24;
-constexpr int kCompressedOffset = 28;
-constexpr int kStoredSizeOffset = 32;
-constexpr int kUnpackedSizeOffset = 36;
+constexpr int kPackedFieldsOffset = 20;
 constexpr int kEntrySizeOffset = 40;
 constexpr int kEntryCountOffset = 44;
+static_assert(kPackedFieldsOffset + PackedHeader::kFieldsSize == kEntrySizeOffset, "header fields");
 // Entry field offsets.
 constexpr int kValueOffset = 52;
 constexpr int kMinOffset = 56;
 constexpr int kMaxOffset = 60;
-// Room that zlib may need beyond the input, as the build has always reserved it.
-constexpr int kCompressSlack = 12;
 
 static_assert(kKeyField == kParameterKeyField, "the entry's key field is the parameter's key field");
 
@@ -243,29 +238,14 @@ int32_t CPropertyManager::BuildParameterChunk(void** out)
     }
 
     uint8_t* header = buffer.get();
-    uint8_t* payload = header + kChunkHeaderSize;
-    int32_t storedSize = entriesSize;
+    // Incompressible entries are stored as they are, which every reader takes as well.
     bool compressed = false;
-    if (compress_)
-    {
-        uLongf packedSize = static_cast<uLongf>(entriesSize) + kCompressSlack;
-        // Incompressible entries may not fit the limit: they are then stored as they are,
-        // which every reader takes as well.
-        if (compress2(payload, &packedSize, entries.get(), static_cast<uLong>(entriesSize), 9) == Z_OK)
-        {
-            compressed = true;
-            storedSize = static_cast<int32_t>(packedSize);
-        }
-    }
-    if (!compressed)
-        std::memcpy(payload, entries.get(), static_cast<size_t>(entriesSize));
+    const int32_t storedSize = static_cast<int32_t>(PackPayload(
+        entries.get(), static_cast<size_t>(entriesSize), compress_, header + kChunkHeaderSize, &compressed));
 
     std::memcpy(header + kTagOffset, name_, sizeof name_);
-    StoreI32LE(header + kHeaderSizeOffset, kChunkHeaderSize);
-    StoreI32LE(header + kVersionOffset, kChunkVersion);
-    StoreI32LE(header + kCompressedOffset, compressed ? 1 : 0);
-    StoreI32LE(header + kStoredSizeOffset, storedSize);
-    StoreI32LE(header + kUnpackedSizeOffset, entriesSize);
+    PackedHeader{kChunkHeaderSize, kChunkVersion, compressed ? 1u : 0u, storedSize, entriesSize}.Store(
+        header + kPackedFieldsOffset);
     StoreI32LE(header + kEntrySizeOffset, kChunkEntrySize);
     StoreI32LE(header + kEntryCountOffset, count);
 
@@ -298,40 +278,26 @@ bool CPropertyManager::ReadParameterChunk(const void* data, int32_t size)
         return false;
 
     const uint8_t* header = bytes + start;
-    const int64_t headerSize = LoadI32LE(header + kHeaderSizeOffset);
-    const int32_t version = LoadI32LE(header + kVersionOffset);
-    const uint32_t compressed = LoadU32LE(header + kCompressedOffset);
-    const int64_t storedSize = LoadI32LE(header + kStoredSizeOffset);
-    const int64_t unpackedSize = LoadI32LE(header + kUnpackedSizeOffset);
+    const PackedHeader packed = PackedHeader::Load(header + kPackedFieldsOffset);
+    const int32_t version = static_cast<int32_t>(packed.version);
+    const int64_t unpackedSize = packed.unpackedSize;
     const int64_t entrySize = LoadI32LE(header + kEntrySizeOffset);
     const int64_t entryCount = LoadI32LE(header + kEntryCountOffset);
 
     if (checkVersion_ && (version < minVersion_ || version > maxVersion_))
         return false;
-    if (headerSize < kChunkHeaderSize || compressed > 1 || storedSize <= 0 ||
-        kChunkHeaderSize + storedSize > available - start)
+    // The entries follow the format's header; other bytes may follow the chunk, as they may
+    // come before it.
+    if (!packed.Fits(kChunkHeaderSize, kMaxUnpackedSize) || packed.End() > available - start)
         return false;
-    if (unpackedSize <= 0 || unpackedSize > kMaxUnpackedSize || entrySize < kChunkEntrySize || entryCount <= 0 ||
+    if (unpackedSize <= 0 || entrySize < kChunkEntrySize || entryCount <= 0 ||
         entrySize * entryCount != unpackedSize)
         return false;
 
-    const uint8_t* payload = header + kChunkHeaderSize;
-    std::unique_ptr<uint8_t[]> entries(new (std::nothrow) uint8_t[static_cast<size_t>(unpackedSize) + kCompressSlack]());
-    if (!entries)
+    std::unique_ptr<uint8_t[]> entries(new (std::nothrow) uint8_t[static_cast<size_t>(unpackedSize)]);
+    if (!entries || !UnpackPayload(header + kChunkHeaderSize, static_cast<size_t>(packed.payloadSize),
+                                   packed.compressed == 1, entries.get(), static_cast<size_t>(unpackedSize)))
         return false;
-    if (compressed == 0)
-    {
-        if (storedSize != unpackedSize)
-            return false;
-        std::memcpy(entries.get(), payload, static_cast<size_t>(storedSize));
-    }
-    else
-    {
-        uLongf obtained = static_cast<uLongf>(unpackedSize);
-        if (uncompress(entries.get(), &obtained, payload, static_cast<uLong>(storedSize)) != Z_OK ||
-            static_cast<int64_t>(obtained) != unpackedSize)
-            return false;
-    }
 
     // Every entry is checked before any value is applied, so a refusal changes nothing.
     for (int64_t i = 0; i < entryCount; ++i)

@@ -1,7 +1,7 @@
 #include "effect/framework/resource_archive.h"
 
+#include "effect/framework/packed_payload.h"
 #include "effect/framework/payload_scramble.h"
-#include "os/byte_order.h"
 
 #include <cstring>
 #include <memory>
@@ -15,52 +15,13 @@ namespace Tovrik
 namespace
 {
 
-using os::LoadI32LE;
-using os::LoadU32LE;
-using os::StoreI32LE;
-
-// Archive header fields.
-constexpr int kHeaderSizeOffset = 12;
-constexpr int kVersionOffset = 16;
-constexpr int kCompressedOffset = 20;
-constexpr int kPayloadSizeOffset = 24;
-constexpr int kUnpackedSizeOffset = 28;
-// Entry header fields.
-constexpr int kEntryTagSize = 5;
-constexpr int kEntryNameOffset = 5;
-constexpr int kEntryHeaderSizeOffset = 264;
-constexpr int kEntryVersionOffset = 268;
-constexpr int kEntryDataSizeOffset = 272;
-constexpr char kEntryTag[kEntryTagSize] = {'R', 'c', 'n', 'k', '\0'};
-// Room that zlib may need beyond the input, as the build has always reserved it.
-constexpr int kCompressSlack = 12;
-// No deflate stream inflates to more than 1032 times its own length.
-constexpr int64_t kMaxInflateRatio = 1032;
-
-// Walks an entry sequence; every entry must lie wholly inside it and the entries must fill it.
-// Calls add(header, dataSize) per entry; false at the first inconsistency.
-template <typename Add> bool WalkEntries(const uint8_t* bytes, int64_t size, Add add)
-{
-    int64_t at = 0;
-    while (at < size)
-    {
-        const int64_t remaining = size - at;
-        if (remaining < ResourceArchive::kEntryHeaderSize)
-            return false;
-        const uint8_t* entry = bytes + at;
-        const int64_t headerSize = LoadI32LE(entry + kEntryHeaderSizeOffset);
-        const uint32_t version = LoadU32LE(entry + kEntryVersionOffset);
-        const int64_t dataSize = LoadI32LE(entry + kEntryDataSizeOffset);
-        if (std::memcmp(entry, kEntryTag, kEntryTagSize) != 0 ||
-            headerSize < ResourceArchive::kEntryHeaderSize ||
-            version > static_cast<uint32_t>(ResourceArchive::kVersion) || dataSize < 0 ||
-            headerSize + dataSize > remaining)
-            return false;
-        add(entry, static_cast<int32_t>(dataSize), static_cast<int32_t>(headerSize));
-        at += headerSize + dataSize;
-    }
-    return true;
-}
+// Archive header fields: the tag, then the packed payload's fields.
+constexpr int kPackedFieldsOffset = 12;
+static_assert(kPackedFieldsOffset + PackedHeader::kFieldsSize == ResourceArchive::kHeaderSize,
+              "header fields");
+// The fields follow the name and four reserved bytes.
+constexpr PackedRecordFormat kEntryFormat = {"Rcnk", ResourceArchive::kNameLength, 264,
+                                             ResourceArchive::kEntryHeaderSize, ResourceArchive::kVersion};
 
 } // namespace
 
@@ -103,12 +64,7 @@ bool ResourceArchive::AddChunk(const char* name, const void* data, int32_t size)
     const size_t at = data_.size();
     data_.resize(static_cast<size_t>(grown), 0);
     uint8_t* entry = data_.data() + at;
-    std::memcpy(entry, kEntryTag, kEntryTagSize);
-    if (name != nullptr)
-        std::memcpy(entry + kEntryNameOffset, name, strnlen(name, kNameLength));
-    StoreI32LE(entry + kEntryHeaderSizeOffset, kEntryHeaderSize);
-    StoreI32LE(entry + kEntryVersionOffset, kVersion);
-    StoreI32LE(entry + kEntryDataSizeOffset, size);
+    StoreRecordHeader(entry, kEntryFormat, name, size);
     if (size > 0)
         std::memcpy(entry + kEntryHeaderSize, data, static_cast<size_t>(size));
     return true;
@@ -122,31 +78,17 @@ int32_t ResourceArchive::Build(void** out)
         return 0;
 
     const size_t unpacked = data_.size();
-    std::vector<uint8_t> archive(kHeaderSize + unpacked + kCompressSlack, 0);
+    std::vector<uint8_t> archive(kHeaderSize + unpacked + kPackSlack, 0);
     uint8_t* payload = archive.data() + kHeaderSize;
-    size_t payloadSize = unpacked;
     bool compressed = false;
-    if (compress_)
-    {
-        uLongf packedSize = static_cast<uLongf>(unpacked + kCompressSlack);
-        // Incompressible entries may not fit the limit: they are then stored as they are.
-        if (compress2(payload, &packedSize, data_.data(), static_cast<uLong>(unpacked), 9) == Z_OK)
-        {
-            compressed = true;
-            payloadSize = packedSize;
-        }
-    }
-    if (!compressed)
-        std::memcpy(payload, data_.data(), unpacked);
+    const size_t payloadSize = PackPayload(data_.data(), unpacked, compress_, payload, &compressed);
     ScramblePayload(payload, payloadSize);
     ApplyArchiveMask(payload, payloadSize);
 
     std::memcpy(archive.data(), tag_, kTagSize);
-    StoreI32LE(&archive[kHeaderSizeOffset], kHeaderSize);
-    StoreI32LE(&archive[kVersionOffset], kVersion);
-    StoreI32LE(&archive[kCompressedOffset], compressed ? 1 : 0);
-    StoreI32LE(&archive[kPayloadSizeOffset], static_cast<int32_t>(payloadSize));
-    StoreI32LE(&archive[kUnpackedSizeOffset], static_cast<int32_t>(unpacked));
+    PackedHeader{kHeaderSize, kVersion, compressed ? 1u : 0u, static_cast<int32_t>(payloadSize),
+                 static_cast<int32_t>(unpacked)}
+        .Store(&archive[kPackedFieldsOffset]);
     archive.resize(kHeaderSize + payloadSize);
 
     built_ = std::move(archive);
@@ -175,46 +117,31 @@ int32_t ResourceArchive::Read(const void* data, int32_t size)
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (bytes != nullptr && size >= kHeaderSize && std::memcmp(bytes, tag_, kTagSize) == 0)
     {
-        const int64_t headerSize = LoadI32LE(bytes + kHeaderSizeOffset);
-        const uint32_t version = LoadU32LE(bytes + kVersionOffset);
-        const uint32_t compressed = LoadU32LE(bytes + kCompressedOffset);
-        const int64_t payloadSize = LoadI32LE(bytes + kPayloadSizeOffset);
-        const int64_t unpacked = LoadI32LE(bytes + kUnpackedSizeOffset);
-        accepted = headerSize >= kHeaderSize && payloadSize >= 0 && headerSize + payloadSize <= size &&
-                   version <= static_cast<uint32_t>(kVersion) && unpacked >= 0 &&
-                   unpacked <= kMaxUnpackedSize &&
-                   ((compressed == 0 && payloadSize == unpacked) ||
-                    (compressed == 1 && unpacked > 0 && unpacked <= payloadSize * kMaxInflateRatio));
+        const PackedHeader header = PackedHeader::Load(bytes + kPackedFieldsOffset);
+        // The payload fills the bytes after the header exactly.
+        accepted = header.Fits(kHeaderSize, kMaxUnpackedSize) && header.End() == size &&
+                   header.version <= static_cast<uint32_t>(kVersion);
         if (accepted)
         {
-            std::vector<uint8_t> payload(bytes + headerSize, bytes + headerSize + payloadSize);
+            std::vector<uint8_t> payload(bytes + kHeaderSize, bytes + size);
             ApplyArchiveMask(payload.data(), payload.size());
             UnscramblePayload(payload.data(), payload.size());
-            if (compressed == 0)
-            {
-                entries = std::move(payload);
-            }
-            else
-            {
-                entries.resize(static_cast<size_t>(unpacked));
-                uLongf obtained = static_cast<uLongf>(unpacked);
-                accepted = uncompress(entries.data(), &obtained, payload.data(),
-                                      static_cast<uLong>(payloadSize)) == Z_OK &&
-                           static_cast<int64_t>(obtained) == unpacked;
-            }
+            entries.resize(static_cast<size_t>(header.unpackedSize));
+            accepted = UnpackPayload(payload.data(), payload.size(), header.compressed == 1, entries.data(),
+                                     entries.size());
         }
         if (accepted)
         {
-            const uint8_t* base = entries.data();
-            accepted = WalkEntries(base, static_cast<int64_t>(entries.size()),
-                                   [&directory](const uint8_t* entry, int32_t dataSize, int32_t headerSize)
-                                   {
-                                       ResourceEntry found{};
-                                       std::memcpy(found.name, entry + kEntryNameOffset, kNameLength);
-                                       found.size = dataSize;
-                                       found.data = entry + headerSize;
-                                       directory.push_back(found);
-                                   });
+            accepted =
+                WalkRecords(entries.data(), static_cast<int64_t>(entries.size()), kEntryFormat,
+                            [&directory](const uint8_t* entry, int32_t dataSize)
+                            {
+                                ResourceEntry found{};
+                                std::memcpy(found.name, entry + PackedRecordFormat::kNameOffset, kNameLength);
+                                found.size = dataSize;
+                                found.data = entry + kEntryHeaderSize;
+                                directory.push_back(found);
+                            });
         }
     }
 

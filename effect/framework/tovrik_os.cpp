@@ -1,6 +1,6 @@
 #include "effect/framework/tovrik_os.h"
 
-#include "effect/framework/bounded_copy.h"
+#include "os/bounded_copy.h"
 
 #include <cstring>
 
@@ -210,7 +210,7 @@ void TovrikOS::CopyHostText(char* field, const char* text)
 
 void TovrikOS::CopyText(char* out, const char* text, size_t n)
 {
-    CopyBounded(out, n + 1, text);
+    os::CopyBounded(out, n + 1, text);
 }
 
 void TovrikOS::BorrowChannels(DSP::AudioStereoBus* bus, float** channels, int32_t frames)

@@ -1,8 +1,8 @@
 #include "effect/framework/value_text.h"
 
 #include "effect/dsp/numeric_helpers.h"
-#include "effect/framework/bounded_copy.h"
 #include "effect/framework/float_to_int.h"
+#include "os/bounded_copy.h"
 #include "os/locale_text.h"
 
 #include <cfloat>
@@ -319,7 +319,7 @@ void TextToValue(CParameter* parameter, const char* text)
     bool read = false;
     const float v = ReadDisplayText(parameter, text, &read);
     if (parameter->displayType == 11)
-        CopyBounded(static_cast<char*>(parameter->userData), kTextParameterBufferSize, text);
+        os::CopyBounded(static_cast<char*>(parameter->userData), kTextParameterBufferSize, text);
     SetValue(parameter, v, nullptr);
 }
 
@@ -352,12 +352,12 @@ bool ParseValueText(const CParameter* parameter, const char* text, float* value)
 
 void CopyLongName(const CParameter* parameter, char* out, size_t size)
 {
-    CopyBounded(out, size, parameter != nullptr ? parameter->longName : nullptr);
+    os::CopyBounded(out, size, parameter != nullptr ? parameter->longName : nullptr);
 }
 
 void CopyShortLabel(const CParameter* parameter, char* out, size_t size)
 {
-    CopyBounded(out, size, parameter != nullptr ? parameter->shortLabel : nullptr);
+    os::CopyBounded(out, size, parameter != nullptr ? parameter->shortLabel : nullptr);
 }
 
 } // namespace Tovrik

@@ -1,5 +1,6 @@
 #include "sdk/vst2/audio_effect.h"
 
+#include "os/bounded_copy.h"
 #include "os/locale_text.h"
 #include "sdk/vst2/host_buffers.h"
 
@@ -7,13 +8,7 @@
 
 char* vst_strncpy(char* dst, const char* src, size_t maxLen)
 {
-    size_t n = 0;
-    if (src != nullptr)
-        while (n < maxLen && src[n] != 0)
-            ++n;
-    if (n > 0) std::memmove(dst, src, n);
-    dst[n] = 0;
-    return dst;
+    return os::CopyBounded(dst, maxLen + 1, src);
 }
 
 namespace

@@ -6,6 +6,8 @@
 //
 // Names follow the published interface, so code written against it reads the same here.
 
+#include "os/byte_order.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -36,10 +38,7 @@ extern "C"
 // Four-character codes: the first character in the most significant byte.
 constexpr VstInt32 VstFourCC(char a, char b, char c, char d)
 {
-    return static_cast<VstInt32>((static_cast<uint32_t>(static_cast<unsigned char>(a)) << 24) |
-                                 (static_cast<uint32_t>(static_cast<unsigned char>(b)) << 16) |
-                                 (static_cast<uint32_t>(static_cast<unsigned char>(c)) << 8) |
-                                 static_cast<uint32_t>(static_cast<unsigned char>(d)));
+    return static_cast<VstInt32>(os::FourCharCode(a, b, c, d));
 }
 
 constexpr VstInt32 kEffectMagic = VstFourCC('V', 's', 't', 'P');

@@ -1,5 +1,6 @@
 #include "sdk/vst3/plugin_factory.h"
 
+#include "os/byte_order.h"
 #include "sdk/vst3/utf16_text.h"
 
 #include <cstring>
@@ -12,20 +13,15 @@ namespace
 // The factory GetPluginFactory hands out; cleared by that factory's destructor.
 CPluginFactory* gModuleFactory = nullptr;
 
-void StoreWordLittleEndian(int8* out, uint32 word)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<int8>((word >> (8 * i)) & 0xFFu);
-}
-
 } // namespace
 
 void ClassIdFromWords(TUID out, uint32 word1, uint32 word2, uint32 word3, uint32 word4)
 {
-    StoreWordLittleEndian(out + 0, word1);
-    StoreWordLittleEndian(out + 4, word2);
-    StoreWordLittleEndian(out + 8, word3);
-    StoreWordLittleEndian(out + 12, word4);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(out);
+    os::StoreU32LE(bytes + 0, word1);
+    os::StoreU32LE(bytes + 4, word2);
+    os::StoreU32LE(bytes + 8, word3);
+    os::StoreU32LE(bytes + 12, word4);
 }
 
 CPluginFactory::CPluginFactory(const PFactoryInfo& info)

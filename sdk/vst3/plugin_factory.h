@@ -2,6 +2,7 @@
 // The module's plug-in factory, the helpers that describe its classes, and the hook through which
 // each VST 3 module fills its factory.
 
+#include "os/byte_order.h"
 #include "pluginterfaces/base/ipluginbase.h"
 
 #include <atomic>
@@ -10,13 +11,7 @@ namespace Steinberg
 {
 
 // A four-character code with its first character in the most significant byte ('Vmex' -> 0x566D6578).
-constexpr uint32 FourCharCode(const char (&code)[5])
-{
-    return (static_cast<uint32>(static_cast<unsigned char>(code[0])) << 24) |
-           (static_cast<uint32>(static_cast<unsigned char>(code[1])) << 16) |
-           (static_cast<uint32>(static_cast<unsigned char>(code[2])) << 8) |
-           static_cast<uint32>(static_cast<unsigned char>(code[3]));
-}
+using os::FourCharCode;
 
 // Writes a class id as four 32-bit words, each least significant byte first, byte by byte. The SDK's
 // INLINE_UID puts the words in a platform-dependent order (most significant byte first on Linux,

@@ -1,5 +1,7 @@
 #include "sdk/vst3/utf16_text.h"
 
+#include "os/bounded_copy.h"
+
 namespace Steinberg
 {
 namespace Vst
@@ -136,14 +138,8 @@ void CopyToUtf8(char8* out, int32 capacity, const char16* text, int32 maxUnits)
 
 void CopyText(char8* out, int32 capacity, const char8* text)
 {
-    if (!out || capacity <= 0) return;
-    int32 used = 0;
-    while (text && text[used] != 0 && used < capacity - 1)
-    {
-        out[used] = text[used];
-        ++used;
-    }
-    out[used] = 0;
+    if (capacity > 0)
+        os::CopyBounded(out, static_cast<size_t>(capacity), text);
 }
 
 } // namespace Vst

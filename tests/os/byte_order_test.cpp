@@ -42,6 +42,12 @@ TEST(ByteOrder, SignedAndFloatFieldsKeepTheirBits)
     EXPECT_EQ(0x80, bytes[0]);
     EXPECT_EQ(std::numeric_limits<int32_t>::min(), os::LoadI32BE(bytes));
 
+    // 24-bit fields: the top bit of the third byte is the sign.
+    const uint8_t i24[][3] = {{0xFF, 0xFF, 0x7F}, {0x00, 0x00, 0x80}, {0xFF, 0xFF, 0xFF}, {0x01, 0x00, 0x00}};
+    const int32_t expected[] = {8388607, -8388608, -1, 1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(expected[i], os::LoadI24LE(i24[i])) << i;
+
     os::StoreFloatLE(bytes, 1.0f);
     EXPECT_EQ(0, std::memcmp(bytes, "\x00\x00\x80\x3F", 4));
     EXPECT_EQ(1.0f, os::LoadFloatLE(bytes));

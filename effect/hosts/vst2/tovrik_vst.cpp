@@ -1,12 +1,12 @@
 #include "effect/hosts/vst2/tovrik_vst.h"
 
-#include "effect/framework/bounded_copy.h"
 #include "effect/framework/little_endian.h"
 #include "effect/framework/value_text.h"
 #include "effect/hosts/common/idle_list.h"
 #include "effect/hosts/common/sub_blocks.h"
 #include "effect/hosts/common/tempo_functions.h"
 #include "effect/platform/pointer_array.h"
+#include "os/bounded_copy.h"
 #include "os/clock.h"
 #include "sdk/vst2/plugin_entry.h"
 
@@ -498,7 +498,7 @@ bool TovrikVST::getParameterProperties(VstInt32 index, VstParameterProperties* p
         return false;
     properties->displayIndex = static_cast<VstInt16>(index);
     CopyShortLabel(parameter, properties->label, sizeof properties->label);
-    CopyBounded(properties->shortLabel, sizeof properties->shortLabel, properties->label);
+    os::CopyBounded(properties->shortLabel, sizeof properties->shortLabel, properties->label);
     return true;
 }
 
@@ -611,7 +611,7 @@ bool TovrikVST::getHostVendorString(char* text)
     char answer[kVstMaxVendorStrLen + 1] = {};
     const bool answered = hostHasEffect_ && AudioEffectX::getHostVendorString(answer);
     // Our callers' buffers hold 64 bytes, terminator included.
-    CopyBounded(text, kVstMaxVendorStrLen, answer);
+    os::CopyBounded(text, kVstMaxVendorStrLen, answer);
     return answered;
 }
 
@@ -619,7 +619,7 @@ bool TovrikVST::getHostProductString(char* text)
 {
     char answer[kVstMaxProductStrLen + 1] = {};
     const bool answered = hostHasEffect_ && AudioEffectX::getHostProductString(answer);
-    CopyBounded(text, kVstMaxProductStrLen, answer);
+    os::CopyBounded(text, kVstMaxProductStrLen, answer);
     return answered;
 }
 

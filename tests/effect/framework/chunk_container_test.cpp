@@ -253,7 +253,52 @@ TEST(ChunkContainer, DamagedChunkSequencesAreRefusedWhole)
     }
 }
 
-TEST(ChunkContainer, NamesOfTwentyCharactersHaveNoTerminatorAndStillMatch)
+TEST(ChunkContainer, SizesThatDisagreeWithTheBytesOrTheFormatAreRefused)
+{
+    // Stored, so the payload can be changed without breaking a zlib stream.
+    ChunkContainer writer;
+    writer.DisableCompression();
+    writer.AddChunk("Data", "payload", 7);
+    const Bytes good = Built(writer);
+
+    // Each case is consistent in itself but for one size: a reader that follows the field
+    // would find the chunk's data at other bytes than the format puts it.
+    Bytes longHeader = good;
+    longHeader.insert(longHeader.begin() + 44, 4, 0);
+    StoreI32LE(&longHeader[24], 48);
+    Bytes trailing = good;
+    trailing.push_back(0);
+    Bytes payload(good.begin() + 44, good.end());
+    UnscramblePayload(payload.data(), payload.size());
+    payload.insert(payload.begin() + 40, 4, 0);
+    StoreI32LE(&payload[28], 44);
+    ScramblePayload(payload.data(), payload.size());
+    Bytes longChunkHeader(good.begin(), good.begin() + 44);
+    StoreI32LE(&longChunkHeader[36], static_cast<int32_t>(payload.size()));
+    StoreI32LE(&longChunkHeader[40], static_cast<int32_t>(payload.size()));
+    longChunkHeader.insert(longChunkHeader.end(), payload.begin(), payload.end());
+
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"a container header of 48 bytes", longHeader},
+        {"a byte after the payload", trailing},
+        {"a chunk header of 44 bytes", longChunkHeader},
+    };
+    ChunkContainer reader;
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(0, reader.Read(good.data(), static_cast<int32_t>(good.size())));
+        const Bytes before = c.bytes;
+        EXPECT_EQ(2, reader.Read(c.bytes.data(), static_cast<int32_t>(c.bytes.size()))) << c.what;
+        EXPECT_EQ(before, c.bytes) << c.what;
+        EXPECT_EQ(0, reader.GetEntryCount()) << c.what;
+    }
+}
+
+TEST(ChunkContainer, NamesOfTwentyCharactersAreStoredWithoutTerminatorAndStillMatch)
 {
     ChunkContainer writer;
     writer.AddChunk("ABCDEFGHIJKLMNOPQRST", "1", 1);
@@ -263,7 +308,13 @@ TEST(ChunkContainer, NamesOfTwentyCharactersHaveNoTerminatorAndStillMatch)
     ASSERT_EQ(0, reader.Read(built.data(), static_cast<int32_t>(built.size())));
     EXPECT_EQ("1", ChunkText(reader, "ABCDEFGHIJKLMNOPQRST"));
     EXPECT_EQ("<none>", ChunkText(reader, "ABCDEFGHIJKLMNOPQRS"));
-    EXPECT_EQ(0, std::memcmp(reader.GetEntry(1)->name, "ABCDEFGHIJKLMNOPQRST", 20));
+    // The directory's name is a text that ends inside its own field, whatever the chunk held.
+    for (int32_t i = 0; i < reader.GetEntryCount(); ++i)
+    {
+        const ChunkDirectoryEntry* entry = reader.GetEntry(i);
+        ASSERT_NE(nullptr, std::memchr(entry->name, '\0', sizeof entry->name)) << i;
+        EXPECT_STREQ("ABCDEFGHIJKLMNOPQRST", entry->name) << i;
+    }
 }
 
 TEST(ChunkContainer, PresetNameTravelsAsItsOwnChunk)
@@ -279,6 +330,32 @@ TEST(ChunkContainer, PresetNameTravelsAsItsOwnChunk)
     ASSERT_EQ(0, reader.Read(built.data(), static_cast<int32_t>(built.size())));
     EXPECT_EQ(std::string("NoName", 7), ChunkText(reader, "PresetName"));
     EXPECT_STREQ("NoName", reader.GetPresetName());
+}
+
+TEST(ChunkContainer, RepeatedBuildsOfOneStateGiveTheSameContainer)
+{
+    for (bool compress : {true, false})
+    {
+        ChunkContainer writer;
+        compress ? writer.EnableCompression() : writer.DisableCompression();
+        writer.SetPresetName("Warm Pad");
+        writer.AddChunk("Parameters", "values", 7);
+        const Bytes first = Built(writer);
+        EXPECT_EQ(first, Built(writer)) << "compress " << compress;
+        EXPECT_EQ(first, Built(writer)) << "compress " << compress;
+
+        ChunkContainer reader;
+        ASSERT_EQ(0, reader.Read(first.data(), static_cast<int32_t>(first.size())));
+        ASSERT_EQ(2, reader.GetEntryCount());
+        EXPECT_EQ(std::string("Warm Pad", 9), ChunkText(reader, "PresetName"));
+
+        // A new name on the same chunks replaces the old one instead of standing behind it.
+        writer.SetPresetName("Cold Pad");
+        const Bytes renamed = Built(writer);
+        ASSERT_EQ(0, reader.Read(renamed.data(), static_cast<int32_t>(renamed.size())));
+        EXPECT_EQ(2, reader.GetEntryCount());
+        EXPECT_STREQ("Cold Pad", reader.GetPresetName());
+    }
 }
 
 TEST(ChunkContainer, FortyCharacterPresetNamesAreKeptWhole)

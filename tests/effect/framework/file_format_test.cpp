@@ -159,6 +159,14 @@ TEST_F(FileFormat, ProductPresetFileGetsItsExtensionOnce)
     ASSERT_TRUE(CBruskoPresetFormat::Instance().write(File("Pad.bruskoPreset").c_str(), "abc", 3));
     EXPECT_TRUE(std::filesystem::exists(File("Pad.bruskoPreset")));
     EXPECT_FALSE(std::filesystem::exists(File("Pad.bruskoPreset.bruskoPreset")));
+    // Only a path that ends in the extension has it: elsewhere in the path it does not count.
+    std::filesystem::create_directories(File("old.bruskoPreset"));
+    for (const char* path : {"Pad.bruskoPreset.txt", "old.bruskoPreset/Pad"})
+    {
+        ASSERT_TRUE(CBruskoPresetFormat::Instance().write(File(path).c_str(), "abc", 3)) << path;
+        EXPECT_TRUE(std::filesystem::exists(File(path) + ".bruskoPreset")) << path;
+        EXPECT_FALSE(std::filesystem::exists(File(path))) << path;
+    }
 
     Bytes read;
     ASSERT_TRUE(CBruskoPresetFormat::Instance().read(File("Lead.bruskoPreset").c_str(), read));

@@ -94,7 +94,7 @@ TEST(MalformedInput, ContainerReaderRefusesOrReadsConsistently)
             }
             EXPECT_LE(std::string(reader.GetPresetName()).size(), 40u) << v.what;
         }
-        EXPECT_GT(accepted, 0); // the appended bytes (and harmless flips) still read
+        EXPECT_GT(accepted, 0); // harmless flips (a lower version, a data byte) still read
     }
 }
 

@@ -142,18 +142,21 @@ TEST_F(PresetInterface, ListsFxpFilesOfTheFolderAndOneLevelOfCategories)
 {
     for (const char* folder : {"Bass", "Bass/Deeper", "Leads", "empty"})
         fs::create_directories(folder_ + folder);
-    for (const char* file : {"one.fxp", "two.txt", "x.fxp.bak", "x.FXP", ".hidden.fxp", "Bass/three.fxp",
-                             "Bass/notes.txt", "Bass/Deeper/four.fxp", "Leads/alpha.fxp", "Leads/Beta.fxp"})
+    for (const char* file :
+         {"one.fxp", "two.txt", "x.fxp.bak", "x.FXP", ".hidden.fxp", "Bass/three.fxp", "Bass/notes.txt",
+          "Bass/Deeper/four.fxp", "Leads/alpha.fxp", "Leads/Beta.fxp", "Leads/twice.fxp.fxp"})
         WriteText(folder_ + file, "not read while listing");
     fs::create_directories(folder_ + "looks.fxp");
 
     presets_->RefreshPresetList();
-    EXPECT_EQ((std::vector<std::string>{"Bass:three", "Leads:alpha", "Leads:Beta", "one"}), Names());
+    EXPECT_EQ((std::vector<std::string>{"Bass:three", "Leads:alpha", "Leads:Beta", "Leads:twice.fxp", "one"}),
+              Names());
     const PresetEntry* three = presets_->GetEntry(0);
     EXPECT_EQ(folder_ + "Bass/three.fxp", three->path);
-    EXPECT_EQ(folder_ + "one.fxp", presets_->GetEntry(3)->path);
-    EXPECT_EQ("", presets_->GetEntry(3)->category);
-    EXPECT_EQ(nullptr, presets_->GetEntry(4));
+    EXPECT_EQ(folder_ + "Leads/twice.fxp.fxp", presets_->GetEntry(3)->path);
+    EXPECT_EQ(folder_ + "one.fxp", presets_->GetEntry(4)->path);
+    EXPECT_EQ("", presets_->GetEntry(4)->category);
+    EXPECT_EQ(nullptr, presets_->GetEntry(5));
     EXPECT_TRUE(presets_->HasPreset("three"));
     EXPECT_FALSE(presets_->HasPreset("thre"));
     EXPECT_FALSE(presets_->HasPreset("four"));

@@ -281,6 +281,14 @@ TEST_F(PropertyManagerTest, RefusedChunksChangeNothing)
         EXPECT_EQ(before, Values()) << c.what;
     }
 
+    // A header of 52 bytes before the same entries: the entries no longer start where the
+    // format puts them.
+    Bytes longHeader = good;
+    longHeader.insert(longHeader.begin() + 48, 4, 0);
+    StoreI32LE(&longHeader[20], 52);
+    EXPECT_FALSE(manager.ReadParameterChunk(longHeader.data(), static_cast<int32_t>(longHeader.size())));
+    EXPECT_EQ(before, Values());
+
     Bytes unterminated = good;
     std::memset(&unterminated[48 + 128], 'k', 52);
     EXPECT_FALSE(manager.ReadParameterChunk(unterminated.data(), static_cast<int32_t>(unterminated.size())));

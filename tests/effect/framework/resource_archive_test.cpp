@@ -172,6 +172,14 @@ TEST(ResourceArchive, InconsistentArchivesAreRefusedWhole)
     otherTag[0] = 'R';
     Bytes trailing = entries;
     trailing.resize(trailing.size() + 100, 0);
+    Bytes afterPayload = good;
+    afterPayload.push_back(0);
+    Bytes longHeader = good;
+    longHeader.insert(longHeader.begin() + 32, 4, 0);
+    StoreI32LE(&longHeader[12], 36);
+    Bytes longEntryHeader = entries;
+    longEntryHeader.insert(longEntryHeader.begin() + 280, 4, 0);
+    StoreI32LE(&longEntryHeader[264], 284);
 
     const struct
     {
@@ -196,6 +204,9 @@ TEST(ResourceArchive, InconsistentArchivesAreRefusedWhole)
         {"entry header size below 280", StoredArchive(entriesWith(264, 40))},
         {"entry version 4097", StoredArchive(entriesWith(268, 4097))},
         {"bytes after the last entry", StoredArchive(trailing)},
+        {"a byte after the payload", afterPayload},
+        {"an archive header of 36 bytes", longHeader},
+        {"an entry header of 284 bytes", StoredArchive(longEntryHeader)},
     };
     for (const auto& c : cases)
     {

@@ -1,5 +1,7 @@
 #include "tests/host/common/wav_file.h"
 
+#include "os/byte_order.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,27 +18,19 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-uint16_t Read16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t Read32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+using os::LoadU16LE;
+using os::LoadU32LE;
 
 void Put16(std::vector<uint8_t>& out, uint16_t v)
 {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.resize(out.size() + 2);
+    os::StoreU16LE(&out[out.size() - 2], v);
 }
 
 void Put32(std::vector<uint8_t>& out, uint32_t v)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
+    out.resize(out.size() + 4);
+    os::StoreU32LE(&out[out.size() - 4], v);
 }
 
 void PutTag(std::vector<uint8_t>& out, const char* tag)
@@ -55,13 +49,8 @@ float DecodeSample(const uint8_t* p, uint16_t format, uint16_t bits)
     if (format == kFormatFloat)
     {
         if (bits == 32)
-        {
-            uint32_t u = Read32(p);
-            float f;
-            std::memcpy(&f, &u, sizeof f);
-            return f;
-        }
-        uint64_t u = static_cast<uint64_t>(Read32(p)) | (static_cast<uint64_t>(Read32(p + 4)) << 32);
+            return os::LoadFloatLE(p);
+        uint64_t u = os::LoadU64LE(p);
         double d;
         std::memcpy(&d, &u, sizeof d);
         return static_cast<float>(d);
@@ -69,17 +58,11 @@ float DecodeSample(const uint8_t* p, uint16_t format, uint16_t bits)
     switch (bits)
     {
     case 16:
-        return static_cast<float>(static_cast<int16_t>(Read16(p))) / 32768.0f;
+        return static_cast<float>(static_cast<int16_t>(LoadU16LE(p))) / 32768.0f;
     case 24:
-    {
-        int32_t v =
-            static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) | (static_cast<uint32_t>(p[1]) << 16) |
-                                 (static_cast<uint32_t>(p[2]) << 24)) >>
-            8;
-        return static_cast<float>(v) / 8388608.0f;
-    }
+        return static_cast<float>(os::LoadI24LE(p)) / 8388608.0f;
     default:
-        return static_cast<float>(static_cast<double>(static_cast<int32_t>(Read32(p))) / 2147483648.0);
+        return static_cast<float>(static_cast<double>(static_cast<int32_t>(LoadU32LE(p))) / 2147483648.0);
     }
 }
 
@@ -103,20 +86,20 @@ bool ReadWav(const std::string& path, AudioBuffer* audio, std::string* error)
     while (pos + 8 <= bytes.size())
     {
         const uint8_t* chunk = bytes.data() + pos;
-        size_t size = Read32(chunk + 4);
+        size_t size = LoadU32LE(chunk + 4);
         if (size > bytes.size() - pos - 8) return Fail(error, path + ": truncated chunk");
         const uint8_t* body = chunk + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0)
         {
             if (size < 16) return Fail(error, path + ": short format chunk");
-            format = Read16(body);
-            channels = Read16(body + 2);
-            rate = Read32(body + 4);
-            bits = Read16(body + 14);
+            format = LoadU16LE(body);
+            channels = LoadU16LE(body + 2);
+            rate = LoadU32LE(body + 4);
+            bits = LoadU16LE(body + 14);
             if (format == kFormatExtensible)
             {
                 if (size < 26) return Fail(error, path + ": short extensible format chunk");
-                format = Read16(body + 24); // the sub-format's first two bytes
+                format = LoadU16LE(body + 24); // the sub-format's first two bytes
             }
             haveFormat = true;
         }
@@ -177,9 +160,8 @@ bool WriteWav(const std::string& path, const AudioBuffer& audio, std::string* er
     for (size_t f = 0; f < frames; ++f)
         for (size_t c = 0; c < channels; ++c)
         {
-            uint32_t u;
-            std::memcpy(&u, &audio.channels[c][f], sizeof u);
-            Put32(out, u);
+            out.resize(out.size() + 4);
+            os::StoreFloatLE(&out[out.size() - 4], audio.channels[c][f]);
         }
 
     std::string temporary = path + ".part";

@@ -1,5 +1,7 @@
 #include "tests/host/vst2/vst2_plugin.h"
 
+#include "os/bounded_copy.h"
+
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -54,13 +56,6 @@ Vst2Plugin* Find(AEffect* effect)
         for (auto& r : g_registry)
             if (r.effect.load() == effect) return r.host.load();
     return t_loading;
-}
-
-void CopyBounded(char* dst, const char* src, size_t maxChars)
-{
-    size_t n = strnlen(src, maxChars);
-    std::memcpy(dst, src, n);
-    dst[n] = 0;
 }
 
 } // namespace
@@ -437,11 +432,11 @@ VstIntPtr Vst2Plugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
         return 1;
     case audioMasterGetVendorString:
         if (ptr == nullptr) return 0;
-        CopyBounded(static_cast<char*>(ptr), "Kestrune test host", kVstMaxVendorStrLen);
+        os::CopyBounded(static_cast<char*>(ptr), kVstMaxVendorStrLen + 1, "Kestrune test host");
         return 1;
     case audioMasterGetProductString:
         if (ptr == nullptr) return 0;
-        CopyBounded(static_cast<char*>(ptr), "vst2host", kVstMaxProductStrLen);
+        os::CopyBounded(static_cast<char*>(ptr), kVstMaxProductStrLen + 1, "vst2host");
         return 1;
     case audioMasterGetVendorVersion:
         return 1;

@@ -20,6 +20,7 @@
 //
 // Exit code 0 on success, 1 when the plug-in or a file fails, 2 for a bad command line.
 
+#include "os/byte_order.h"
 #include "os/locale_text.h"
 #include "tests/host/common/elf_symbols.h"
 #include "tests/host/common/signal_generator.h"
@@ -234,12 +235,11 @@ float NormalizedValue(const std::string& text)
 
 std::string FourCC(VstInt32 id)
 {
+    uint8_t bytes[4];
+    os::StoreU32BE(bytes, static_cast<uint32_t>(id));
     std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8)
-    {
-        char c = static_cast<char>((static_cast<uint32_t>(id) >> shift) & 0xFF);
-        text += (c >= 32 && c < 127) ? c : '?';
-    }
+    for (uint8_t c : bytes)
+        text += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
     return text;
 }
 
