@@ -5,6 +5,7 @@
 #include "effect/hosts/common/tempo_functions.h"
 #include "effect/hosts/vst3/tovrik_vst3_editor_view.h"
 #include "effect/hosts/vst3/vst3_parameter.h"
+#include "os/byte_order.h"
 #include "sdk/vst3/stream_io.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -35,21 +36,6 @@ float UnitInterval(ParamValue v)
 double FiniteOrZero(double v)
 {
     return std::isfinite(v) ? v : 0.0;
-}
-
-void StoreLittleEndian(uint8 out[4], int32 value)
-{
-    const auto bits = static_cast<uint32>(value);
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<uint8>(bits >> (8 * i));
-}
-
-int32 LoadLittleEndian(const uint8 in[4])
-{
-    uint32 bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<uint32>(in[i]) << (8 * i);
-    return static_cast<int32>(bits);
 }
 
 } // namespace
@@ -358,7 +344,7 @@ tresult Tovrik_VST3::loadComponentState(IBStream* state)
     uint8 header[4];
     if (!ReadExact(state, header, sizeof header))
         return kResultFalse;
-    const int32 length = LoadLittleEndian(header);
+    const int32 length = os::LoadI32LE(header);
     const int64 left = BytesLeft(state);
     if (length <= 0 || length > kMaxStateSize || (left >= 0 && left < length))
         return kResultFalse;
@@ -386,7 +372,7 @@ tresult Tovrik_VST3::saveComponentState(IBStream* state)
     if (length <= 0 || length > kMaxStateSize || !chunk)
         return kResultFalse;
     uint8 header[4];
-    StoreLittleEndian(header, length);
+    os::StoreI32LE(header, length);
     if (!WriteExact(state, header, sizeof header) || !WriteExact(state, chunk, length))
         return kResultFalse;
     return kResultOk;
