@@ -1,12 +1,12 @@
 #include "effect/hosts/vst2/tovrik_vst.h"
 
-#include "effect/framework/little_endian.h"
 #include "effect/framework/value_text.h"
 #include "effect/hosts/common/idle_list.h"
 #include "effect/hosts/common/sub_blocks.h"
 #include "effect/hosts/common/tempo_functions.h"
 #include "effect/platform/pointer_array.h"
 #include "os/bounded_copy.h"
+#include "os/byte_order.h"
 #include "os/clock.h"
 #include "sdk/vst2/plugin_entry.h"
 
@@ -487,9 +487,9 @@ bool TovrikVST::getParameterProperties(VstInt32 index, VstParameterProperties* p
         if (parameter == nullptr)
             return false;
         auto* tail = reinterpret_cast<uint8_t*>(properties->future);
-        StoreFloatLE(tail + 0, parameter->min);
-        StoreFloatLE(tail + 4, parameter->max);
-        StoreFloatLE(tail + 8, parameter->defaultValue);
+        os::StoreFloatLE(tail + 0, parameter->min);
+        os::StoreFloatLE(tail + 4, parameter->max);
+        os::StoreFloatLE(tail + 8, parameter->defaultValue);
         tail[12] = 1;
         return true;
     }

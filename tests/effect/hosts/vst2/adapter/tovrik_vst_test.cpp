@@ -1,7 +1,7 @@
 // The VST 2.4 adapter around a small product, driven in-process through the effect record as a
 // host drives it.
 
-#include "effect/framework/little_endian.h"
+#include "os/byte_order.h"
 #include "tests/effect/hosts/vst2/adapter/test_host.h"
 
 #include <chrono>
@@ -155,9 +155,9 @@ TEST_F(Adapter, ParameterPropertiesAndTheRangeQueryOfBit31)
     ASSERT_EQ(1,
               host.dispatch(effGetParameterProperties, kHostCutoff | TovrikVST::kReadingDisplayBit, 0, &p));
     const auto* bytes = reinterpret_cast<const uint8_t*>(&p);
-    EXPECT_EQ(20.0f, LoadFloatLE(bytes + 136));
-    EXPECT_EQ(20000.0f, LoadFloatLE(bytes + 140));
-    EXPECT_EQ(1000.0f, LoadFloatLE(bytes + 144));
+    EXPECT_EQ(20.0f, os::LoadFloatLE(bytes + 136));
+    EXPECT_EQ(20000.0f, os::LoadFloatLE(bytes + 140));
+    EXPECT_EQ(1000.0f, os::LoadFloatLE(bytes + 144));
     EXPECT_EQ(1, bytes[148]);
     for (size_t i = 0; i < sizeof p; ++i)
         EXPECT_TRUE((i >= 136 && i <= 148) || bytes[i] == 0) << "byte " << i;

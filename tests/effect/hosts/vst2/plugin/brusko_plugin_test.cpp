@@ -2,12 +2,12 @@
 // identity, parameters, sub-blocks, tempo grid, state and audio, compared with the product run
 // directly; and Ardour's scanner listing it.
 
-#include "effect/framework/little_endian.h"
 #include "effect/framework/value_text.h"
 #include "effect/hosts/common/sub_blocks.h"
 #include "effect/hosts/common/tempo_functions.h"
 #include "effect/product/brusko.h"
 #include "effect/product/parameter_table.h"
+#include "os/byte_order.h"
 #include "tests/effect/hosts/vst2/adapter/test_host.h"
 #include "tests/host/common/ardour_scanner.h"
 #include "tests/host/common/signal_generator.h"
@@ -148,9 +148,9 @@ TEST(BruskoPlugin, Bit31DisplaysAGivenValueAndReadsTheRange)
         VstParameterProperties p{};
         ASSERT_TRUE(plugin->parameterProperties(i | static_cast<VstInt32>(0x80000000u), &p)) << i;
         const auto* bytes = reinterpret_cast<const uint8_t*>(&p);
-        EXPECT_EQ(table.at(i)->min, Tovrik::LoadFloatLE(bytes + 136)) << i;
-        EXPECT_EQ(table.at(i)->max, Tovrik::LoadFloatLE(bytes + 140)) << i;
-        EXPECT_EQ(table.at(i)->defaultValue, Tovrik::LoadFloatLE(bytes + 144)) << i;
+        EXPECT_EQ(table.at(i)->min, os::LoadFloatLE(bytes + 136)) << i;
+        EXPECT_EQ(table.at(i)->max, os::LoadFloatLE(bytes + 140)) << i;
+        EXPECT_EQ(table.at(i)->defaultValue, os::LoadFloatLE(bytes + 144)) << i;
         EXPECT_EQ(1, bytes[148]) << i;
         ASSERT_TRUE(plugin->parameterProperties(i, &p));
         EXPECT_EQ(i, p.displayIndex);
