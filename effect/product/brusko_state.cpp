@@ -3,6 +3,9 @@
 
 #include "effect/product/brusko.h"
 
+#include "os/bounded_copy.h"
+
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -109,13 +112,8 @@ void CBrusko::applyState()
     const char* name = static_cast<const char*>(container.FindChunk(kPresetNameChunk, &nameSize));
     if (name != nullptr && nameSize > 0)
     {
-        // Bounded by the chunk and by the buffer, with or without a terminator.
-        const size_t limit = static_cast<size_t>(nameSize) < sizeof presetName - 1
-                                 ? static_cast<size_t>(nameSize)
-                                 : sizeof presetName - 1;
-        const size_t length = strnlen(name, limit);
-        std::memcpy(presetName, name, length);
-        presetName[length] = '\0';
+        // Bounded by the chunk as well as by the buffer: the chunk need not hold a terminator.
+        os::CopyBounded(presetName, std::min(static_cast<size_t>(nameSize) + 1, sizeof presetName), name);
     }
     else
         container.GetPresetName(presetName, sizeof presetName);
