@@ -10,6 +10,7 @@
 #include "effect/framework/chunk_container.h"
 #include "effect/product/brusko.h"
 #include "effect/product/parameter_table.h"
+#include "os/byte_order.h"
 #include "sdk/vst3/utf16_text.h"
 
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -223,9 +224,7 @@ TEST_F(BruskoSession, StateRoundTripWithItsLength)
     MemoryStream saved;
     ASSERT_EQ(plugin.component->getState(&saved), kResultOk);
     ASSERT_GT(saved.data.size(), 4u + ChunkContainer::kHeaderSize);
-    const uint32_t length =
-        saved.data[0] | saved.data[1] << 8 | saved.data[2] << 16 | static_cast<uint32_t>(saved.data[3]) << 24;
-    EXPECT_EQ(length, saved.data.size() - 4);
+    EXPECT_EQ(os::LoadU32LE(saved.data.data()), saved.data.size() - 4);
     std::vector<ParamValue> expected;
     for (int32 id = 0; id < kHostParameterCount; ++id)
         expected.push_back(plugin.controller->getParamNormalized(id));
