@@ -31,6 +31,21 @@ void CopyPadded(char* field, size_t fieldSize, const char* text)
         std::memcpy(field, text, strnlen(text, fieldSize));
 }
 
+// Writes a chunk, its header and its data, at at; returns its size.
+size_t StoreChunk(uint8_t* at, const char* name, const void* data, int32_t size)
+{
+    StoreRecordHeader(at, kChunkFormat, name, size);
+    if (size > 0)
+        std::memcpy(at + ChunkContainer::kChunkHeaderSize, data, static_cast<size_t>(size));
+    return ChunkContainer::kChunkHeaderSize + static_cast<size_t>(size);
+}
+
+bool IsPresetNameChunk(const uint8_t* chunk)
+{
+    return std::strncmp(reinterpret_cast<const char*>(chunk + PackedRecordFormat::kNameOffset),
+                        kPresetNameChunk, ChunkContainer::kNameSize) == 0;
+}
+
 } // namespace
 
 ChunkContainer::ChunkContainer()
@@ -91,10 +106,7 @@ bool ChunkContainer::AddChunk(const char* name, const void* data, int32_t size)
         return false;
     if (dataSize_ > 0)
         std::memcpy(buffer, data_, static_cast<size_t>(dataSize_));
-    uint8_t* chunk = buffer + dataSize_;
-    StoreRecordHeader(chunk, kChunkFormat, name, size);
-    if (size > 0)
-        std::memcpy(chunk + kChunkHeaderSize, data, static_cast<size_t>(size));
+    StoreChunk(buffer + dataSize_, name, data, size);
     delete[] data_;
     data_ = buffer;
     dataSize_ = static_cast<int32_t>(grown);
@@ -107,20 +119,34 @@ int32_t ChunkContainer::Build(void** out)
         *out = nullptr;
     if (dataSize_ <= 0)
         return 0;
-    // The name chunk goes into this build only: the chunks added stay as they were, so every
-    // build of the same state gives the same container with one name in it.
-    const int32_t addedSize = dataSize_;
-    if (presetName_[0] != '\0')
-        AddChunk(kPresetNameChunk, presetName_, static_cast<int32_t>(std::strlen(presetName_)) + 1);
+    // The build is a sequence of its own: the chunks stay as they were (a Read's directory points
+    // into them), so every build of one state gives the same container. A name that is set goes
+    // in last as the build's only name chunk, whatever name chunk was read or added before.
+    const bool named = presetName_[0] != '\0';
+    const int32_t nameSize = named ? static_cast<int32_t>(std::strlen(presetName_)) + 1 : 0;
+    std::unique_ptr<uint8_t[]> sequence(
+        new (std::nothrow) uint8_t[static_cast<size_t>(dataSize_) + kChunkHeaderSize + nameSize]);
+    if (sequence == nullptr)
+        return 0;
+    size_t unpacked = 0;
+    WalkRecords(data_, dataSize_, kChunkFormat,
+                [&](const uint8_t* chunk, int32_t size)
+                {
+                    if (named && IsPresetNameChunk(chunk))
+                        return;
+                    const size_t length = kChunkHeaderSize + static_cast<size_t>(size);
+                    std::memcpy(sequence.get() + unpacked, chunk, length);
+                    unpacked += length;
+                });
+    if (named && static_cast<int64_t>(unpacked) + kChunkHeaderSize + nameSize <= kMaxUnpackedSize)
+        unpacked += StoreChunk(sequence.get() + unpacked, kPresetNameChunk, presetName_, nameSize);
 
-    const size_t unpacked = static_cast<size_t>(dataSize_);
-    dataSize_ = addedSize;
     uint8_t* container = new (std::nothrow) uint8_t[kHeaderSize + unpacked + kPackSlack]();
     if (container == nullptr)
         return 0;
     uint8_t* payload = container + kHeaderSize;
     bool compressed = false;
-    const size_t payloadSize = PackPayload(data_, unpacked, compress_, payload, &compressed);
+    const size_t payloadSize = PackPayload(sequence.get(), unpacked, compress_, payload, &compressed);
     ScramblePayload(payload, payloadSize);
 
     std::memcpy(container + kTagOffset, tag_, kTagSize);

@@ -74,8 +74,9 @@ public:
     // size or a sequence that would grow beyond kMaxUnpackedSize.
     bool AddChunk(const char* name, const void* data, int32_t size);
     // Returns the container's size and sets out to it (0 and null when no chunk was added). A
-    // preset name that is set goes in last as a "PresetName" chunk; it is not added to the
-    // chunks, so building again without a change gives the same container.
+    // preset name that is set goes in last as the only "PresetName" chunk, in place of any that
+    // was read or added; it is not added to the chunks, so building again without a change
+    // gives the same container.
     int32_t Build(void** out);
     int32_t Build(ChunkWriter* writer);
 

@@ -358,6 +358,45 @@ TEST(ChunkContainer, RepeatedBuildsOfOneStateGiveTheSameContainer)
     }
 }
 
+TEST(ChunkContainer, ABuildCarriesOnlyTheCurrentNameWhateverNameChunkCameBefore)
+{
+    ChunkContainer source;
+    source.SetPresetName("Warm Pad");
+    source.AddChunk("Parameters", "values", 7);
+    const Bytes warm = Built(source);
+
+    for (bool read : {true, false})
+    {
+        ChunkContainer container;
+        if (read)
+        {
+            ASSERT_EQ(0, container.Read(warm.data(), static_cast<int32_t>(warm.size())));
+            EXPECT_EQ(warm, Built(container)) << "built as it was read";
+        }
+        else
+        {
+            container.AddChunk("Parameters", "values", 7);
+            container.AddChunk("PresetName", "Warm Pad", 9);
+        }
+        container.SetPresetName("Cold Pad");
+        const Bytes cold = Built(container);
+        if (read)
+        {
+            // The chunks found by the read outlive the builds.
+            EXPECT_EQ(std::string("values", 7), ChunkText(container, "Parameters"));
+        }
+
+        ChunkContainer reader;
+        ASSERT_EQ(0, reader.Read(cold.data(), static_cast<int32_t>(cold.size())));
+        EXPECT_STREQ("Cold Pad", reader.GetPresetName()) << "read " << read;
+        int names = 0;
+        for (int32_t i = 0; i < reader.GetEntryCount(); ++i)
+            names += std::strcmp(reader.GetEntry(i)->name, "PresetName") == 0 ? 1 : 0;
+        EXPECT_EQ(1, names) << "read " << read;
+        EXPECT_EQ(2, reader.GetEntryCount()) << "read " << read;
+    }
+}
+
 TEST(ChunkContainer, FortyCharacterPresetNamesAreKeptWhole)
 {
     const std::string forty(40, 'n');
