@@ -1,9 +1,9 @@
 // The fixture's view in an X11 window of the host (the tests run under Xvfb): attached with the
 // run loop offered by the plug frame, by the host context, or not at all.
 
-#include "tests/host/common/x11_window.h"
 #include "tests/host/vst3/fixture/fixture_ids.h"
 #include "tests/host/vst3/host_module.h"
+#include "tests/host/vst3/view_host.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,9 @@ protected:
     void SetUp() override
     {
         std::string error;
-        parent = testhost::X11Window::Create(400, 300, "VST 3 host", &error);
-        if (!parent)
+        if (!host.open(400, 300, &error))
             GTEST_SKIP() << error << " (run the tests under xvfb-run)";
+        host.offerTo(context);
         ASSERT_TRUE(module.load(FIXTURE_BUNDLE)) << module.error;
         PClassInfo info;
         ASSERT_EQ(module.factory()->getClassInfo(0, &info), kResultOk);
@@ -52,17 +52,12 @@ protected:
             return;
         EXPECT_EQ(plugin.release(), 0u);
         EXPECT_EQ(context.references(), 1);
-        EXPECT_EQ(frame.references(), 1);
-        EXPECT_EQ(runLoop.references(), 1);
-        EXPECT_EQ(runLoop.timerCount(), 0u);
-        EXPECT_EQ(runLoop.eventHandlerCount(), 0u);
+        EXPECT_EQ(host.leftBehind(), "");
         EXPECT_TRUE(module.unload());
     }
 
-    RunLoop runLoop;
-    HostApplication context{GetParam() == RunLoopSource::kHostContext ? &runLoop : nullptr};
-    PlugFrame frame{GetParam() == RunLoopSource::kFrame ? &runLoop : nullptr};
-    std::unique_ptr<testhost::X11Window> parent;
+    ViewHost host{GetParam()};
+    HostApplication context;
     Vst3Module module;
     Vst3Instance plugin;
 };
@@ -83,48 +78,47 @@ TEST_P(ViewTest, AttachRunAndRemove)
     EXPECT_EQ(view->getSize(nullptr), kInvalidArgument);
     EXPECT_EQ(view->canResize(), kResultFalse);
 
-    ASSERT_EQ(view->setFrame(&frame), kResultTrue);
-    ASSERT_EQ(view->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    const auto children = parent->childWindows();
+    ASSERT_EQ(view->setFrame(&host.frame), kResultTrue);
+    ASSERT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    const auto children = host.window->childWindows();
     ASSERT_EQ(children.size(), 1u) << "the view puts one window into the host's";
     const unsigned long child = children[0];
 
     const bool offered = GetParam() != RunLoopSource::kNone;
-    EXPECT_EQ(runLoop.timerCount(), offered ? 1u : 0u);
-    EXPECT_EQ(runLoop.eventHandlerCount(), offered ? 1u : 0u);
+    EXPECT_EQ(host.runLoop.timerCount(), offered ? 1u : 0u);
+    EXPECT_EQ(host.runLoop.eventHandlerCount(), offered ? 1u : 0u);
 
     if (offered)
     {
         // Several timer calls, and the Expose the host asks for reaches the view through its
         // descriptor (the first ones came with mapping the window).
-        ASSERT_TRUE(runLoop.pumpUntil([&] { return ParseName(parent->windowName(child)).ticks >= 3; }, 10000))
-            << parent->windowName(child);
-        const int before = ParseName(parent->windowName(child)).exposes;
-        parent->expose(child);
-        EXPECT_TRUE(
-            runLoop.pumpUntil([&] { return ParseName(parent->windowName(child)).exposes > before; }, 10000))
-            << parent->windowName(child);
+        ASSERT_TRUE(host.runLoop.pumpUntil(
+            [&] { return ParseName(host.window->windowName(child)).ticks >= 3; }, 10000))
+            << host.window->windowName(child);
+        const int before = ParseName(host.window->windowName(child)).exposes;
+        host.window->expose(child);
+        EXPECT_TRUE(host.runLoop.pumpUntil(
+            [&] { return ParseName(host.window->windowName(child)).exposes > before; }, 10000))
+            << host.window->windowName(child);
     }
     else
     {
         // Without a run loop nothing drives the view, and nothing blocks either.
-        parent->expose(child);
-        runLoop.pump(50);
-        const Counts counts = ParseName(parent->windowName(child));
+        host.window->expose(child);
+        host.runLoop.pump(50);
+        const Counts counts = ParseName(host.window->windowName(child));
         EXPECT_EQ(counts.ticks, 0);
         EXPECT_EQ(counts.exposes, 0);
     }
 
     ViewRect newSize(0, 0, 300, 200);
-    EXPECT_EQ(frame.resizeView(view, &newSize), kResultTrue);
+    EXPECT_EQ(host.frame.resizeView(view, &newSize), kResultTrue);
     ASSERT_EQ(view->getSize(&size), kResultTrue);
     EXPECT_EQ(size.getWidth(), 300);
 
     EXPECT_EQ(view->removed(), kResultOk);
-    EXPECT_TRUE(parent->childWindows().empty());
-    EXPECT_EQ(runLoop.timerCount(), 0u);
-    EXPECT_EQ(runLoop.eventHandlerCount(), 0u);
     view->setFrame(nullptr);
+    EXPECT_EQ(host.leftBehind(), "");
     EXPECT_EQ(view->release(), 0u);
 }
 
@@ -132,13 +126,13 @@ TEST_P(ViewTest, ReleasedWhileAttachedCleansUp)
 {
     IPlugView* view = plugin.controller->createView("editor");
     ASSERT_NE(view, nullptr);
-    view->setFrame(&frame);
-    ASSERT_EQ(view->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    EXPECT_EQ(view->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultFalse);
-    runLoop.pump(30);
+    view->setFrame(&host.frame);
+    ASSERT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultFalse);
+    host.runLoop.pump(30);
     // A host that drops the view without removing it first.
     EXPECT_EQ(view->release(), 0u);
-    EXPECT_TRUE(parent->childWindows().empty());
+    EXPECT_TRUE(host.window->childWindows().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(RunLoop, ViewTest,

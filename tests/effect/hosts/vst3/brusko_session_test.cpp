@@ -3,8 +3,8 @@
 // sample for sample to the audio of its VST 2.4 plug-in for the same changes.
 
 #include "tests/effect/hosts/vst3/bundle_session.h"
-#include "tests/host/common/x11_window.h"
 #include "tests/host/vst2/vst2_plugin.h"
+#include "tests/host/vst3/view_host.h"
 
 #include "effect/editor/brusko_editor.h"
 #include "effect/framework/chunk_container.h"
@@ -264,36 +264,31 @@ TEST_F(BruskoSession, StateRoundTripWithItsLength)
 
 TEST_F(BruskoSession, EditorViewWithAndWithoutARunLoop)
 {
-    std::string error;
-    auto parent = testhost::X11Window::Create(600, 520, "VST 3 host", &error);
-    if (!parent)
-        GTEST_SKIP() << error << " (run the tests under xvfb-run)";
-    RunLoop runLoop;
-    for (bool offered : {true, false})
+    for (RunLoopSource source : {RunLoopSource::kFrame, RunLoopSource::kNone})
     {
-        PlugFrame frame(offered ? &runLoop : nullptr);
+        ViewHost host(source);
+        std::string error;
+        if (!host.open(600, 520, &error))
+            GTEST_SKIP() << error << " (run the tests under xvfb-run)";
+        const bool offered = source != RunLoopSource::kNone;
         IPlugView* view = plugin.controller->createView(ViewType::kEditor);
         ASSERT_NE(view, nullptr);
         ViewRect size;
         ASSERT_EQ(view->getSize(&size), kResultTrue);
         EXPECT_EQ(size.getWidth(), CBruskoEditor::kWidth);
         EXPECT_EQ(size.getHeight(), CBruskoEditor::kHeight);
-        view->setFrame(&frame);
-        ASSERT_EQ(view->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-        ASSERT_EQ(parent->childWindows().size(), 1u);
-        EXPECT_EQ(runLoop.timerCount(), offered ? 1u : 0u);
-        const int calls = runLoop.timerCalls();
-        runLoop.pump(100);
-        EXPECT_EQ(runLoop.timerCalls() > calls, offered);
+        view->setFrame(&host.frame);
+        ASSERT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+        ASSERT_EQ(host.window->childWindows().size(), 1u);
+        EXPECT_EQ(host.runLoop.timerCount(), offered ? 1u : 0u);
+        const int calls = host.runLoop.timerCalls();
+        host.runLoop.pump(100);
+        EXPECT_EQ(host.runLoop.timerCalls() > calls, offered);
         EXPECT_EQ(view->removed(), kResultOk);
-        EXPECT_TRUE(parent->childWindows().empty());
-        EXPECT_EQ(runLoop.timerCount(), 0u);
-        EXPECT_EQ(runLoop.eventHandlerCount(), 0u);
         view->setFrame(nullptr);
+        EXPECT_EQ(host.leftBehind(), "");
         EXPECT_EQ(view->release(), 0u);
-        EXPECT_EQ(frame.references(), 1);
     }
-    EXPECT_EQ(runLoop.references(), 1);
 }
 
 // --- Audio equal to the VST 2.4 adapter's

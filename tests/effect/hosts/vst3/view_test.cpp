@@ -4,43 +4,31 @@
 
 #include "tests/effect/hosts/vst3/bundle_session.h"
 #include "tests/effect/hosts/vst3/fixture/test_product.h"
-#include "tests/host/common/x11_window.h"
-
-#include <memory>
+#include "tests/host/vst3/view_host.h"
 
 namespace
 {
 
 using namespace vst3test;
 
-class ViewSession : public BundleSession
+class EditorView : public ::testing::WithParamInterface<RunLoopSource>, public BundleSession
 {
 protected:
-    ViewSession() : BundleSession(FIXTURE_BUNDLE) {}
-    std::unique_ptr<testhost::X11Window> parent;
-};
+    EditorView() : BundleSession(FIXTURE_BUNDLE) {}
 
-class EditorView : public ::testing::WithParamInterface<RunLoopSource>, public ViewSession
-{
-protected:
     void SetUp() override
     {
         std::string error;
-        parent = testhost::X11Window::Create(400, 300, "VST 3 host", &error);
-        if (!parent)
+        if (!host.open(400, 300, &error))
             GTEST_SKIP() << error << " (run the tests under xvfb-run)";
-        if (GetParam() == RunLoopSource::kHostContext)
-            context.offerRunLoop(&runLoop);
-        ViewSession::SetUp();
+        host.offerTo(context);
+        BundleSession::SetUp();
     }
 
     void TearDown() override
     {
-        ViewSession::TearDown();
-        EXPECT_EQ(frame.references(), 1);
-        EXPECT_EQ(runLoop.references(), 1);
-        EXPECT_EQ(runLoop.timerCount(), 0u);
-        EXPECT_EQ(runLoop.eventHandlerCount(), 0u);
+        BundleSession::TearDown();
+        EXPECT_EQ(host.leftBehind(), "");
     }
 
     float idles()
@@ -49,8 +37,7 @@ protected:
             fixture::kIdIdles, plugin.controller->getParamNormalized(fixture::kIdIdles)));
     }
 
-    RunLoop runLoop;
-    PlugFrame frame{GetParam() == RunLoopSource::kFrame ? &runLoop : nullptr};
+    ViewHost host{GetParam()};
 };
 
 TEST_P(EditorView, AttachDriveAndRemove)
@@ -70,55 +57,53 @@ TEST_P(EditorView, AttachDriveAndRemove)
     EXPECT_EQ(size.getHeight(), fixture::kEditorHeight);
     EXPECT_EQ(view->canResize(), kResultFalse);
 
-    ASSERT_EQ(view->setFrame(&frame), kResultTrue);
-    EXPECT_EQ(view->attached(parent->parentHandle(), kPlatformTypeHWND), kResultFalse);
-    ASSERT_EQ(view->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    EXPECT_EQ(view->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultFalse);
+    ASSERT_EQ(view->setFrame(&host.frame), kResultTrue);
+    EXPECT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeHWND), kResultFalse);
+    ASSERT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultFalse);
 
     // One window of the editor's size in the host's, and the editor's own window inside it.
-    const auto children = parent->childWindows();
+    const auto children = host.window->childWindows();
     ASSERT_EQ(children.size(), 1u);
     int width = 0, height = 0;
-    ASSERT_TRUE(parent->windowSize(children[0], &width, &height));
+    ASSERT_TRUE(host.window->windowSize(children[0], &width, &height));
     EXPECT_EQ(width, fixture::kEditorWidth);
     EXPECT_EQ(height, fixture::kEditorHeight);
-    const auto inner = parent->childWindowsOf(children[0]);
+    const auto inner = host.window->childWindowsOf(children[0]);
     ASSERT_EQ(inner.size(), 1u);
-    EXPECT_EQ(parent->windowName(inner[0]), fixture::kEditorWindowName);
+    EXPECT_EQ(host.window->windowName(inner[0]), fixture::kEditorWindowName);
 
     const bool offered = GetParam() != RunLoopSource::kNone;
-    EXPECT_EQ(runLoop.timerCount(), offered ? 1u : 0u);
-    EXPECT_EQ(runLoop.eventHandlerCount(), offered ? 1u : 0u);
+    EXPECT_EQ(host.runLoop.timerCount(), offered ? 1u : 0u);
+    EXPECT_EQ(host.runLoop.eventHandlerCount(), offered ? 1u : 0u);
     if (offered)
     {
-        EXPECT_TRUE(runLoop.pumpUntil([&] { return idles() >= 3.0f; }, 10000))
-            << idles() << " " << runLoop.timerCalls();
-        const int before = runLoop.eventCalls();
-        parent->expose(children[0]);
-        EXPECT_TRUE(runLoop.pumpUntil([&] { return runLoop.eventCalls() > before; }, 10000));
+        EXPECT_TRUE(host.runLoop.pumpUntil([&] { return idles() >= 3.0f; }, 10000))
+            << idles() << " " << host.runLoop.timerCalls();
+        const int before = host.runLoop.eventCalls();
+        host.window->expose(children[0]);
+        EXPECT_TRUE(host.runLoop.pumpUntil([&] { return host.runLoop.eventCalls() > before; }, 10000));
     }
     else
     {
-        parent->expose(children[0]);
-        runLoop.pump(100);
+        host.window->expose(children[0]);
+        host.runLoop.pump(100);
         EXPECT_EQ(idles(), 0.0f);
-        EXPECT_EQ(runLoop.timerCalls(), 0);
+        EXPECT_EQ(host.runLoop.timerCalls(), 0);
     }
 
     ViewRect newSize(0, 0, 350, 250);
-    EXPECT_EQ(frame.resizeView(view, &newSize), kResultOk);
+    EXPECT_EQ(host.frame.resizeView(view, &newSize), kResultOk);
     ASSERT_EQ(view->getSize(&size), kResultTrue);
     EXPECT_EQ(size.getWidth(), 350);
 
     EXPECT_EQ(view->removed(), kResultOk);
     EXPECT_EQ(view->removed(), kResultFalse);
-    EXPECT_TRUE(parent->childWindows().empty());
-    EXPECT_EQ(runLoop.timerCount(), 0u);
-    EXPECT_EQ(runLoop.eventHandlerCount(), 0u);
     const float after = idles();
-    runLoop.pump(100);
+    host.runLoop.pump(100);
     EXPECT_EQ(idles(), after) << "a closed editor is idled no more";
     view->setFrame(nullptr);
+    EXPECT_EQ(host.leftBehind(), "");
     EXPECT_EQ(view->release(), 0u);
 }
 
@@ -127,20 +112,20 @@ TEST_P(EditorView, ReleasedOrTerminatedWhileAttachedCleansUp)
     IPlugView* first = plugin.controller->createView(ViewType::kEditor);
     IPlugView* second = plugin.controller->createView(ViewType::kEditor);
     ASSERT_TRUE(first && second);
-    first->setFrame(&frame);
-    ASSERT_EQ(first->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    runLoop.pump(40);
+    first->setFrame(&host.frame);
+    ASSERT_EQ(first->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    host.runLoop.pump(40);
     // A host that drops the view without removing it first.
     EXPECT_EQ(first->release(), 0u);
-    EXPECT_TRUE(parent->childWindows().empty());
+    EXPECT_TRUE(host.window->childWindows().empty());
 
-    second->setFrame(&frame);
-    ASSERT_EQ(second->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    EXPECT_EQ(parent->childWindows().size(), 1u);
+    second->setFrame(&host.frame);
+    ASSERT_EQ(second->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(host.window->childWindows().size(), 1u);
     // Terminate removes the view; the host still releases it afterwards.
     EXPECT_EQ(plugin.component->terminate(), kResultOk);
-    EXPECT_TRUE(parent->childWindows().empty());
-    EXPECT_EQ(runLoop.timerCount(), 0u);
+    EXPECT_TRUE(host.window->childWindows().empty());
+    EXPECT_EQ(host.runLoop.timerCount(), 0u);
     EXPECT_EQ(second->removed(), kResultFalse);
     second->setFrame(nullptr);
     EXPECT_EQ(second->release(), 0u);
@@ -150,13 +135,13 @@ TEST_P(EditorView, AParentThatIsNoWindowIsRefused)
 {
     IPlugView* view = plugin.controller->createView(ViewType::kEditor);
     ASSERT_NE(view, nullptr);
-    view->setFrame(&frame);
+    view->setFrame(&host.frame);
     EXPECT_EQ(view->attached(reinterpret_cast<void*>(uintptr_t{0x7FFFFFF1}), kPlatformTypeX11EmbedWindowID),
               kResultFalse);
     EXPECT_EQ(view->attached(nullptr, kPlatformTypeX11EmbedWindowID), kResultFalse);
-    EXPECT_EQ(runLoop.timerCount(), 0u);
+    EXPECT_EQ(host.runLoop.timerCount(), 0u);
     // Still usable with a real window afterwards.
-    ASSERT_EQ(view->attached(parent->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    ASSERT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
     EXPECT_EQ(view->removed(), kResultOk);
     view->setFrame(nullptr);
     EXPECT_EQ(view->release(), 0u);
