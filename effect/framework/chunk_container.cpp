@@ -107,6 +107,9 @@ bool ChunkContainer::AddChunk(const char* name, const void* data, int32_t size)
     if (dataSize_ > 0)
         std::memcpy(buffer, data_, static_cast<size_t>(dataSize_));
     StoreChunk(buffer + dataSize_, name, data, size);
+    // A Read's directory points into the old sequence: it follows the chunks into the new one.
+    for (int32_t i = 0; i < entryCount_; ++i)
+        directory_[i].data = buffer + (directory_[i].data - data_);
     delete[] data_;
     data_ = buffer;
     dataSize_ = static_cast<int32_t>(grown);

@@ -5,7 +5,8 @@
 //
 // Lifetime: the built buffer stays valid until the next Build or Reset (a Read never frees it,
 // so the host may hand that very buffer back to be read); chunk data found after a Read stays
-// valid until the next Read or Reset. No lock: one thread uses a container at a time.
+// valid until the next Read, AddChunk or Reset (an add moves the chunks: find them again).
+// No lock: one thread uses a container at a time.
 
 #include <cstddef>
 #include <cstdint>

@@ -397,6 +397,18 @@ TEST(ChunkContainer, ABuildCarriesOnlyTheCurrentNameWhateverNameChunkCameBefore)
     }
 }
 
+// A chunk added after a read moves the sequence; the read's directory moves with it.
+TEST(ChunkContainer, ChunksFoundByAReadStayFoundAfterAnAdd)
+{
+    ChunkContainer source;
+    source.AddChunk("Parameters", "values", 7);
+    const Bytes built = Built(source);
+    ChunkContainer container;
+    ASSERT_EQ(0, container.Read(built.data(), static_cast<int32_t>(built.size())));
+    ASSERT_TRUE(container.AddChunk("Extra", "more", 5));
+    EXPECT_EQ(std::string("values", 7), ChunkText(container, "Parameters"));
+}
+
 TEST(ChunkContainer, FortyCharacterPresetNamesAreKeptWhole)
 {
     const std::string forty(40, 'n');
