@@ -350,52 +350,51 @@ float TwiddleAngle(int m, int s, int N)
     return static_cast<float>(m * s) * kTwoPi / static_cast<float>(N);
 }
 
-void DifCore(float* x, int N)
+// One radix-2 pass over complex pairs h apart: the twiddle of index m serves the pair at
+// offset m of every block of 2h.
+template <typename Butterfly> void RadixTwoPass(float* x, int N, int h, int s, Butterfly butterfly)
 {
-    for (int h = N / 2, s = 1; h >= 1; h /= 2, s *= 2)
+    for (int m = 0; m < h; ++m)
     {
-        for (int m = 0; m < h; ++m)
+        const float angle = TwiddleAngle(m, s, N);
+        const float c = Cos(angle);
+        const float sn = Sin(angle);
+        for (int start = 0; start < N; start += 2 * h)
         {
-            const float angle = TwiddleAngle(m, s, N);
-            const float c = Cos(angle);
-            const float sn = Sin(angle);
-            for (int start = 0; start < N; start += 2 * h)
-            {
-                float* a = x + 2 * (start + m);
-                float* b = a + 2 * h;
-                const float dr = a[0] - b[0];
-                const float di = a[1] - b[1];
-                a[0] = a[0] + b[0];
-                a[1] = a[1] + b[1];
-                b[0] = dr * c + di * sn;
-                b[1] = di * c - dr * sn;
-            }
+            float* a = x + 2 * (start + m);
+            butterfly(a, a + 2 * h, c, sn);
         }
     }
 }
 
+void DifCore(float* x, int N)
+{
+    const auto butterfly = [](float* a, float* b, float c, float sn)
+    {
+        const float dr = a[0] - b[0];
+        const float di = a[1] - b[1];
+        a[0] = a[0] + b[0];
+        a[1] = a[1] + b[1];
+        b[0] = dr * c + di * sn;
+        b[1] = di * c - dr * sn;
+    };
+    for (int h = N / 2, s = 1; h >= 1; h /= 2, s *= 2)
+        RadixTwoPass(x, N, h, s, butterfly);
+}
+
 void DitCore(float* x, int N)
 {
-    for (int h = 1, s = N / 2; h <= N / 2; h *= 2, s /= 2)
+    const auto butterfly = [](float* a, float* b, float c, float sn)
     {
-        for (int m = 0; m < h; ++m)
-        {
-            const float angle = TwiddleAngle(m, s, N);
-            const float c = Cos(angle);
-            const float sn = Sin(angle);
-            for (int start = 0; start < N; start += 2 * h)
-            {
-                float* a = x + 2 * (start + m);
-                float* b = a + 2 * h;
-                const float tr = b[0] * c - b[1] * sn;
-                const float ti = b[0] * sn + b[1] * c;
-                b[0] = a[0] - tr;
-                b[1] = a[1] - ti;
-                a[0] = a[0] + tr;
-                a[1] = a[1] + ti;
-            }
-        }
-    }
+        const float tr = b[0] * c - b[1] * sn;
+        const float ti = b[0] * sn + b[1] * c;
+        b[0] = a[0] - tr;
+        b[1] = a[1] - ti;
+        a[0] = a[0] + tr;
+        a[1] = a[1] + ti;
+    };
+    for (int h = 1, s = N / 2; h <= N / 2; h *= 2, s /= 2)
+        RadixTwoPass(x, N, h, s, butterfly);
 }
 
 // The even and odd parts of the mirrored pairs p and q = M - p, as both split steps use them.
@@ -416,22 +415,31 @@ MirrorTerms Mirror(const float* p, const float* q, float f3, float c, float s)
     return t;
 }
 
-void SplitPostCore(float* x, int M)
+// Walks the mirrored pairs p = 1 .. M/2 and q = M - p with the angle p pi / M, summed step by
+// step as both split steps do.
+template <typename Combine> void MirroredPairs(float* x, int M, Combine combine)
 {
-    SumDifference(x, 0, 1);
     const float step = kPi / static_cast<float>(M);
     float angle = 0.0f;
     for (int pi = 1, qi = M - 1; pi <= qi; ++pi, --qi)
     {
         angle += step;
-        float* p = x + 2 * pi;
-        float* q = x + 2 * qi;
-        const MirrorTerms t = Mirror(p, q, (q[0] - p[0]) * 0.5f, Cos(angle), Sin(angle));
+        combine(x + 2 * pi, x + 2 * qi, Cos(angle), Sin(angle));
+    }
+}
+
+void SplitPostCore(float* x, int M)
+{
+    SumDifference(x, 0, 1);
+    const auto combine = [](float* p, float* q, float c, float s)
+    {
+        const MirrorTerms t = Mirror(p, q, (q[0] - p[0]) * 0.5f, c, s);
         p[0] = t.v + t.f8;
         p[1] = t.u + t.f4;
         q[0] = t.f8 - t.v;
         q[1] = t.u - t.f4;
-    }
+    };
+    MirroredPairs(x, M, combine);
 }
 
 void SplitPreCore(float* x, int M)
@@ -440,19 +448,15 @@ void SplitPreCore(float* x, int M)
     const float b = x[1];
     x[0] = (a + b) * 0.5f;
     x[1] = (a - b) * 0.5f;
-    const float step = kPi / static_cast<float>(M);
-    float angle = 0.0f;
-    for (int pi = 1, qi = M - 1; pi <= qi; ++pi, --qi)
+    const auto combine = [](float* p, float* q, float c, float s)
     {
-        angle += step;
-        float* p = x + 2 * pi;
-        float* q = x + 2 * qi;
-        const MirrorTerms t = Mirror(p, q, -((q[0] - p[0]) * 0.5f), Cos(angle), Sin(angle));
+        const MirrorTerms t = Mirror(p, q, -((q[0] - p[0]) * 0.5f), c, s);
         q[0] = t.v + t.f8;
         p[0] = t.f8 - t.v;
         p[1] = t.u + t.f4;
         q[1] = t.u - t.f4;
-    }
+    };
+    MirroredPairs(x, M, combine);
 }
 
 void FactoredToPacked(float* x, int n, float* tmp)

@@ -74,6 +74,16 @@ inline float GlideStep(float current, float target)
     return static_cast<float>(static_cast<double>(current) + static_cast<double>(distance) * 0.005);
 }
 
+// sum + step with compensation: what the rounding of the sum drops is kept in lost and taken
+// off the next step, so a long run of small steps adds up as it would exactly.
+inline void CompensatedAdd(float& sum, float& lost, float step)
+{
+    const float corrected = step - lost;
+    const float next = sum + corrected;
+    lost = (next - sum) - corrected;
+    sum = next;
+}
+
 // Bends the unit interval, keeping 0 and 1 in place: k < 0 bends above the diagonal,
 // k > 0 below it, k = 0 is the identity.
 inline float BendCurve(float x, float k)

@@ -53,10 +53,7 @@ float CSawOSC::tickFloat()
     // Compensated sum: what the rounding of phase + increment drops is carried into the
     // next step, or slow rates would run fast or slow by up to 0.5 %. The wrap subtracts a
     // whole number exactly, so the carry stays valid across it.
-    const float step = increment - lost;
-    const float next = phase + step;
-    lost = (next - phase) - step;
-    phase = next;
+    CompensatedAdd(phase, lost, increment);
     // A negative frequency runs the ramp backwards: it wraps below 0 as it does above 1.
     if (phase > 1.0f || phase < 0.0f) phase = phase - FastFloorF(phase);
     return 1.0f - 2.0f * phase;

@@ -56,10 +56,7 @@ float CTriangleOSC::tickFloat()
     // Compensated sum: what the rounding of value + step drops is carried into the next
     // step, or slow rates would run fast or slow by up to 0.1 %. A bounce mirrors the value
     // exactly, so the carry only changes its sign.
-    const float step = increment * direction - lost;
-    const float next = value + step;
-    lost = (next - value) - step;
-    value = next;
+    CompensatedAdd(value, lost, increment * direction);
     if (value > 1.0f)
     {
         value = 1.0f - (value - FastFloorF(value));

@@ -8,34 +8,49 @@
 namespace Tovrik
 {
 
+namespace
+{
+
+using Show = bool (*)(const char* caption, const char* text);
+
+// The text formatted into a buffer of the box's size, then shown; a missing format shows an
+// empty text.
+template <int32_t Size>
+__attribute__((format(printf, 3, 0))) bool FormatAndShow(Show show, const char* caption, const char* format,
+                                                         va_list args)
+{
+    char text[Size];
+    os::FormatTextV(text, sizeof text, format != nullptr ? format : "", args);
+    return show(caption, text);
+}
+
+} // namespace
+
 bool ShowYesNoBox(const char* caption, const char* format, ...)
 {
-    char text[kQuestionTextSize];
     va_list args;
     va_start(args, format);
-    os::FormatTextV(text, sizeof text, format != nullptr ? format : "", args);
+    const bool yes = FormatAndShow<kQuestionTextSize>(os::AskYesNo, caption, format, args);
     va_end(args);
-    return os::AskYesNo(caption, text);
+    return yes;
 }
 
 bool ShowOkCancelBox(const char* caption, const char* format, ...)
 {
-    char text[kQuestionTextSize];
     va_list args;
     va_start(args, format);
-    os::FormatTextV(text, sizeof text, format != nullptr ? format : "", args);
+    const bool ok = FormatAndShow<kQuestionTextSize>(os::AskOkCancel, caption, format, args);
     va_end(args);
-    return os::AskOkCancel(caption, text);
+    return ok;
 }
 
 int32_t ShowErrorBox(const char* caption, const char* format, ...)
 {
-    char text[kErrorTextSize];
     va_list args;
     va_start(args, format);
-    os::FormatTextV(text, sizeof text, format != nullptr ? format : "", args);
+    const bool shown = FormatAndShow<kErrorTextSize>(os::ShowError, caption, format, args);
     va_end(args);
-    return os::ShowError(caption, text) ? kMessageBoxOk : 0;
+    return shown ? kMessageBoxOk : 0;
 }
 
 } // namespace Tovrik
