@@ -13,10 +13,11 @@ cmake --build "$dir" -j "$(nproc)"
 echo
 echo "Built in $dir"
 
-# Demo of KRX brusko (VST 2.4): installed into a folder of the build tree (a plain
-# `cmake --install` would put it into ~/.vst), then a generated 2 s sine sweep is rendered
-# through it by the test host: low-pass near 1 kHz with resonance, 24 dB per octave; the same
-# sweep again through the high-pass near 1.2 kHz at 96 dB per octave.
+# Demo of KRX brusko (VST 2.4): installed into a folder of the build tree, with KRX brusko.vst3
+# (a plain `cmake --install` would put them into ~/.vst and ~/.vst3), then a generated 2 s sine
+# sweep is rendered through it by the test host: low-pass near 1 kHz with resonance, 24 dB per
+# octave, its values given in the first block; the same sweep again through the high-pass near
+# 1.2 kHz at 96 dB per octave.
 demo="$dir/demo"
 mkdir -p "$demo"
 cmake --install "$dir" --component plugins --prefix "$demo/install" >/dev/null
@@ -25,9 +26,21 @@ vst2host="$dir/tests/host/vst2/vst2host"
 echo
 echo "=== KRX brusko (VST 2.4), installed as $brusko"
 "$vst2host" render "$brusko" --in sweep:40:16000:0.5 --seconds 2 --out "$demo/brusko-lowpass.wav" \
-    --set "LowPass.Freq.=0.6" --set "LowPass.Res.=0.7" --set "LowPass.Slope=0.34"
+    --set "LowPass.Freq.=0.6@0" --set "LowPass.Res.=0.7@0" --set "LowPass.Slope=0.34@0"
 echo
 "$vst2host" render "$brusko" --in sweep:40:16000:0.5 --seconds 2 --out "$demo/brusko-highpass.wav" \
     --set "HighPass.Freq.=0.6" --set "HighPass.Slope=1"
+
+# The low-pass setting again, through the installed KRX brusko.vst3 in the VST 3 test host, and
+# how far its output lies from the VST 2.4 one. Both hosts hand the values over in the first
+# block (the VST 3 host always does; "@0" asks vst2host to), so the samples should be equal.
+bundle="$demo/install/lib/vst3/KRX brusko.vst3"
+vst3host="$dir/tests/host/vst3/vst3host"
 echo
-echo "Rendered $demo/brusko-lowpass.wav and $demo/brusko-highpass.wav"
+echo "=== KRX brusko (VST 3), installed as $bundle"
+"$vst3host" render "$bundle" --in sweep:40:16000:0.5 --seconds 2 --out "$demo/brusko-lowpass-vst3.wav" \
+    --set "LowPass.Freq.=0.6" --set "LowPass.Res.=0.7" --set "LowPass.Slope=0.34"
+echo
+echo "VST 3 against VST 2.4, low-pass: $("$vst3host" compare "$demo/brusko-lowpass-vst3.wav" "$demo/brusko-lowpass.wav")"
+echo
+echo "Rendered $demo/brusko-lowpass.wav, $demo/brusko-highpass.wav and $demo/brusko-lowpass-vst3.wav"

@@ -23,21 +23,17 @@
 #include "os/byte_order.h"
 #include "os/locale_text.h"
 #include "tests/host/common/elf_symbols.h"
-#include "tests/host/common/signal_generator.h"
+#include "tests/host/common/host_command.h"
 #include "tests/host/common/wav_file.h"
 #include "tests/host/common/x11_window.h"
 #include "tests/host/vst2/vst2_plugin.h"
 #include "tests/host/vst2/vst2_render.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
-#include <strings.h>
 #include <thread>
 #include <vector>
 
@@ -46,78 +42,35 @@ namespace
 
 using namespace testhost;
 
-struct UsageError
-{
-    std::string message;
-};
-
 struct Settings
 {
     std::string command;
     std::string file;
     HostOptions host;
+    RenderOptions render;
     double tempo = 120.0;
     double position = 0.0;
     bool playing = false;
-    std::vector<std::pair<std::string, std::string>> sets;       // parameter, value[@frame]
     std::vector<std::pair<std::string, std::string>> threadSets; // parameter, values
     std::vector<MidiMessage> midi;
     std::string loadChunk, saveChunk;
     bool programChunk = false;
     long program = -1;
     bool doublePrecision = false;
-    std::string inSignal, inWav, out;
-    double seconds = 0.0;
     int channels = 2;
     int idleCount = 10;
     int intervalMs = 30;
     std::string screenshot;
 };
 
-void Print(const std::string& text)
-{
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-}
-
 int Error(const std::string& text)
 {
-    std::fprintf(stderr, "vst2host: %s\n", text.c_str());
-    return 1;
-}
-
-double Number(const std::string& text, const char* what)
-{
-    char* end = nullptr;
-    double v = os::ParseDouble(text.c_str(), &end);
-    if (text.empty() || end == nullptr || *end != 0 || !std::isfinite(v))
-        throw UsageError{std::string("not a number for ") + what + ": " + text};
-    return v;
-}
-
-long Integer(const std::string& text, const char* what)
-{
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 0);
-    if (text.empty() || end == nullptr || *end != 0)
-        throw UsageError{std::string("not a whole number for ") + what + ": " + text};
-    return v;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts(1);
-    for (char c : text)
-        if (c == separator)
-            parts.emplace_back();
-        else
-            parts.back() += c;
-    return parts;
+    return PrintError("vst2host", text);
 }
 
 uint8_t Byte(const std::string& text)
 {
-    long v = Integer(text, "a MIDI byte");
+    long v = ParseInteger(text, "a MIDI byte");
     if (v < 0 || v > 255) throw UsageError{"a MIDI byte must lie in 0..255: " + text};
     return static_cast<uint8_t>(v);
 }
@@ -128,109 +81,76 @@ Settings Parse(int argc, char** argv)
     Settings s;
     s.command = argv[1];
     s.file = argv[2];
-    for (int i = 3; i < argc; ++i)
+    OptionReader options(argc, argv, 3);
+    while (options.next())
     {
-        std::string option = argv[i];
-        auto value = [&]() -> std::string
-        {
-            if (i + 1 >= argc) throw UsageError{option + " needs a value"};
-            return argv[++i];
-        };
-        auto assignment = [&](std::vector<std::pair<std::string, std::string>>& list)
-        {
-            std::string v = value();
-            size_t eq = v.find('=');
-            if (eq == std::string::npos || eq == 0)
-                throw UsageError{option + " expects PARAMETER=VALUE: " + v};
-            list.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        };
-        if (option == "--rate")
-            s.host.sampleRate = Number(value(), "--rate");
-        else if (option == "--block")
-            s.host.blockSize = static_cast<VstInt32>(Integer(value(), "--block"));
-        else if (option == "--host-version")
-            s.host.hostVersion = static_cast<VstInt32>(Integer(value(), "--host-version"));
+        const std::string& option = options.option();
+        if (ReadRenderOption(options, &s.render))
+            continue;
+        if (option == "--host-version")
+            s.host.hostVersion = static_cast<VstInt32>(ParseInteger(options.value(), "--host-version"));
         else if (option == "--no-time")
             s.host.answerTime = false;
         else if (option == "--tempo")
-            s.tempo = Number(value(), "--tempo");
+            s.tempo = ParseNumber(options.value(), "--tempo");
         else if (option == "--position")
-            s.position = Number(value(), "--position");
+            s.position = ParseNumber(options.value(), "--position");
         else if (option == "--playing")
             s.playing = true;
-        else if (option == "--set")
-            assignment(s.sets);
         else if (option == "--set-thread")
-            assignment(s.threadSets);
+            s.threadSets.push_back(options.assignment());
         else if (option == "--midi" || option == "--note")
         {
-            std::vector<std::string> f = Split(value(), ':');
+            std::vector<std::string> f = SplitText(options.value(), ':');
             if (f.size() != 4) throw UsageError{option + " expects four fields separated by ':'"};
-            int64_t frame = Integer(f[0], "a frame");
+            int64_t frame = ParseInteger(f[0], "a frame");
             if (option == "--midi")
                 s.midi.push_back({frame, {Byte(f[1]), Byte(f[2]), Byte(f[3])}});
             else
             {
                 uint8_t key = Byte(f[1]), velocity = Byte(f[2]);
                 s.midi.push_back({frame, {0x90, key, velocity}});
-                s.midi.push_back({frame + Integer(f[3], "a note length"), {0x80, key, 0}});
+                s.midi.push_back({frame + ParseInteger(f[3], "a note length"), {0x80, key, 0}});
             }
         }
         else if (option == "--load-chunk")
-            s.loadChunk = value();
+            s.loadChunk = options.value();
         else if (option == "--save-chunk")
-            s.saveChunk = value();
+            s.saveChunk = options.value();
         else if (option == "--program-chunk")
             s.programChunk = true;
         else if (option == "--program")
-            s.program = Integer(value(), "--program");
+            s.program = ParseInteger(options.value(), "--program");
         else if (option == "--double")
             s.doublePrecision = true;
-        else if (option == "--in")
-            s.inSignal = value();
-        else if (option == "--in-wav")
-            s.inWav = value();
-        else if (option == "--out")
-            s.out = value();
-        else if (option == "--seconds")
-            s.seconds = Number(value(), "--seconds");
         else if (option == "--channels")
-            s.channels = static_cast<int>(Integer(value(), "--channels"));
+            s.channels = static_cast<int>(ParseInteger(options.value(), "--channels"));
         else if (option == "--idle")
-            s.idleCount = static_cast<int>(Integer(value(), "--idle"));
+            s.idleCount = static_cast<int>(ParseInteger(options.value(), "--idle"));
         else if (option == "--interval-ms")
-            s.intervalMs = static_cast<int>(Integer(value(), "--interval-ms"));
+            s.intervalMs = static_cast<int>(ParseInteger(options.value(), "--interval-ms"));
         else if (option == "--screenshot")
-            s.screenshot = value();
+            s.screenshot = options.value();
         else
             throw UsageError{"unknown option " + option};
     }
-    if (!(s.host.sampleRate > 0.0) || s.host.blockSize <= 0 || s.channels <= 0 || s.channels > 64 ||
-        s.idleCount < 0 || s.intervalMs < 0 || s.seconds < 0.0)
+    if (!RenderOptionsValid(s.render) || s.channels <= 0 || s.channels > 64 || s.idleCount < 0 ||
+        s.intervalMs < 0)
         throw UsageError{"sample rate, block size and channels must be positive"};
+    s.host.sampleRate = s.render.sampleRate;
+    s.host.blockSize = s.render.blockSize;
     return s;
+}
+
+std::function<std::string(int)> NameOf(Vst2Plugin& plugin)
+{
+    return [&plugin](int index) { return plugin.parameterName(index); };
 }
 
 // A parameter by index or by (case-insensitive) name.
 VstInt32 FindParameter(Vst2Plugin& plugin, const std::string& key)
 {
-    bool digits = !key.empty() && key.find_first_not_of("0123456789") == std::string::npos;
-    if (digits)
-    {
-        long index = std::strtol(key.c_str(), nullptr, 10);
-        if (index >= plugin.parameterCount()) throw UsageError{"no parameter " + key};
-        return static_cast<VstInt32>(index);
-    }
-    for (VstInt32 i = 0; i < plugin.parameterCount(); ++i)
-        if (strcasecmp(plugin.parameterName(i).c_str(), key.c_str()) == 0) return i;
-    throw UsageError{"no parameter named \"" + key + "\""};
-}
-
-float NormalizedValue(const std::string& text)
-{
-    double v = Number(text, "a parameter value");
-    if (v < 0.0 || v > 1.0) throw UsageError{"parameter values are normalized, 0 to 1: " + text};
-    return static_cast<float>(v);
+    return testhost::FindParameter(key, plugin.parameterCount(), NameOf(plugin));
 }
 
 std::string FourCC(VstInt32 id)
@@ -245,9 +165,8 @@ std::string FourCC(VstInt32 id)
 
 std::string Describe(Vst2Plugin& plugin, VstInt32 index)
 {
-    return os::FormatString("%d \"%s\" = %.6f (\"%s\" %s)", index, plugin.parameterName(index).c_str(),
-                            static_cast<double>(plugin.getParameter(index)),
-                            plugin.parameterDisplay(index).c_str(), plugin.parameterLabel(index).c_str());
+    return ParameterText(index, plugin.parameterName(index), static_cast<double>(plugin.getParameter(index)),
+                         plugin.parameterDisplay(index), plugin.parameterLabel(index));
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>* data)
@@ -286,12 +205,12 @@ bool Prepare(Vst2Plugin& plugin, const Settings& s, std::vector<ParameterChange>
         Print(os::FormatString("chunk: loaded %zu bytes from %s (answer %ld)", data.size(),
                                s.loadChunk.c_str(), static_cast<long>(answer)));
     }
-    for (const auto& set : s.sets)
+    for (const auto& set : s.render.sets)
     {
         VstInt32 index = FindParameter(plugin, set.first);
-        std::vector<std::string> parts = Split(set.second, '@');
-        float value = NormalizedValue(parts[0]);
-        int64_t frame = parts.size() > 1 ? Integer(parts[1], "a frame") : 0;
+        std::vector<std::string> parts = SplitText(set.second, '@');
+        float value = ParseNormalized(parts[0]);
+        int64_t frame = parts.size() > 1 ? ParseInteger(parts[1], "a frame") : 0;
         if (frame > 0 && timed != nullptr)
         {
             timed->push_back({frame, index, value});
@@ -366,41 +285,12 @@ int Info(Vst2Plugin& plugin, const Settings& s)
     return SaveChunk(plugin, s) ? 0 : 1;
 }
 
-void Level(const AudioBuffer& audio, const char* what)
-{
-    for (size_t c = 0; c < audio.channelCount(); ++c)
-    {
-        double peak = 0.0, sum = 0.0;
-        for (float v : audio.channels[c])
-        {
-            peak = std::max(peak, static_cast<double>(std::fabs(v)));
-            sum += static_cast<double>(v) * v;
-        }
-        double rms = audio.frameCount() ? std::sqrt(sum / static_cast<double>(audio.frameCount())) : 0.0;
-        Print(os::FormatString("%s %zu: peak %.6f rms %.6f", what, c + 1, peak, rms));
-    }
-}
-
 int RenderCommand(Vst2Plugin& plugin, const Settings& s)
 {
-    if (s.out.empty() || s.inSignal.empty() == s.inWav.empty())
-        throw UsageError{"render needs --out and one of --in or --in-wav"};
     std::string error;
     AudioBuffer input;
-    if (!s.inWav.empty())
-    {
-        if (!ReadWav(s.inWav, &input, &error)) return Error(error);
-        if (s.seconds > 0.0)
-            for (auto& c : input.channels)
-                c.resize(static_cast<size_t>(s.seconds * input.sampleRate), 0.0f);
-    }
-    else
-    {
-        size_t frames = static_cast<size_t>((s.seconds > 0.0 ? s.seconds : 2.0) * s.host.sampleRate);
-        if (!GenerateSignal(s.inSignal, s.host.sampleRate, frames, static_cast<size_t>(s.channels), &input,
-                            &error))
-            return Error(error);
-    }
+    if (!LoadRenderInput(s.render, static_cast<size_t>(s.channels), &input, &error))
+        return Error(error);
 
     RenderSettings render;
     render.blockSize = s.host.blockSize;
@@ -410,32 +300,24 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
     for (const auto& set : s.threadSets)
     {
         ThreadedAutomation automation{FindParameter(plugin, set.first), {}};
-        for (const std::string& v : Split(set.second, ','))
-            automation.values.push_back(NormalizedValue(v));
+        for (const std::string& v : SplitText(set.second, ','))
+            automation.values.push_back(ParseNormalized(v));
         render.threaded.push_back(automation);
     }
 
     AudioBuffer output;
     RenderReport report;
     if (!Render(plugin, input, input.frameCount(), render, &output, &report, &error)) return Error(error);
-    if (!WriteWav(s.out, output, &error)) return Error(error);
-    Print(os::FormatString("render: %s -> %s, %zu frames at %.0f Hz in %zu blocks of %d%s",
-                           (s.inWav.empty() ? s.inSignal : s.inWav).c_str(), s.out.c_str(),
-                           output.frameCount(), output.sampleRate, report.blocks, render.blockSize,
-                           render.doublePrecision ? " (double precision)" : ""));
+    if (!WriteWav(s.render.out, output, &error))
+        return Error(error);
+    PrintRenderLine(s.render, output, report.blocks, render.doublePrecision ? " (double precision)" : "");
     Print(
         os::FormatString("events: %zu parameter changes, %zu MIDI messages, %zu changes from a second thread",
                          report.changesApplied, report.midiSent, report.threadedCalls));
-    Level(input, "input");
-    Level(output, "output");
-    std::vector<VstInt32> shown;
-    for (const auto& set : s.sets)
-    {
-        VstInt32 index = FindParameter(plugin, set.first);
-        if (std::find(shown.begin(), shown.end(), index) == shown.end())
-            Print("after: " + Describe(plugin, index));
-        shown.push_back(index);
-    }
+    PrintLevels(input, "input");
+    PrintLevels(output, "output");
+    for (int index : ParametersSet(s.render, plugin.parameterCount(), NameOf(plugin)))
+        Print("after: " + Describe(plugin, index));
     HostLog log = plugin.log();
     Print(os::FormatString(
         "host: %d time requests, %zu automation reports, %d display updates, %d I/O changes",
@@ -512,13 +394,5 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    try
-    {
-        return Run(argc, argv);
-    }
-    catch (const UsageError& e)
-    {
-        std::fprintf(stderr, "vst2host: %s\n", e.message.c_str());
-        return 2;
-    }
+    return RunCommandLine("vst2host", argc, argv, Run);
 }
