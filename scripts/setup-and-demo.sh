@@ -26,14 +26,15 @@ vst2host="$dir/tests/host/vst2/vst2host"
 echo
 echo "=== KRX brusko (VST 2.4), installed as $brusko"
 "$vst2host" render "$brusko" --in sweep:40:16000:0.5 --seconds 2 --out "$demo/brusko-lowpass.wav" \
-    --set "LowPass.Freq.=0.6@0" --set "LowPass.Res.=0.7@0" --set "LowPass.Slope=0.34@0"
+    --set "LowPass.Freq.=0.6@1" --set "LowPass.Res.=0.7@1" --set "LowPass.Slope=0.34@1"
 echo
 "$vst2host" render "$brusko" --in sweep:40:16000:0.5 --seconds 2 --out "$demo/brusko-highpass.wav" \
     --set "HighPass.Freq.=0.6" --set "HighPass.Slope=1"
 
 # The low-pass setting again, through the installed KRX brusko.vst3 in the VST 3 test host, and
 # how far its output lies from the VST 2.4 one. Both hosts hand the values over in the first
-# block (the VST 3 host always does; "@0" asks vst2host to), so the samples should be equal.
+# block (the VST 3 host always does; "@1", the block holding frame 1, asks vst2host to), so the
+# samples should be equal.
 bundle="$demo/install/lib/vst3/KRX brusko.vst3"
 vst3host="$dir/tests/host/vst3/vst3host"
 echo
