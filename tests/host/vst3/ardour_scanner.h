@@ -15,7 +15,8 @@ std::string FindArdourVst3Scanner();
 std::string WhyArdourCannotScan(bool sanitizedBuild);
 
 // Runs the scanner on a bundle with a cache folder of its own (removed afterwards); output
-// receives what it printed, status its exit status. False when it could not be run at all.
+// receives what it printed, status its exit code (-1 after a signal or the time limit). False
+// when it could not be run at all.
 bool ScanWithArdour(const std::string& bundle, std::string* output, int* status);
 
 } // namespace vst3host

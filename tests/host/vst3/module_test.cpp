@@ -1,6 +1,7 @@
 // The fixture bundle as a Linux host meets it before any instance exists: the library's exports,
 // the module entry pair, the factory and its class information, moduleinfo.json and installing.
 
+#include "tests/host/common/elf_symbols.h"
 #include "tests/host/vst3/fixture/fixture_ids.h"
 #include "tests/host/vst3/host_module.h"
 
@@ -61,17 +62,12 @@ TEST(Vst3Bundle, LibraryExportsOnlyTheEntryPoints)
 {
     const std::string library = Vst3Module::LibraryPath(FIXTURE_BUNDLE);
     ASSERT_TRUE(Exists(library)) << library;
-    FILE* pipe = popen(("nm -D --defined-only '" + library + "'").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    std::vector<testhost::ElfSymbol> symbols;
+    std::string error;
+    ASSERT_TRUE(testhost::ReadExportedSymbols(library, &symbols, &error)) << error;
     std::set<std::string> exported;
-    char line[512];
-    while (std::fgets(line, sizeof(line), pipe))
-    {
-        char address[64], type[8], name[400];
-        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3)
-            exported.insert(name);
-    }
-    ASSERT_EQ(pclose(pipe), 0);
+    for (const testhost::ElfSymbol& symbol : symbols)
+        exported.insert(symbol.name);
     const std::set<std::string> expected = {"GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll",
                                             "ExitDll"};
     EXPECT_EQ(exported, expected);
