@@ -15,11 +15,13 @@ namespace
 
 const double kTwoPi = 6.283185307179586;
 
-// An angle brought below 2 pi by at most two turns, as a phase clamped to 0 .. 1.
+// An angle brought into 0 .. 2 pi by at most two turns, as a phase clamped to 0 .. 1.
 double PhaseOfAngle(double t)
 {
     for (int turn = 0; turn < 2 && t >= kTwoPi; ++turn)
         t -= kTwoPi;
+    for (int turn = 0; turn < 2 && t < 0.0; ++turn)
+        t += kTwoPi;
     return std::clamp(t / kTwoPi, 0.0, 1.0);
 }
 
@@ -81,7 +83,10 @@ void CSawOSC::setPhaseOffset(double cycles)
     const float d = static_cast<float>(cycles - appliedOffset);
     if (d == 0.0f) return;
     appliedOffset = appliedOffset + d;
-    pendingPhase = PhaseOfAngle(kTwoPi * appliedOffset + kTwoPi * phase);
+    // The phase moves by the change of the offset, from where it is or where a move still
+    // waiting put it: an offset turned step by step moves it step by step.
+    const double from = pending ? pendingPhase : static_cast<double>(phase);
+    pendingPhase = PhaseOfAngle(kTwoPi * d + kTwoPi * from);
     pending = true;
 }
 

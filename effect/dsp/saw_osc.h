@@ -1,8 +1,8 @@
 #pragma once
 // Saw generator: a phase that rises by f / rate per tick and wraps above 1. The single
 // precision path puts out the falling ramp 1 - 2 q, the double path the rising ramp 2 q - 1,
-// each from its own phase. A phase offset moves the phase forward by the whole new offset
-// from where it is, into a pending phase that the next tickFloat takes over; setPhase
+// each from its own phase. A phase offset moves the phase by the change of the offset from
+// where it is, into a pending phase that the next tickFloat takes over; setPhase
 // restarts at once. Neither touches the double path. The single-precision phase is summed
 // with compensation, so its frequency holds at slow rates too.
 //

@@ -101,15 +101,14 @@ void CTriangleOSC::reset()
     appliedOffset = 0.0;
 }
 
-bool CTriangleOSC::moveBy(double cycles)
+void CTriangleOSC::turnInto(double fromValue, double fromDirection, double turns)
 {
-    const float d = static_cast<float>(cycles - appliedOffset);
-    if (d == 0.0f) return false;
-    double v = std::clamp(static_cast<double>(value), -1.0, 1.0);
-    double r = direction;
-    appliedOffset = appliedOffset + d;
-    double t = AngleOf(v, r) + kTwoPi * appliedOffset;
+    double v = std::clamp(fromValue, -1.0, 1.0);
+    double r = fromDirection;
+    double t = AngleOf(v, r) + kTwoPi * turns;
     if (t >= kTwoPi) t -= kTwoPi;
+    if (t >= kTwoPi) t -= kTwoPi;
+    if (t < 0.0) t += kTwoPi;
     if (t >= 0.0)
     {
         if (t < kHalfPi)
@@ -136,20 +135,29 @@ bool CTriangleOSC::moveBy(double cycles)
     pendingValue = std::clamp(v, -1.0, 1.0);
     pendingDirection = r;
     pending = true;
-    return true;
 }
 
 void CTriangleOSC::setPhaseOffset(double cycles)
 {
     phaseOffset = cycles;
-    moveBy(cycles);
+    const float d = static_cast<float>(cycles - appliedOffset);
+    if (d == 0.0f) return;
+    appliedOffset = appliedOffset + d;
+    // The waveform moves by the change of the offset, from where it is or where a move still
+    // waiting put it: an offset turned step by step moves it step by step.
+    if (pending)
+        turnInto(pendingValue, pendingDirection, d);
+    else
+        turnInto(value, direction, d);
 }
 
 void CTriangleOSC::setPhase(double cycles)
 {
     value = 0.0f;
-    if (moveBy(cycles))
+    const float d = static_cast<float>(cycles - appliedOffset);
+    if (d != 0.0f)
     {
+        turnInto(value, direction, appliedOffset + d);
         value = static_cast<float>(pendingValue);
         direction = static_cast<float>(pendingDirection);
     }

@@ -1,9 +1,9 @@
 #pragma once
 // Triangle generator: a value that moves by 4 f / rate per tick in its direction and bounces
 // between -1 and 1 (a value of exactly 1 or -1 is put out before the direction turns). Each
-// precision runs its own value and direction. A phase offset moves the waveform forward by
-// 2 pi times the whole new offset from where it is, into a pending state that the next
-// tickFloat takes over; setPhase restarts at once. Neither touches the double path. The
+// precision runs its own value and direction. A phase offset moves the waveform by the change
+// of the offset from where it is, into a pending state that the next tickFloat takes over;
+// setPhase restarts at once. Neither touches the double path. The
 // single-precision value is summed with compensation, so its frequency holds at slow rates.
 //
 // One owner, one thread.
@@ -29,9 +29,8 @@ public:
     void setPhase(double cycles) override;
 
 private:
-    // Computes the state moved by the offset into the pending copy; false when the offset
-    // equals the one applied (nothing moves).
-    bool moveBy(double cycles);
+    // The state of value and direction turned on by whole cycles, into the pending copy.
+    void turnInto(double fromValue, double fromDirection, double turns);
 
     float direction = 1.0f;
     float increment = 0.0f;

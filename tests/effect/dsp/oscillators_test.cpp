@@ -392,8 +392,44 @@ TEST(SawOSC, PhaseChanges)
     EXPECT_NEAR(1.0f - 2.0f * 0.61f, saw.tickFloat(), 1e-5);
     saw.setPhaseOffset(0.5); // unchanged: no move
     EXPECT_NEAR(1.0f - 2.0f * 0.62f, saw.tickFloat(), 1e-5);
-    saw.setPhaseOffset(0.7); // a new offset moves by the whole of it
-    EXPECT_NEAR(1.0f - 2.0f * (0.62f + 0.7f + 0.01f - 1.0f), saw.tickFloat(), 1e-5);
+    saw.setPhaseOffset(0.7); // a new offset moves by the change, 0.2 more
+    EXPECT_NEAR(1.0f - 2.0f * (0.62f + 0.2f + 0.01f), saw.tickFloat(), 1e-5);
+    saw.setPhaseOffset(0.1); // and back, below the phase it is at
+    EXPECT_NEAR(1.0f - 2.0f * (0.83f - 0.6f + 0.01f), saw.tickFloat(), 1e-5);
+}
+
+// An offset turned step by step (a knob moved while the LFO runs) ends where one jump to the
+// same offset ends, for every generator, also when the steps come faster than the ticks.
+TEST(Oscillators, AnOffsetMovedInStepsEndsWhereOneJumpEnds)
+{
+    CSineOSC sineSteps, sineJump;
+    CTriangleOSC triangleSteps, triangleJump;
+    CSawOSC sawSteps, sawJump;
+    const std::pair<GeneratorBase*, GeneratorBase*> pairs[] = {
+        {&sineSteps, &sineJump}, {&triangleSteps, &triangleJump}, {&sawSteps, &sawJump}};
+    for (const auto& [steps, jump] : pairs)
+    {
+        for (GeneratorBase* g : {steps, jump})
+        {
+            g->setSampleRate(44100.0);
+            g->setFrequency(3.0);
+            for (int i = 0; i < 1000; ++i)
+                g->tickFloat();
+        }
+        jump->setPhaseOffset(0.45);
+        for (int step = 1; step <= 9; ++step)
+        {
+            steps->setPhaseOffset(0.05 * step);
+            if (step % 3 != 0) // some steps come before any tick
+                continue;
+            steps->tickFloat();
+            jump->tickFloat();
+        }
+        for (double back : {0.3, 0.45})
+            steps->setPhaseOffset(back);
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_NEAR(jump->tickFloat(), steps->tickFloat(), 1e-4) << i;
+    }
 }
 
 TEST(TwoSineOSC, ForwardToTwoSines)
