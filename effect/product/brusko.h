@@ -244,6 +244,7 @@ private:
     DSP::PeakFollower highEnvelope;
     DSP::FX::CDistortion distortion;
     DSP::FX::CRateReduction rateReduction;
+    bool rateReductionRunning = false; // ran in the last block (audio thread)
     DSP::CFXCompressor limiter;
     DSP::FX::CFXRingMod ringMod;
     DSP::CFXDelayLine limiterDelay;

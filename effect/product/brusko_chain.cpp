@@ -246,6 +246,7 @@ void CBrusko::resetEngine()
     parallelBus.clear();
     distortion.reset();
     rateReduction.reset();
+    rateReductionRunning = false;
     inputStage.snapGain();
     outputStage.snapGain();
     lowEnvelope.value = 0.0f;

@@ -191,6 +191,18 @@ void CBrusko::runEffects(float* const* channels, int32_t n, bool preFilter)
     }
     if (settings[kRowDistLevel] > 0.0f && PostFilter(settings[kRowDistPrePost]) != preFilter)
         distortion.processStereo(pair, n);
-    if (rateReduction.rate < 1.0f && PostFilter(settings[kRowRatePrePost]) != preFilter)
-        rateReduction.processStereo(pair, n);
+    if (PostFilter(settings[kRowRatePrePost]) != preFilter)
+    {
+        if (rateReduction.rate < 1.0f)
+        {
+            // Starting again, the stage takes its first sample at once rather than putting out
+            // the one it held when it last ran (or silence after a reset).
+            if (!rateReductionRunning)
+                rateReduction.holdPhase = 1.0f;
+            rateReduction.processStereo(pair, n);
+            rateReductionRunning = true;
+        }
+        else
+            rateReductionRunning = false;
+    }
 }

@@ -238,6 +238,28 @@ TEST_F(ModulationTest, RateReductionHoldsSamplesAndCanFollowTheLowPass)
     EXPECT_LT(Holds(Output(200.0, 0.5f, 8192)), 100);
 }
 
+// Switched off and on again, or after a reset, the rate reduction starts from the signal in
+// front of it, never from a sample it held before.
+TEST_F(ModulationTest, RateReductionStartsAgainFromTheSignal)
+{
+    Set(kRowRateReduceLevel, 0.3f);
+    Output(440.0, 0.5f, 512);
+    Set(kRowRateReduceLevel, 1.0f);
+    Output(440.0, 0.0f, 44100);
+    Set(kRowRateReduceLevel, 0.3f);
+    // Silence in: only the filters' last traces come out, not a held sample of the sine.
+    for (float v : Output(440.0, 0.0f, 512))
+        ASSERT_LT(std::fabs(v), 1e-6f);
+
+    // After a reset the first sample is taken at once instead of holding silence.
+    product->reset();
+    StereoBuffer in(256), out(256);
+    std::fill(in.left.begin(), in.left.end(), 0.25f);
+    std::fill(in.right.begin(), in.right.end(), 0.25f);
+    RunBuffer(*product, in, out);
+    EXPECT_NE(0.0f, out.left[0]);
+}
+
 TEST_F(ModulationTest, RingModulatorMakesSidebandsAndCanFollowTheCutoff)
 {
     Set(kRowRingModFreq, 400.0f);
