@@ -192,11 +192,15 @@ void CBrusko::linkCutoff(int32_t otherRow, float written)
 void CBrusko::changeFilterMode(float value)
 {
     const int32_t newMode = ModeForValue(value);
-    if (newMode != parameterMode.exchange(newMode) && !loading.load())
+    const bool changed = newMode != parameterMode.exchange(newMode);
+    if (changed && !loading.load())
         swapFilterParameters();
     linkRatio = mirror.load(kRowLowPassFreq) / mirror.load(kRowHighPassFreq);
-    // Written with its current value as well, the mode resets the filters and the buses.
-    requestReset(true);
+    // Only a new mode resets the filters and the buses. Hosts write the current value again
+    // (automation played back, a VST 3 host bringing its controller up to date), and a reset
+    // each time would cut the audio.
+    if (changed)
+        requestReset(true);
 }
 
 void CBrusko::swapFilterParameters()

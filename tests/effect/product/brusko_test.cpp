@@ -188,18 +188,32 @@ TEST_F(BruskoTest, SwapDoesNotLinkAndLeavesLinkRatioOfSwappedCutoffs)
     EXPECT_NEAR(high * 0.5f, Get(kRowHighPassFreq), high * 1e-5f);
 }
 
-TEST_F(BruskoTest, WritingTheSameFilterModeStillResets)
+// Hosts write the current mode again (automation played back, a controller catching up): the
+// audio runs on as if nothing was written; a new mode resets the filters and the buses.
+TEST_F(BruskoTest, OnlyANewFilterModeResets)
 {
     Set(kRowLowPassFreq, 200.0f);
     Set(kRowLowPassSlope, 4.0f);
     product->reset();
-    StereoBuffer loud(512), out(512);
+    auto reference = MakeProduct();
+    SetValue(reference->getParameter(kRowLowPassFreq), 200.0f, nullptr);
+    SetValue(reference->getParameter(kRowLowPassSlope), 4.0f, nullptr);
+    reference->reset();
+
+    StereoBuffer loud(512), out(512), expected(512);
     FillSine(loud, 150.0, 44100.0, 0.9f);
-    RunBuffer(*product, loud, out);
+    for (int32_t block = 0; block < 4; ++block)
+    {
+        Set(kRowFilterMode, 0.0f);
+        RunBuffer(*product, loud, out);
+        RunBuffer(*reference, loud, expected);
+        ASSERT_EQ(expected.left, out.left) << block;
+    }
     ASSERT_FALSE(product->getMainBus().isSilent(88));
 
-    Set(kRowFilterMode, 0.0f);
+    Set(kRowFilterMode, 1.0f);
     EXPECT_TRUE(product->getMainBus().isSilent(512));
+    Set(kRowFilterMode, 0.0f);
     // The filters' state is gone too: silence in gives (next to) nothing out.
     StereoBuffer silence(512), after(512);
     RunBuffer(*product, silence, after);
