@@ -107,8 +107,9 @@ bool VST3Parameter::takeChange(float* plain)
     if (!pending_.exchange(false, std::memory_order_acquire))
         return false;
     const float value = wrapped_->value;
+    knownAtTake_ = hostValue_.load(std::memory_order_relaxed);
     // What the host set itself (or was told last) goes back to it never.
-    if (value == hostValue_.load(std::memory_order_relaxed))
+    if (value == knownAtTake_)
         return false;
     *plain = value;
     return true;

@@ -55,7 +55,13 @@ public:
     // value could not be handed to the host, reported when it was.
     bool takeChange(float* plain);
     void reportFailed() { pending_.store(true, std::memory_order_relaxed); }
-    void reported(float plain) { hostValue_.store(plain, std::memory_order_relaxed); }
+    // A value the host set between takeChange and here stays the one it knows: its own change
+    // then lands without being sent back to it.
+    void reported(float plain)
+    {
+        float known = knownAtTake_;
+        hostValue_.compare_exchange_strong(known, plain, std::memory_order_relaxed);
+    }
 
     OBJ_METHODS(VST3Parameter, Parameter)
 
@@ -67,6 +73,8 @@ private:
     // The plain value the host last set or was told; NaN until then, so every parameter is
     // reported once at the start.
     std::atomic<float> hostValue_;
+    // What the host knew when takeChange ran; only the audio thread touches it.
+    float knownAtTake_ = 0.0f;
 };
 
 } // namespace Tovrik

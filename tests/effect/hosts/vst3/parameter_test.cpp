@@ -94,6 +94,36 @@ TEST(VST3Parameter, ConvertsWithoutTouchingTheWrappedParameter)
     EXPECT_TRUE(parameter->takeChange(&plain));
 }
 
+TEST(VST3Parameter, AHostValueSetWhileAChangeIsReportedIsNotSentBack)
+{
+    CParameter wrapped;
+    wrapped.min = 0.0f;
+    wrapped.max = 10.0f;
+    wrapped.value = 4.0f;
+    IPtr<VST3Parameter> parameter(new VST3Parameter(&wrapped, 0), false);
+    parameter->hostKnowsCurrentValue();
+
+    // The audio thread takes the product's own change; before it is handed out, the host's
+    // user-interface thread sets a value of its own.
+    SetValue(&wrapped, 6.0f);
+    float plain = 0.0f;
+    ASSERT_TRUE(parameter->takeChange(&plain));
+    EXPECT_EQ(plain, 6.0f);
+    parameter->hostSets(2.0f);
+    parameter->reported(plain);
+
+    // The host's value lands in a later block and is not echoed.
+    SetValue(&wrapped, 2.0f);
+    EXPECT_FALSE(parameter->takeChange(&plain));
+    // Without such a race the reported value is what the host knows.
+    SetValue(&wrapped, 8.0f);
+    ASSERT_TRUE(parameter->takeChange(&plain));
+    parameter->reported(plain);
+    SetValue(&wrapped, 1.0f);
+    SetValue(&wrapped, 8.0f);
+    EXPECT_FALSE(parameter->takeChange(&plain));
+}
+
 Tovrik::TovrikOS* MakeTestProduct(Tovrik::TovrikCallback* callback)
 {
     return new fixture::TestProduct(callback);
