@@ -69,7 +69,9 @@ void Crossover::setFrequency(double f)
 
 void Crossover::setSampleRate(double fs)
 {
-    if (fs > 0.0 && fs != sampleRate)
+    // The designer ignores a rate that is not positive and finite; so does the crossover, or its
+    // rate and responses would disagree with the filters that run.
+    if (fs > 0.0 && std::isfinite(fs) && fs != sampleRate)
     {
         sampleRate = fs;
         design();

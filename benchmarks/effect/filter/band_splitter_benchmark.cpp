@@ -50,7 +50,7 @@ void BM_FourBandSplitter(benchmark::State& state)
     }
     const double frames = static_cast<double>(state.iterations()) * kBlock;
     state.SetItemsProcessed(static_cast<int64_t>(frames));
-    state.counters["ns_per_frame"] =
+    state.counters["frame"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_factor_44k1"] =
         benchmark::Counter(frames / 44100.0, benchmark::Counter::kIsRate);

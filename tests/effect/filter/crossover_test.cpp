@@ -160,6 +160,9 @@ TEST(Crossover, SampleRate)
     const double a1 = x.lowPass1().targetA1()[0];
     x.setSampleRate(0.0);
     x.setSampleRate(-48000.0);
+    x.setSampleRate(std::numeric_limits<double>::infinity());
+    x.setSampleRate(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(44100.0, x.getSampleRate());
     x.setSampleRate(44100.0);
     EXPECT_EQ(44100.0, x.getSampleRate());
     EXPECT_EQ(a1, x.lowPass1().targetA1()[0]);
