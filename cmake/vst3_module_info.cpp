@@ -112,18 +112,22 @@ std::string ClassJson(IPluginFactory* factory, int32 index, const std::string& f
         category.assign(info.category, strnlen(info.category, sizeof(info.category)));
         name.assign(info.name, strnlen(info.name, sizeof(info.name)));
     }
-    if (factory3) factory3->release();
-    if (factory2) factory2->release();
+    if (factory3)
+        factory3->release();
+    if (factory2)
+        factory2->release();
 
     // An empty class vendor means the factory's; the file says so explicitly.
-    if (vendor.empty()) vendor = factoryVendor;
+    if (vendor.empty())
+        vendor = factoryVendor;
 
     std::string subList;
     size_t start = 0;
     while (start < subCategories.size())
     {
         size_t end = subCategories.find('|', start);
-        if (end == std::string::npos) end = subCategories.size();
+        if (end == std::string::npos)
+            end = subCategories.size();
         if (end > start)
             subList +=
                 (subList.empty() ? "" : ", ") + Quote(subCategories.substr(start, end - start).c_str());
@@ -214,9 +218,12 @@ int main(int argc, char** argv)
             for (int i = 4; status == 0 && i < argc; ++i)
             {
                 FILE* file = std::fopen(argv[i], "wb");
-                if (!file || std::fwrite(json.data(), 1, json.size(), file) != json.size()) status = 1;
-                if (file && std::fclose(file) != 0) status = 1;
-                if (status != 0) std::fprintf(stderr, "vst3_module_info: cannot write %s\n", argv[i]);
+                if (!file || std::fwrite(json.data(), 1, json.size(), file) != json.size())
+                    status = 1;
+                if (file && std::fclose(file) != 0)
+                    status = 1;
+                if (status != 0)
+                    std::fprintf(stderr, "vst3_module_info: cannot write %s\n", argv[i]);
             }
         }
         else

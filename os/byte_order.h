@@ -32,8 +32,8 @@ inline void StoreU32LE(uint8_t* at, uint32_t v)
 
 inline uint32_t LoadU32LE(const uint8_t* at)
 {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
 inline void StoreU64LE(uint8_t* at, uint64_t v)
@@ -132,8 +132,10 @@ inline int32_t LoadI32BE(const uint8_t* at)
 // ('Vmex' -> 0x566D6578).
 constexpr uint32_t FourCharCode(char a, char b, char c, char d)
 {
-    return static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24 | static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(d));
+    return static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24 |
+           static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(d));
 }
 
 constexpr uint32_t FourCharCode(const char (&code)[5])

@@ -9,14 +9,14 @@ namespace
 
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
 
+} // namespace
+
 int64_t MonotonicNanoseconds()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
 }
-
-} // namespace
 
 uint32_t TickCount()
 {

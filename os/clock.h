@@ -11,6 +11,9 @@ namespace os
 // two values only by their unsigned difference.
 uint32_t TickCount();
 
+// Nanoseconds of the monotonic clock since an arbitrary start (the machine's boot).
+int64_t MonotonicNanoseconds();
+
 // A high-resolution counter and the number of its counts per second.
 int64_t HighResolutionCounter();
 int64_t HighResolutionFrequency();

@@ -15,7 +15,8 @@ namespace os
 // snprintf in the "C" locale. Writes at most size bytes (always terminated when size > 0)
 // and returns the length the whole text would have had, or -1 on a format error.
 int FormatText(char* out, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
-int FormatTextV(char* out, size_t size, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
+int FormatTextV(char* out, size_t size, const char* format, va_list args)
+    __attribute__((format(printf, 3, 0)));
 
 // The same, into a std::string of exactly the formatted length.
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));

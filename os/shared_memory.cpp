@@ -18,7 +18,8 @@ namespace
 
 void SetError(int* error, int value)
 {
-    if (error != nullptr) *error = value;
+    if (error != nullptr)
+        *error = value;
 }
 
 bool NameCharacterKept(char c)
@@ -31,11 +32,14 @@ bool NameCharacterKept(char c)
 
 bool UserSharedMemoryName(const char* name, char* out, size_t size)
 {
-    if (size > 0) out[0] = '\0';
-    if (name == nullptr || out == nullptr) return false;
+    if (size > 0)
+        out[0] = '\0';
+    if (name == nullptr || out == nullptr)
+        return false;
     const char* base = std::strrchr(name, '\\');
     base = base != nullptr ? base + 1 : name;
-    if (*base == '\0') return false;
+    if (*base == '\0')
+        return false;
 
     char suffix[32];
     const int suffixLength =
@@ -43,7 +47,8 @@ bool UserSharedMemoryName(const char* name, char* out, size_t size)
     const size_t baseLength = std::strlen(base);
     // The name without its leading '/' must fit a file name.
     const size_t length = 1 + baseLength + static_cast<size_t>(suffixLength);
-    if (suffixLength <= 0 || length - 1 > NAME_MAX || length >= size) return false;
+    if (suffixLength <= 0 || length - 1 > NAME_MAX || length >= size)
+        return false;
 
     out[0] = '/';
     for (size_t i = 0; i < baseLength; ++i)
@@ -154,7 +159,8 @@ bool SharedMemory::Map(int* error)
 
 void SharedMemory::Unmap()
 {
-    if (view_ != nullptr) munmap(view_, viewSize_);
+    if (view_ != nullptr)
+        munmap(view_, viewSize_);
     view_ = nullptr;
     viewSize_ = 0;
 }
@@ -162,7 +168,8 @@ void SharedMemory::Unmap()
 void SharedMemory::Close()
 {
     Unmap();
-    if (handle_ >= 0) close(handle_);
+    if (handle_ >= 0)
+        close(handle_);
     handle_ = -1;
     writable_ = false;
     device_ = 0;
@@ -171,9 +178,11 @@ void SharedMemory::Close()
 
 bool SharedMemory::StillNames(const char* name) const
 {
-    if (view_ == nullptr) return false;
+    if (view_ == nullptr)
+        return false;
     const int handle = shm_open(name, O_RDONLY | O_CLOEXEC, 0);
-    if (handle < 0) return false;
+    if (handle < 0)
+        return false;
     struct stat info;
     const bool same = fstat(handle, &info) == 0 && info.st_dev == device_ && info.st_ino == inode_ &&
                       info.st_size >= 0 && static_cast<uint64_t>(info.st_size) == viewSize_;

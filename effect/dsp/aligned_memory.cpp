@@ -19,11 +19,14 @@ namespace
 
 void* AlignedAlloc(size_t size, size_t alignment)
 {
-    if (alignment == 0 || (alignment & (alignment - 1)) != 0) return nullptr;
+    if (alignment == 0 || (alignment & (alignment - 1)) != 0)
+        return nullptr;
     // posix_memalign wants at least pointer alignment; a stricter start is still aligned as asked.
-    if (alignment < sizeof(void*)) alignment = sizeof(void*);
+    if (alignment < sizeof(void*))
+        alignment = sizeof(void*);
     void* p = nullptr;
-    if (posix_memalign(&p, alignment, size > 0 ? size : 1) != 0) return nullptr;
+    if (posix_memalign(&p, alignment, size > 0 ? size : 1) != 0)
+        return nullptr;
     return p;
 }
 
@@ -34,10 +37,12 @@ void AlignedFree(void* p)
 
 float* AlignedFloatAlloc(int32_t n)
 {
-    if (n <= 0) return nullptr;
+    if (n <= 0)
+        return nullptr;
     const size_t bytes = static_cast<size_t>(n) * sizeof(float);
     float* p = static_cast<float*>(AlignedAlloc(bytes, 16));
-    if (p != nullptr) memset(p, 0, bytes);
+    if (p != nullptr)
+        memset(p, 0, bytes);
     return p;
 }
 

@@ -23,7 +23,8 @@ float ArrayMinimum(const float* values, int32_t n)
 {
     float smallest = 9999.0f;
     for (int32_t i = 0; i < n; ++i)
-        if (values[i] < smallest) smallest = values[i];
+        if (values[i] < smallest)
+            smallest = values[i];
     return smallest;
 }
 
@@ -31,7 +32,8 @@ float ArrayMaximum(const float* values, int32_t n)
 {
     float largest = -99.0f;
     for (int32_t i = 0; i < n; ++i)
-        if (values[i] > largest) largest = values[i];
+        if (values[i] > largest)
+            largest = values[i];
     return largest;
 }
 
@@ -42,8 +44,10 @@ void ArrayMagnitudeRange(const float* values, int32_t n, float* smallest, float*
     for (int32_t i = 0; i < n; ++i)
     {
         const float square = values[i] * values[i];
-        if (square < smallestSquare) smallestSquare = square;
-        if (square > largestSquare) largestSquare = square;
+        if (square < smallestSquare)
+            smallestSquare = square;
+        if (square > largestSquare)
+            largestSquare = square;
     }
     *smallest = std::sqrt(smallestSquare);
     *largest = PeakFromSquare(largestSquare);
@@ -55,7 +59,8 @@ float ArrayPeakMagnitude(const float* values, int32_t n)
     for (int32_t i = 0; i < n; ++i)
     {
         const float square = values[i] * values[i];
-        if (square > largestSquare) largestSquare = square;
+        if (square > largestSquare)
+            largestSquare = square;
     }
     return PeakFromSquare(largestSquare);
 }

@@ -61,7 +61,8 @@ bool AudioStereoBus::allocate(int32_t n)
 void AudioStereoBus::borrow(float** channels, int32_t n)
 {
     release();
-    if (channels == nullptr) return;
+    if (channels == nullptr)
+        return;
     channels_[0] = channels[0];
     channels_[1] = channels[1];
     frames_ = n > 0 ? n : 0;
@@ -71,25 +72,30 @@ void AudioStereoBus::borrow(float** channels, int32_t n)
 
 void AudioStereoBus::advance(int32_t n)
 {
-    if (ownership_ != BusOwnership::Borrowed) return;
+    if (ownership_ != BusOwnership::Borrowed)
+        return;
     channels_[0] += n;
     channels_[1] += n;
 }
 
 void AudioStereoBus::clear()
 {
-    if (bytesPerChannel_ <= 0) return;
+    if (bytesPerChannel_ <= 0)
+        return;
     for (float* channel : channels_)
-        if (channel != nullptr) memset(channel, 0, static_cast<size_t>(bytesPerChannel_));
+        if (channel != nullptr)
+            memset(channel, 0, static_cast<size_t>(bytesPerChannel_));
 }
 
 bool AudioStereoBus::isSilentChannel(const float* samples, int32_t n) const
 {
-    if (n > frames_ || samples == nullptr) return false;
+    if (n > frames_ || samples == nullptr)
+        return false;
     for (int32_t i = 0; i < n; ++i)
     {
         const float square = samples[i] * samples[i];
-        if (static_cast<double>(square) > 1e-11) return false;
+        if (static_cast<double>(square) > 1e-11)
+            return false;
     }
     return true;
 }
@@ -101,7 +107,8 @@ bool AudioStereoBus::isSilent(int32_t n) const
 
 bool AudioStereoBus::isChannelSilent(uint32_t channel, int32_t n) const
 {
-    if (channel > 1) return false;
+    if (channel > 1)
+        return false;
     return isSilentChannel(channels_[channel], n);
 }
 
@@ -113,15 +120,18 @@ void AudioStereoBus::addSamples(float** destination, int32_t n)
 
 void AudioStereoBus::copySamplesTo(float** destination)
 {
-    if (bytesPerChannel_ <= 0 || channels_[0] == nullptr || channels_[1] == nullptr) return;
+    if (bytesPerChannel_ <= 0 || channels_[0] == nullptr || channels_[1] == nullptr)
+        return;
     memcpy(destination[0], channels_[0], static_cast<size_t>(bytesPerChannel_));
     memcpy(destination[1], channels_[1], static_cast<size_t>(bytesPerChannel_));
 }
 
 bool AudioStereoBus::copySamplesFrom(float** source, int32_t n)
 {
-    if (n > frames_ && !allocate(n)) return false;
-    if (n <= 0 || channels_[0] == nullptr || channels_[1] == nullptr) return true;
+    if (n > frames_ && !allocate(n))
+        return false;
+    if (n <= 0 || channels_[0] == nullptr || channels_[1] == nullptr)
+        return true;
     const size_t bytes = static_cast<size_t>(n) * sizeof(float);
     memcpy(channels_[0], source[0], bytes);
     memcpy(channels_[1], source[1], bytes);
@@ -130,7 +140,8 @@ bool AudioStereoBus::copySamplesFrom(float** source, int32_t n)
 
 void AudioStereoBus::addTo(float** destination, int32_t n)
 {
-    if (n > frames_) throw kAddToLengthError;
+    if (n > frames_)
+        throw kAddToLengthError;
     addSamples(destination, n);
 }
 
@@ -141,33 +152,38 @@ void AudioStereoBus::addToUnchecked(float** destination, int32_t n)
 
 void AudioStereoBus::copyTo(float** destination, int32_t n)
 {
-    if (n < frames_) throw kCopyToLengthError;
+    if (n < frames_)
+        throw kCopyToLengthError;
     copySamplesTo(destination);
 }
 
 void AudioStereoBus::copyFrom(float** source, int32_t n)
 {
-    if (n > frames_ && ownership_ != BusOwnership::Owned) throw kCopyFromLengthError;
+    if (n > frames_ && ownership_ != BusOwnership::Owned)
+        throw kCopyFromLengthError;
     copySamplesFrom(source, n);
 }
 
 bool AudioStereoBus::tryAddTo(float** destination, int32_t n) noexcept
 {
-    if (n > frames_) return false;
+    if (n > frames_)
+        return false;
     addSamples(destination, n);
     return true;
 }
 
 bool AudioStereoBus::tryCopyTo(float** destination, int32_t n) noexcept
 {
-    if (n < frames_) return false;
+    if (n < frames_)
+        return false;
     copySamplesTo(destination);
     return true;
 }
 
 bool AudioStereoBus::tryCopyFrom(float** source, int32_t n) noexcept
 {
-    if (n > frames_ && ownership_ != BusOwnership::Owned) return false;
+    if (n > frames_ && ownership_ != BusOwnership::Owned)
+        return false;
     return copySamplesFrom(source, n);
 }
 

@@ -22,7 +22,8 @@ void CrossfadeBlock::process(float** destination, float** source, int32_t n)
     const bool gliding = static_cast<double>(std::fabs(targetWeight - currentWeight)) >= 1e-6;
     for (int32_t i = 0; i < n; ++i)
     {
-        if (gliding) currentWeight = GlideStep(currentWeight, targetWeight);
+        if (gliding)
+            currentWeight = GlideStep(currentWeight, targetWeight);
         const float c = gliding ? currentWeight : targetWeight;
         const float keep = 1.0f - c;
         dl[i] = sl[i] * keep + dl[i] * c;

@@ -63,19 +63,22 @@ float BlockPeakMagnitude(const float* src, int32_t n)
     for (int32_t i = 0; i < n; ++i)
     {
         const float s = src[i] * src[i];
-        if (s > m) m = s;
+        if (s > m)
+            m = s;
     }
     return std::sqrt(m);
 }
 
 void ClearFloats(float* dst, int32_t n)
 {
-    if (n > 0) memset(dst, 0, static_cast<size_t>(n) * sizeof(float));
+    if (n > 0)
+        memset(dst, 0, static_cast<size_t>(n) * sizeof(float));
 }
 
 void ClearDoubles(double* dst, int32_t n)
 {
-    if (n > 0) memset(dst, 0, static_cast<size_t>(n) * sizeof(double));
+    if (n > 0)
+        memset(dst, 0, static_cast<size_t>(n) * sizeof(double));
 }
 
 } // namespace DSP

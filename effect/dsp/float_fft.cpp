@@ -196,7 +196,8 @@ void RealFftSplitRadixCore(float* x, int n)
         x[i4] = x[i4] - x[i3];
         x[i3] = x[i1] - t1;
         x[i1] = x[i1] + t1;
-        if (n4 == 1) return;
+        if (n4 == 1)
+            return;
         i1 += n8;
         i2 += n8;
         i3 += n8;
@@ -251,7 +252,8 @@ void RealIfftSplitRadixCore(float* x, int n)
         x[i2] = 2.0f * x[i2];
         x[i3] = t1 - 2.0f * x[i4];
         x[i4] = t1 + 2.0f * x[i4];
-        if (n4 == 1) return;
+        if (n4 == 1)
+            return;
         i1 += n8;
         i2 += n8;
         i3 += n8;
@@ -508,7 +510,8 @@ using Relayer = void (*)(float* x, int n, float* tmp);
 
 bool Run(float* x, int n, int minimum, Core core)
 {
-    if (!Accepts(x, n, minimum)) return false;
+    if (!Accepts(x, n, minimum))
+        return false;
     core(x, n);
     return true;
 }
@@ -516,9 +519,11 @@ bool Run(float* x, int n, int minimum, Core core)
 // The temporary array is obtained first, so a failure leaves x as it was.
 bool RunRelaid(float* x, int n, Core core, Relayer relay)
 {
-    if (!Accepts(x, n, 4)) return false;
+    if (!Accepts(x, n, 4))
+        return false;
     float* tmp = AlignedFloatAlloc(n);
-    if (!tmp) return false;
+    if (!tmp)
+        return false;
     core(x, n);
     relay(x, n, tmp);
     AlignedFloatFree(tmp);
@@ -589,7 +594,8 @@ bool BitReverseComplex(int N, float* x)
 
 int BitReverseIndex(int i, int n)
 {
-    if (!IsPowerOfTwo(n) || i < 0 || i >= n) return -1;
+    if (!IsPowerOfTwo(n) || i < 0 || i >= n)
+        return -1;
     int reversed = 0;
     for (int bit = 1; bit < n; bit <<= 1)
     {
@@ -602,7 +608,8 @@ int BitReverseIndex(int i, int n)
 int FactorOrderIndex(int i, int N)
 {
     // i = 0 would never leave the shifts below.
-    if (!IsPowerOfTwo(N) || N < 2 || i < 1 || i >= N) return -1;
+    if (!IsPowerOfTwo(N) || N < 2 || i < 1 || i >= N)
+        return -1;
     int s = 0;
     int m = N;
     for (;;)
@@ -615,7 +622,8 @@ int FactorOrderIndex(int i, int N)
         m >>= 1;
         s += m;
         i >>= 1;
-        if (i == 0) return 2 * s - m;
+        if (i == 0)
+            return 2 * s - m;
         while ((i & 1) == 0)
         {
             i >>= 1;
@@ -624,7 +632,8 @@ int FactorOrderIndex(int i, int N)
         m >>= 1;
         s -= m;
         i >>= 1;
-        if (i == 0) return m + 2 * s;
+        if (i == 0)
+            return m + 2 * s;
     }
 }
 

@@ -24,8 +24,10 @@ const float kTwoThirds = 0.6666667f;
 // Rounding to single precision, with values beyond its range becoming infinite.
 float ToFloat(double x)
 {
-    if (x > FLT_MAX) return std::numeric_limits<float>::infinity();
-    if (x < -FLT_MAX) return -std::numeric_limits<float>::infinity();
+    if (x > FLT_MAX)
+        return std::numeric_limits<float>::infinity();
+    if (x < -FLT_MAX)
+        return -std::numeric_limits<float>::infinity();
     return static_cast<float>(x);
 }
 
@@ -51,13 +53,15 @@ void LFO::setSampleRate(double hz)
     if (!IsUsableRate(hz))
         return;
     sampleRate = hz;
-    if (generator != nullptr) generator->setSampleRate(hz);
+    if (generator != nullptr)
+        generator->setSampleRate(hz);
 }
 
 void LFO::setShift(float cycles)
 {
     shift = cycles;
-    if (generator != nullptr) generator->setPhaseOffset(static_cast<double>(cycles));
+    if (generator != nullptr)
+        generator->setPhaseOffset(static_cast<double>(cycles));
 }
 
 void LFO::setRate(double hz)
@@ -65,16 +69,19 @@ void LFO::setRate(double hz)
     if (!GeneratorBase::IsUsableFrequency(hz))
         return;
     rate = hz;
-    if (generator != nullptr) generator->setFrequency(hz);
+    if (generator != nullptr)
+        generator->setFrequency(hz);
 }
 
 void LFO::setTempo(double beatsPerMinute)
 {
     const double usable =
         beatsPerMinute > 0.0 && std::isfinite(beatsPerMinute) ? beatsPerMinute : kFallbackTempo;
-    if (usable == tempo) return;
+    if (usable == tempo)
+        return;
     tempo = usable;
-    if (syncDivision != 0) recalculateRate();
+    if (syncDivision != 0)
+        recalculateRate();
 }
 
 void LFO::setFreeRunning()
@@ -85,7 +92,8 @@ void LFO::setFreeRunning()
 
 void LFO::setWaveform(int32_t shape)
 {
-    if (shape == waveform) return;
+    if (shape == waveform)
+        return;
     switch (shape)
     {
     case 1:
@@ -121,7 +129,8 @@ void LFO::recalculateRate()
     const int32_t division = tableDivision();
     if (division == 0)
     {
-        if (generator != nullptr) generator->setFrequency(rate);
+        if (generator != nullptr)
+            generator->setFrequency(rate);
         return;
     }
     const double beatsPerSecond = tempo * (1.0 / 60.0);
@@ -161,14 +170,16 @@ double LFO::phaseOf(double position) const
     // The remainder is taken toward the floor, so positions before the song start (count-ins)
     // still land inside the cycle.
     int64_t within = TruncateToInt64(position) % length;
-    if (within < 0) within += length;
+    if (within < 0)
+        within += length;
     return static_cast<double>(within) / static_cast<double>(length);
 }
 
 void LFO::restart()
 {
     recalculateRate();
-    if (generator == nullptr) return;
+    if (generator == nullptr)
+        return;
     generator->reset();
     generator->setPhase(syncPhase);
     generator->setPhaseOffset(static_cast<double>(shift));
@@ -177,8 +188,10 @@ void LFO::restart()
 
 void LFO::advanceCountdown()
 {
-    if (restartCountdown == 0 && syncDivision != 0) restart();
-    if (restartCountdown >= 0) --restartCountdown;
+    if (restartCountdown == 0 && syncDivision != 0)
+        restart();
+    if (restartCountdown >= 0)
+        --restartCountdown;
 }
 
 float LFO::tick()

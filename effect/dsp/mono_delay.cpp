@@ -31,7 +31,8 @@ void CMonoDelayBase::setSampleRate(float hz)
 {
     sampleRate = hz;
     // Without a usable rate there is no time to keep: the length stays as it is.
-    if (!IsUsableRate(hz)) return;
+    if (!IsUsableRate(hz))
+        return;
     if (request == Request::Samples && !IsUsableRate(requestRate))
     {
         // Asked for in samples while the rate was unusable: keep the samples from here on.
@@ -118,7 +119,8 @@ int32_t CMonoDelayBase::requestedLength() const
 void CMonoDelayBase::setLength(int32_t samples)
 {
     delay = samples;
-    if (delay > capacity) allocate(delay);
+    if (delay > capacity)
+        allocate(delay);
     resetPositions();
 }
 

@@ -61,20 +61,26 @@ protected:
     // One sample through the ring: write, read, then both positions wrap at the ring end.
     float ringStep(float x)
     {
-        if (buffer == nullptr) return x;
+        if (buffer == nullptr)
+            return x;
         buffer[writePos] = x;
-        if (++writePos >= ringEnd) writePos = 0;
+        if (++writePos >= ringEnd)
+            writePos = 0;
         const float y = buffer[readPos];
-        if (++readPos >= ringEnd) readPos = 0;
+        if (++readPos >= ringEnd)
+            readPos = 0;
         return y;
     }
     // Feeds one sample without putting any out; the distance between the positions stays.
     void ringWrite(float x)
     {
-        if (buffer == nullptr) return;
+        if (buffer == nullptr)
+            return;
         buffer[writePos] = x;
-        if (++writePos >= ringEnd) writePos = 0;
-        if (++readPos >= ringEnd) readPos = 0;
+        if (++writePos >= ringEnd)
+            writePos = 0;
+        if (++readPos >= ringEnd)
+            readPos = 0;
     }
 
 private:

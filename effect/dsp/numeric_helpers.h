@@ -19,17 +19,23 @@ inline bool IsUsableRate(double hz)
 // length can make the conversion undefined.
 inline int32_t TruncateToInt32(double x)
 {
-    if (std::isnan(x)) return 0;
-    if (x >= 2147483648.0) return INT32_MAX;
-    if (x <= -2147483649.0) return INT32_MIN;
+    if (std::isnan(x))
+        return 0;
+    if (x >= 2147483648.0)
+        return INT32_MAX;
+    if (x <= -2147483649.0)
+        return INT32_MIN;
     return static_cast<int32_t>(x);
 }
 
 inline int64_t TruncateToInt64(double x)
 {
-    if (std::isnan(x)) return 0;
-    if (x >= 9223372036854775808.0) return INT64_MAX;
-    if (x < -9223372036854775808.0) return INT64_MIN;
+    if (std::isnan(x))
+        return 0;
+    if (x >= 9223372036854775808.0)
+        return INT64_MAX;
+    if (x < -9223372036854775808.0)
+        return INT64_MIN;
     return static_cast<int64_t>(x);
 }
 
@@ -52,7 +58,8 @@ inline float FastFloorF(float x)
     const float s = std::copysign(std::fabs(x) < 8388608.0f ? 8388608.0f : 0.0f, x);
     const float shifted = x + s;
     float r = shifted - s;
-    if (r - x > 0.0f) r = r - 1.0f;
+    if (r - x > 0.0f)
+        r = r - 1.0f;
     return r;
 }
 
@@ -103,7 +110,8 @@ inline float Lerp(float t, float a, float b)
 
 inline void KeepMaximum(float& stored, float x)
 {
-    if (x > stored) stored = x;
+    if (x > stored)
+        stored = x;
 }
 
 // 10^(dB * 0.05): the product in single precision, the power in double, rounded to single.

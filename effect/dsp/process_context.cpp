@@ -8,8 +8,10 @@ namespace
 
 int32_t WrapPairs(AudioStereoBus* buses, int32_t pairs, float** channels, int32_t frames)
 {
-    if (channels == nullptr || pairs <= 0) return 0;
-    if (pairs > ProcessContext::kMaxPairs) pairs = ProcessContext::kMaxPairs;
+    if (channels == nullptr || pairs <= 0)
+        return 0;
+    if (pairs > ProcessContext::kMaxPairs)
+        pairs = ProcessContext::kMaxPairs;
     for (int32_t p = 0; p < pairs; ++p)
         buses[p].borrow(channels + 2 * p, frames);
     return pairs;

@@ -57,14 +57,16 @@ float CSawOSC::tickFloat()
     // whole number exactly, so the carry stays valid across it.
     CompensatedAdd(phase, lost, increment);
     // A negative frequency runs the ramp backwards: it wraps below 0 as it does above 1.
-    if (phase > 1.0f || phase < 0.0f) phase = phase - FastFloorF(phase);
+    if (phase > 1.0f || phase < 0.0f)
+        phase = phase - FastFloorF(phase);
     return 1.0f - 2.0f * phase;
 }
 
 double CSawOSC::tickDouble()
 {
     phaseD = phaseD + incrementD;
-    if (phaseD > 1.0 || phaseD < 0.0) phaseD = phaseD - std::floor(phaseD);
+    if (phaseD > 1.0 || phaseD < 0.0)
+        phaseD = phaseD - std::floor(phaseD);
     return 2.0 * phaseD - 1.0;
 }
 
@@ -81,7 +83,8 @@ void CSawOSC::setPhaseOffset(double cycles)
 {
     phaseOffset = cycles;
     const float d = static_cast<float>(cycles - appliedOffset);
-    if (d == 0.0f) return;
+    if (d == 0.0f)
+        return;
     appliedOffset = appliedOffset + d;
     // The phase moves by the change of the offset, from where it is or where a move still
     // waiting put it: an offset turned step by step moves it step by step.
@@ -94,7 +97,8 @@ void CSawOSC::setPhase(double cycles)
 {
     phase = 0.0f;
     pendingPhase = 0.0;
-    if (static_cast<float>(cycles - appliedOffset) != 0.0f) pendingPhase = PhaseOfAngle(kTwoPi * cycles);
+    if (static_cast<float>(cycles - appliedOffset) != 0.0f)
+        pendingPhase = PhaseOfAngle(kTwoPi * cycles);
     phase = static_cast<float>(pendingPhase);
     lost = 0.0f;
     pending = false;

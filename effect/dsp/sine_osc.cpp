@@ -96,7 +96,8 @@ void CSineOSC::setPhaseOffset(double cycles)
 {
     phaseOffset = cycles;
     const float d = static_cast<float>(cycles - appliedOffset);
-    if (d == 0.0f) return;
+    if (d == 0.0f)
+        return;
     // Turn the phasor (the one still waiting, if a move has not been taken over yet) by the
     // change of offset; a rotation keeps its length, and the copy is put back on the unit circle.
     const double px = pending ? pendingX : static_cast<double>(x);

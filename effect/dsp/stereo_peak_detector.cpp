@@ -103,10 +103,14 @@ template <bool Metered> void StereoPeakDetector::scalePair(float** pair, int32_t
         right[i] = r;
         if (Metered)
         {
-            if (l < lowLeft) lowLeft = l;
-            if (l > highLeft) highLeft = l;
-            if (r < lowRight) lowRight = r;
-            if (r > highRight) highRight = r;
+            if (l < lowLeft)
+                lowLeft = l;
+            if (l > highLeft)
+                highLeft = l;
+            if (r < lowRight)
+                lowRight = r;
+            if (r > highRight)
+                highRight = r;
         }
     };
     if (isGliding())
@@ -147,7 +151,8 @@ void StereoPeakDetector::processPair(float** pair, int32_t n)
 
 void StereoPeakDetector::processTwoPairs(float** pairA, float** pairB, int32_t n)
 {
-    if (!isGliding() && targetGain == 1.0f) return;
+    if (!isGliding() && targetGain == 1.0f)
+        return;
     // Both pairs run the same glide from the same starting gain, so each frame of the four
     // channels gets the same gain.
     const float startGain = currentGain;

@@ -21,7 +21,8 @@ const double kTwoOverPi = 0.6366197723675814;
 // The phase angle (0 .. 2 pi) of a value and direction.
 double AngleOf(double v, double r)
 {
-    if (r >= 0.0) return v >= 0.0 ? v * kHalfPi : kTwoPi + v * kHalfPi;
+    if (r >= 0.0)
+        return v >= 0.0 ? v * kHalfPi : kTwoPi + v * kHalfPi;
     return kPi - v * kHalfPi;
 }
 
@@ -106,9 +107,12 @@ void CTriangleOSC::turnInto(double fromValue, double fromDirection, double turns
     double v = std::clamp(fromValue, -1.0, 1.0);
     double r = fromDirection;
     double t = AngleOf(v, r) + kTwoPi * turns;
-    if (t >= kTwoPi) t -= kTwoPi;
-    if (t >= kTwoPi) t -= kTwoPi;
-    if (t < 0.0) t += kTwoPi;
+    if (t >= kTwoPi)
+        t -= kTwoPi;
+    if (t >= kTwoPi)
+        t -= kTwoPi;
+    if (t < 0.0)
+        t += kTwoPi;
     if (t >= 0.0)
     {
         if (t < kHalfPi)
@@ -141,7 +145,8 @@ void CTriangleOSC::setPhaseOffset(double cycles)
 {
     phaseOffset = cycles;
     const float d = static_cast<float>(cycles - appliedOffset);
-    if (d == 0.0f) return;
+    if (d == 0.0f)
+        return;
     appliedOffset = appliedOffset + d;
     // The waveform moves by the change of the offset, from where it is or where a move still
     // waiting put it: an offset turned step by step moves it step by step.

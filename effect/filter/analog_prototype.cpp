@@ -30,7 +30,8 @@ double EpsilonOf(double dB)
 // puts poles at infinity and NaN into every later step of a design.
 bool IsUsableAttenuation(double dB)
 {
-    if (!(dB >= 0.0) || !std::isfinite(dB)) return false;
+    if (!(dB >= 0.0) || !std::isfinite(dB))
+        return false;
     const double e = EpsilonOf(dB);
     return e > 0.0 && std::isfinite(e);
 }
@@ -66,7 +67,8 @@ AnalogPrototype::AnalogPrototype()
 
 void AnalogPrototype::setOrder(int32_t n)
 {
-    if (n < 1 || n > kMaxOrder || n == order) return;
+    if (n < 1 || n > kMaxOrder || n == order)
+        return;
     order = n;
     reals = n % 2;
     pairs = n / 2;
@@ -75,14 +77,16 @@ void AnalogPrototype::setOrder(int32_t n)
 
 void AnalogPrototype::setKind(int32_t k)
 {
-    if (k == kind) return;
+    if (k == kind)
+        return;
     kind = k;
     redesign = true;
 }
 
 void AnalogPrototype::setForm(int32_t f)
 {
-    if (f != ShelvingForm) return;
+    if (f != ShelvingForm)
+        return;
     form = ShelvingForm;
     redesign = true;
 }
@@ -95,42 +99,48 @@ void AnalogPrototype::selectForm(int32_t f)
 
 void AnalogPrototype::setRipple(double dB)
 {
-    if (!IsUsableAttenuation(dB)) return;
+    if (!IsUsableAttenuation(dB))
+        return;
     ripple = dB;
     redesign = true;
 }
 
 void AnalogPrototype::setStopbandAttenuation(double dB)
 {
-    if (!IsUsableAttenuation(dB)) return;
+    if (!IsUsableAttenuation(dB))
+        return;
     stopbandAttenuation = dB;
     redesign = true;
 }
 
 void AnalogPrototype::setGain(double dB)
 {
-    if (dB == gain) return;
+    if (dB == gain)
+        return;
     gain = dB;
     redesign = true;
 }
 
 void AnalogPrototype::setReferenceGain(double dB)
 {
-    if (dB == referenceGain) return;
+    if (dB == referenceGain)
+        return;
     referenceGain = dB;
     redesign = true;
 }
 
 void AnalogPrototype::setUpperFraction(double x)
 {
-    if (!(x > 0.0 && x < 1.0) || x < lowerFraction || x == upperFraction) return;
+    if (!(x > 0.0 && x < 1.0) || x < lowerFraction || x == upperFraction)
+        return;
     upperFraction = x;
     redesign = true;
 }
 
 void AnalogPrototype::setLowerFraction(double x)
 {
-    if (!(x > 0.0 && x < 1.0) || !(x < upperFraction)) return;
+    if (!(x > 0.0 && x < 1.0) || !(x < upperFraction))
+        return;
     lowerFraction = x;
     redesign = true;
 }
@@ -143,8 +153,10 @@ void AnalogPrototype::clearRootCounts()
 
 void AnalogPrototype::designIfNeeded()
 {
-    if (!redesign) return;
-    if (kind != Butterworth && kind != ChebyshevI && kind != ChebyshevII) return;
+    if (!redesign)
+        return;
+    if (kind != Butterworth && kind != ChebyshevI && kind != ChebyshevII)
+        return;
     if (form == PlainForm)
         designPlain();
     else if (form == ShelvingForm)
@@ -186,7 +198,8 @@ void AnalogPrototype::designButterworth()
     const double radius = std::pow(ButterworthEpsilon(), -1.0 / order);
     for (int32_t i = 0; i < pairs; ++i)
         poles[i] = CirclePole(radius, angle(i));
-    if (reals) poles[pairs] = Complex(-radius, 0.0);
+    if (reals)
+        poles[pairs] = Complex(-radius, 0.0);
     for (Complex& zero : zeros)
         zero = kInfinity;
 }
@@ -198,7 +211,8 @@ void AnalogPrototype::designChebyshevI()
     const double mu = std::asinh(1.0 / EpsilonOf(ripple)) / order;
     for (int32_t i = 0; i < pairs; ++i)
         poles[i] = EllipseRoot(angle(i), mu);
-    if (reals) poles[pairs] = Complex(-std::sinh(mu), 0.0);
+    if (reals)
+        poles[pairs] = Complex(-std::sinh(mu), 0.0);
     for (Complex& zero : zeros)
         zero = kInfinity;
 }
@@ -314,7 +328,8 @@ void AnalogPrototype::designShelvingChebyshevII(double g, double g0)
 Complex AnalogPrototype::product(const Complex* roots, int32_t count, Complex s) const
 {
     Complex result(1.0, 0.0);
-    if (count % 2 != 0) result = s - roots[pairs + reals - 1];
+    if (count % 2 != 0)
+        result = s - roots[pairs + reals - 1];
     for (int32_t i = 0; i < count / 2; ++i)
         result = result * ((s - roots[i]) * (s - ComplexConjugate(roots[i])));
     return result;

@@ -25,7 +25,8 @@ double RoundToFloat(double x)
 template <typename Frame>
 void ForEachStereoFrame(int32_t n, float* const* source, float* const* destination, Frame frame)
 {
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     const float* inL = source[0];
     const float* inR = source[1];
     float* outL = destination[0];
@@ -89,7 +90,8 @@ void BiquadFilter::update()
     // Below 40.8 kHz the fixed 20 kHz limit reaches Nyquist, where sin w0 = 0 makes every
     // coefficient NaN: keep the frequency just below it.
     const double nyquistLimit = 0.49 * static_cast<double>(sampleRate);
-    if (f > nyquistLimit) f = nyquistLimit;
+    if (f > nyquistLimit)
+        f = nyquistLimit;
 
     const double w0 = 2.0 * kPi * f / sampleRate;
     const double sn = std::sin(w0);

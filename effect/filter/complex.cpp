@@ -58,7 +58,8 @@ void RealArrayClamp(double* x, int32_t n, double low, double high)
 
 void MultiplyByQuadratic(const double* in, int32_t n, const double* k, double* out)
 {
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     for (int32_t i = 0; i < n + 2; ++i)
         out[i] = 0.0;
     for (int32_t i = 0; i < n; ++i)

@@ -174,7 +174,8 @@ inline double ComplexMagnitude(const Complex& a)
 // atan2 decides every quadrant (and the sign of a zero imaginary part) except for 0 + 0j.
 inline double ComplexArgument(const Complex& a)
 {
-    if (a.re == 0.0 && a.im == 0.0) return 0.0;
+    if (a.re == 0.0 && a.im == 0.0)
+        return 0.0;
     return std::atan2(a.im, a.re);
 }
 

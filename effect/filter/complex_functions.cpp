@@ -105,9 +105,12 @@ Complex ComplexPow(Complex z, Complex w)
 {
     if (IsZero(z))
     {
-        if (IsZero(w)) return Complex(1.0, 0.0);
-        if (w.re < 0.0 && w.im == 0.0) return Complex(HUGE_VAL, 0.0);
-        if (w.re > 0.0 && w.im == 0.0) return Complex(0.0, 0.0);
+        if (IsZero(w))
+            return Complex(1.0, 0.0);
+        if (w.re < 0.0 && w.im == 0.0)
+            return Complex(HUGE_VAL, 0.0);
+        if (w.re > 0.0 && w.im == 0.0)
+            return Complex(0.0, 0.0);
     }
     return ComplexExp(ComplexMultiply(w, ComplexLog(z)));
 }

@@ -24,8 +24,10 @@ FilterCache::FilterCache() : sampleRate(44100.0), frequency(1000.0), order(2), m
 double FilterCache::ClampFrequency(double f)
 {
     f = std::floor(f);
-    if (f < kMinFrequency) return kMinFrequency;
-    if (f > kMaxFrequency) return kMaxFrequency;
+    if (f < kMinFrequency)
+        return kMinFrequency;
+    if (f > kMaxFrequency)
+        return kMaxFrequency;
     return f;
 }
 
@@ -37,7 +39,8 @@ void FilterCache::clearRecords()
 
 void FilterCache::setSampleRate(double rate)
 {
-    if (!(rate > 0.0) || !std::isfinite(rate) || rate == sampleRate) return;
+    if (!(rate > 0.0) || !std::isfinite(rate) || rate == sampleRate)
+        return;
     sampleRate = rate;
     clearRecords();
     lookup();
@@ -47,14 +50,17 @@ void FilterCache::setFrequency(double f)
 {
     const double clamped = ClampFrequency(f);
     // A NaN cutoff names no step: keep the one in use.
-    if (!std::isnan(clamped)) frequency = clamped;
+    if (!std::isnan(clamped))
+        frequency = clamped;
     lookup();
 }
 
 void FilterCache::setOrder(int32_t n)
 {
-    if (n == order) return;
-    if (n >= 1 && n <= maxOrder) order = n;
+    if (n == order)
+        return;
+    if (n >= 1 && n <= maxOrder)
+        order = n;
     clearRecords();
     lookup();
 }
@@ -100,9 +106,11 @@ void FilterCache::lookup()
 void FilterCache::design(FilterRecord& record)
 {
     FilterDesigner designer;
-    if (sampleRate > 0.0) designer.setSampleRate(sampleRate);
+    if (sampleRate > 0.0)
+        designer.setSampleRate(sampleRate);
     designer.setButterworth();
-    if (order >= 1) designer.setOrder(order);
+    if (order >= 1)
+        designer.setOrder(order);
     designer.setFrequency(frequency);
     designer.setType(type == HighPassCache ? HighPass : LowPass);
 

@@ -50,7 +50,8 @@ void ExpandRoots(const Complex* half, int32_t n, Complex* full)
         full[2 * i] = half[i];
         full[2 * i + 1] = ComplexConjugate(half[i]);
     }
-    if (n % 2 != 0) full[n - 1] = half[pairs];
+    if (n % 2 != 0)
+        full[n - 1] = half[pairs];
 }
 
 // Running product of the section polynomials (c0, c1, c2), starting from 1.
@@ -127,7 +128,8 @@ void LatticeStep(double* x, int32_t m, double r, double scale, bool scaled)
     {
         const int32_t j = m / 2;
         x[j] = x[j] + r * x[j];
-        if (scaled) x[j] *= scale;
+        if (scaled)
+            x[j] *= scale;
     }
 }
 
@@ -141,13 +143,15 @@ FilterDesigner::FilterDesigner()
 
 void FilterDesigner::setSampleRate(double fs)
 {
-    if (fs > 0.0 && std::isfinite(fs)) sampleRate = fs;
+    if (fs > 0.0 && std::isfinite(fs))
+        sampleRate = fs;
 }
 
 void FilterDesigner::setFrequency(double f)
 {
     // A non-finite frequency would reach every coefficient as NaN: keep the old one.
-    if (!std::isfinite(f)) return;
+    if (!std::isfinite(f))
+        return;
     frequency = f;
     updateBandEdges();
 }
@@ -166,28 +170,33 @@ void FilterDesigner::resetBandwidth()
 
 void FilterDesigner::setLowerEdge(double f)
 {
-    if (f > 0.0) lowerEdge = f;
+    if (f > 0.0)
+        lowerEdge = f;
 }
 
 void FilterDesigner::setUpperEdge(double f)
 {
-    if (f > 0.0) upperEdge = f;
+    if (f > 0.0)
+        upperEdge = f;
 }
 
 void FilterDesigner::setGain(double dB)
 {
-    if (std::isfinite(dB)) gain = dB;
+    if (std::isfinite(dB))
+        gain = dB;
 }
 
 void FilterDesigner::setType(int32_t t)
 {
     // Negative types have no reference angle for the gain normalisation.
-    if (t >= None && t <= Peaking) type = t;
+    if (t >= None && t <= Peaking)
+        type = t;
 }
 
 void FilterDesigner::setOrder(int32_t n)
 {
-    if (n >= 1 && n <= kMaxOrder) order = n;
+    if (n >= 1 && n <= kMaxOrder)
+        order = n;
 }
 
 void FilterDesigner::setButterworth()

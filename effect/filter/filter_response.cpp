@@ -60,14 +60,16 @@ void magnitudeResponse(const double* b0, const double* b1, const double* b2, con
         Complex h;
         cascadeResponseAt(h, sections, b0, b1, b2, a1, a2, UnitCirclePoint(angles[i]));
         double m = ComplexMagnitude(h);
-        if (inDb) m = 20.0 * std::log10(m);
+        if (inDb)
+            m = 20.0 * std::log10(m);
         if (!accumulate)
             out[i] = m;
         else if (inDb)
             out[i] += m;
         else
             out[i] *= m;
-        if (inDb) out[i] = LimitDb(out[i]);
+        if (inDb)
+            out[i] = LimitDb(out[i]);
     }
 }
 
@@ -148,7 +150,8 @@ void sectionMagnitudes(double b0, double b1, double b2, double a1, double a2, co
     for (int32_t i = 0; i < n; ++i)
     {
         out[i] = sectionMagnitudeAtWithFloor(angles[i], b0, b1, b2, a1, a2);
-        if (inDb) out[i] = GainToDecibelsWithFloor(out[i], 1e-10);
+        if (inDb)
+            out[i] = GainToDecibelsWithFloor(out[i], 1e-10);
     }
 }
 
@@ -173,7 +176,8 @@ void toDecibels(double* values, int32_t n, double floor)
 void muteAboveNyquist(double* dB, const double* frequencies, int32_t n, double sampleRate)
 {
     for (int32_t i = 0; i < n; ++i)
-        if (frequencies[i] > 0.5 * sampleRate) dB[i] = -100.0;
+        if (frequencies[i] > 0.5 * sampleRate)
+            dB[i] = -100.0;
 }
 
 } // namespace DSP

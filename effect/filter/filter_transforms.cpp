@@ -76,7 +76,8 @@ void BandTransform(const Complex* poles, const Complex* zeros, int32_t n, double
     for (int32_t j = 0; 4 * j + 2 < 2 * n; ++j)
     {
         PairUpBlock(outPoles, j);
-        if (!stop || !ComplexIsInfinite(zeros[2 * j])) PairUpBlock(outZeros, j);
+        if (!stop || !ComplexIsInfinite(zeros[2 * j]))
+            PairUpBlock(outZeros, j);
     }
 }
 

@@ -114,12 +114,14 @@ void SectionCascade::copyDesign(const SectionCascade& source, SectionCascade& de
 
 void SectionCascade::setSectionCountForOrder(int32_t n)
 {
-    if (n >= 0 && (n + 1) / 2 <= capacity) sectionCount = (n + 1) / 2;
+    if (n >= 0 && (n + 1) / 2 <= capacity)
+        sectionCount = (n + 1) / 2;
 }
 
 void SectionCascade::setSectionCount(int32_t n)
 {
-    if (n >= 0 && n <= capacity) sectionCount = n;
+    if (n >= 0 && n <= capacity)
+        sectionCount = n;
 }
 
 void SectionCascade::scaleFirstSection(double g)

@@ -222,24 +222,28 @@ void ParameterBroadcastChange(CParameter* parameter, ParameterChangeListener* se
 {
     if (parameter == nullptr || !parameter->notify)
         return;
-    ForEachListenerBackwards(parameter, [parameter, sender](ParameterChangeListener* listener) {
-        if (listener == sender)
-            return;
-        if (listener->applyRoute)
-            listener->applyChange(parameter);
-        else
-            listener->valueChanged(parameter);
-    });
+    ForEachListenerBackwards(parameter,
+                             [parameter, sender](ParameterChangeListener* listener)
+                             {
+                                 if (listener == sender)
+                                     return;
+                                 if (listener->applyRoute)
+                                     listener->applyChange(parameter);
+                                 else
+                                     listener->valueChanged(parameter);
+                             });
 }
 
 void RefreshApplyListeners(CParameter* parameter)
 {
     if (parameter == nullptr || !parameter->notify)
         return;
-    ForEachListenerBackwards(parameter, [parameter](ParameterChangeListener* listener) {
-        if (listener->applyRoute)
-            listener->applyChange(parameter);
-    });
+    ForEachListenerBackwards(parameter,
+                             [parameter](ParameterChangeListener* listener)
+                             {
+                                 if (listener->applyRoute)
+                                     listener->applyChange(parameter);
+                             });
 }
 
 } // namespace Tovrik

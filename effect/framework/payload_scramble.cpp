@@ -18,7 +18,8 @@ void UnscramblePayload(uint8_t* payload, size_t size)
     if (size < kScrambleWindow)
         return;
     for (size_t window = (size - kScrambleWindow) / kScrambleStride + 1; window-- > 0;)
-        std::reverse(payload + window * kScrambleStride, payload + window * kScrambleStride + kScrambleWindow);
+        std::reverse(payload + window * kScrambleStride,
+                     payload + window * kScrambleStride + kScrambleWindow);
 }
 
 } // namespace Tovrik

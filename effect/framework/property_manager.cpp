@@ -125,11 +125,10 @@ CParameter* CPropertyManager::CreateParameterFromInfo(const ParameterInfo* info)
         !IsTerminatedWithin(info->longName, sizeof info->longName) ||
         !IsTerminatedWithin(info->unitText, sizeof info->unitText))
         return nullptr;
-    const ParamDescriptor descriptor = {info->key,          info->shortLabel,   info->longName,
-                                        info->unitText,     info->min,          info->max,
-                                        info->initialValue, info->defaultValue, info->automatable,
-                                        info->skew,         info->displayType,  info->id,
-                                        info->flag};
+    const ParamDescriptor descriptor = {
+        info->key,         info->shortLabel,   info->longName,     info->unitText,    info->min,
+        info->max,         info->initialValue, info->defaultValue, info->automatable, info->skew,
+        info->displayType, info->id,           info->flag};
     return AdoptNew(descriptor);
 }
 

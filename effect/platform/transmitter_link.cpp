@@ -81,14 +81,16 @@ struct Record
 // for a foreign or malformed object and while no record is published.
 bool FindRing(const uint8_t* view, size_t size, uint32_t* recordOffset, int32_t* ringFrames)
 {
-    if (view == nullptr || size < kHeaderBytes) return false;
+    if (view == nullptr || size < kHeaderBytes)
+        return false;
     if (std::memcmp(view + kTagOffset, kTag, sizeof(kTag)) != 0 || LoadWord(view, kVersionOffset) != kVersion)
         return false;
     const uint32_t offset = LoadWord(view, kRecordOffsetOffset);
     if (offset < kHeaderBytes || offset % kRecordAlignment != 0 || uint64_t{offset} + kRingOffset > size)
         return false;
     const int32_t frames = LoadInt(view, offset + kRingFramesOffset);
-    if (frames <= 0 || ObjectBytes(offset, static_cast<uint32_t>(frames)) > size) return false;
+    if (frames <= 0 || ObjectBytes(offset, static_cast<uint32_t>(frames)) > size)
+        return false;
     *recordOffset = offset;
     *ringFrames = frames;
     return true;
@@ -103,7 +105,8 @@ bool LoadRecord(Record* record)
         return false;
     const uint8_t* base = view + record->offset;
     record->writePosition = LoadInt(base, kWritePositionOffset);
-    if (record->writePosition < 0 || record->writePosition >= record->ringFrames) return false;
+    if (record->writePosition < 0 || record->writePosition >= record->ringFrames)
+        return false;
     // Any clock and any wrap limit is a valid value: they are only subtracted and compared.
     record->transmitterClock = LoadInt(base, kTransmitterClockOffset);
     record->wrapLimit = LoadInt(base, kWrapLimitOffset);
@@ -229,11 +232,14 @@ void TransmitterLink::connect(int32_t readerClock)
     int64_t position = int64_t{record.writePosition} + framesRead;
     lockDelay(int64_t{record.transmitterClock} - readerClock);
     position -= Fold(lockedOffset_);
-    if (position < 0) position += record.ringFrames;
-    if (position > record.ringFrames) position = 0;
+    if (position < 0)
+        position += record.ringFrames;
+    if (position > record.ringFrames)
+        position = 0;
     // read() adds the ring length once more and takes 0 for anything still negative: positions
     // further down all read from 0, so they are kept at -ringFrames.
-    if (position < -int64_t{record.ringFrames}) position = -int64_t{record.ringFrames};
+    if (position < -int64_t{record.ringFrames})
+        position = -int64_t{record.ringFrames};
     readPosition_.store(static_cast<int32_t>(position));
 }
 
@@ -241,13 +247,16 @@ void TransmitterLink::lockDelay(int64_t measurement)
 {
     int64_t m = Fold(measurement);
     // A difference of at most one frame is jitter, not a change.
-    if (m - lastOffset_ < 2 && lastOffset_ - m < 2) m = lastOffset_;
+    if (m - lastOffset_ < 2 && lastOffset_ - m < 2)
+        m = lastOffset_;
     if (lastOffset_ > 0 && m == lastOffset_)
     {
-        if (stableCount_ < INT32_MAX) ++stableCount_;
+        if (stableCount_ < INT32_MAX)
+            ++stableCount_;
         changeCount_ = 0;
     }
-    if (stableCount_ >= 10 && !locked_) locked_ = true;
+    if (stableCount_ >= 10 && !locked_)
+        locked_ = true;
     if (lastOffset_ == 0 || changeCount_ > 1000 || !locked_)
     {
         lockedOffset_ = m;
@@ -284,8 +293,10 @@ void TransmitterLink::copyFrames(const uint8_t* view, size_t size, float* left, 
 
     int32_t start = readPosition_.load(std::memory_order_relaxed);
     int32_t position = start;
-    if (position < 0) position += ringFrames;
-    if (position < 0 || position >= ringFrames) position = 0;
+    if (position < 0)
+        position += ringFrames;
+    if (position < 0 || position >= ringFrames)
+        position = 0;
     const uint8_t* ring = view + offset + kRingOffset;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -355,7 +366,8 @@ bool TransmitterLink::setChannelName(const char* name)
 {
     std::lock_guard<std::mutex> lock(g_control);
     char made[sizeof(g_channelName)];
-    if (g_connections != 0 || !os::UserSharedMemoryName(name, made, sizeof(made))) return false;
+    if (g_connections != 0 || !os::UserSharedMemoryName(name, made, sizeof(made)))
+        return false;
     RetireCurrent();
     ReleaseRetired(false);
     std::memcpy(g_channelName, made, sizeof(made));

@@ -9,13 +9,17 @@ namespace Tovrik
 // displayType, id, flag. Initial values outside a row's range are clamped when it is created.
 const ParamDescriptor kBruskoParameterTable[kBruskoParameterCount] = {
     {"INPUTGAIN", "Input Gain", "Input Gain", "", 0.0f, 2.0f, 1.0f, 1.0f, 1, 0.0f, 3, 0, 1},
-    {"LOWPASSFREQ", "LowPass Frequency", "LowPass.Freq.", "", 40.0f, 22050.0f, 22050.0f, 22050.0f, 1, 30.0f, 5, 1, 1},
+    {"LOWPASSFREQ", "LowPass Frequency", "LowPass.Freq.", "", 40.0f, 22050.0f, 22050.0f, 22050.0f, 1, 30.0f,
+     5, 1, 1},
     {"LOWPASSQ", "LowPass Resonance", "LowPass.Res.", "", 0.0f, 1.0f, 0.0f, 0.0f, 1, 0.0f, 1, 2, 1},
-    {"LOWPASSQWIDTH", "LowPass Res.Width", "LowPass.Res.Width", "", 0.54f, 1.5f, 1.0f, 1.0f, 1, 0.0f, 1, 3, 1},
+    {"LOWPASSQWIDTH", "LowPass Res.Width", "LowPass.Res.Width", "", 0.54f, 1.5f, 1.0f, 1.0f, 1, 0.0f, 1, 3,
+     1},
     {"LOWPASSSLOPE", "LowPass Slope", "LowPass.Slope", "", 1.0f, 4.0f, 2.0f, 2.0f, 1, 0.0f, 13, 4, 1},
-    {"HIGHPASSFREQ", "HighPass Frequency", "HighPass.Freq.", "", 0.001f, 22050.0f, 0.0f, 0.0f, 1, 25.0f, 5, 5, 1},
+    {"HIGHPASSFREQ", "HighPass Frequency", "HighPass.Freq.", "", 0.001f, 22050.0f, 0.0f, 0.0f, 1, 25.0f, 5, 5,
+     1},
     {"HIGHPASSQ", "HighPass Resonance", "HighPass.Res.", "", 0.0f, 1.0f, 0.0f, 0.0f, 1, 0.0f, 1, 6, 1},
-    {"HIGHPASSQWIDTH", "HighPass Res.Width", "HighPass.Res. Width", "", 0.54f, 1.5f, 1.0f, 1.0f, 1, 0.0f, 1, 7, 1},
+    {"HIGHPASSQWIDTH", "HighPass Res.Width", "HighPass.Res. Width", "", 0.54f, 1.5f, 1.0f, 1.0f, 1, 0.0f, 1,
+     7, 1},
     {"HIGHPASSSLOPE", "HighPass Slope", "HighPass.Slope", "", 1.0f, 4.0f, 2.0f, 2.0f, 1, 0.0f, 13, 8, 1},
     {"OUTPUTGAIN", "Output Gain", "Output Gain", "", 0.0f, 2.0f, 1.0f, 1.0f, 1, 0.0f, 3, 9, 1},
     {"LINKFILTERS", "Link Filters", "Link Filters", "", 0.0f, 1.0f, 0.0f, 0.0f, 1, 0.0f, 8, 10, 1},
@@ -96,7 +100,8 @@ void RegisterBruskoParameters(CPropertyManager* manager, ParameterChangeListener
     {
         CParameter* rate = manager->GetParameter(kRowLfoRate);
         rate->valueFormatterEx = LfoRateText;
-        rate->userData = manager->GetParameterCount() > kRowLfoSync ? manager->GetParameter(kRowLfoSync) : nullptr;
+        rate->userData =
+            manager->GetParameterCount() > kRowLfoSync ? manager->GetParameter(kRowLfoSync) : nullptr;
     }
 }
 

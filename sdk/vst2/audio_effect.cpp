@@ -22,9 +22,11 @@ AudioEffect* EffectOf(AEffect* e)
 // Writes silence to the host's outputs, for a block whose processing failed.
 template <typename Sample> void ClearOutputs(AEffect* e, Sample** outputs, VstInt32 frames)
 {
-    if (outputs == nullptr || frames <= 0) return;
+    if (outputs == nullptr || frames <= 0)
+        return;
     for (VstInt32 c = 0; c < e->numOutputs; ++c)
-        if (outputs[c] != nullptr) std::memset(outputs[c], 0, sizeof(Sample) * static_cast<size_t>(frames));
+        if (outputs[c] != nullptr)
+            std::memset(outputs[c], 0, sizeof(Sample) * static_cast<size_t>(frames));
 }
 
 // The entries of the AEffect record. None lets an exception reach the host.
@@ -33,7 +35,8 @@ VstIntPtr DispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32 index, VstIn
                               float opt)
 {
     AudioEffect* effect = EffectOf(e);
-    if (effect == nullptr) return 0;
+    if (effect == nullptr)
+        return 0;
     if (opcode == effClose)
     {
         try
@@ -60,7 +63,8 @@ VstIntPtr DispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32 index, VstIn
 void ProcessClass(AEffect* e, float** inputs, float** outputs, VstInt32 frames)
 {
     AudioEffect* effect = EffectOf(e);
-    if (effect == nullptr) return;
+    if (effect == nullptr)
+        return;
     try
     {
         effect->process(inputs, outputs, frames);
@@ -75,7 +79,8 @@ template <typename Sample, void (AudioEffect::*Process)(Sample**, Sample**, VstI
 void ProcessReplacingEntry(AEffect* e, Sample** inputs, Sample** outputs, VstInt32 frames)
 {
     AudioEffect* effect = EffectOf(e);
-    if (effect == nullptr) return ClearOutputs(e, outputs, frames);
+    if (effect == nullptr)
+        return ClearOutputs(e, outputs, frames);
     try
     {
         (effect->*Process)(inputs, outputs, frames);
@@ -89,7 +94,8 @@ void ProcessReplacingEntry(AEffect* e, Sample** inputs, Sample** outputs, VstInt
 void SetParameterClass(AEffect* e, VstInt32 index, float value)
 {
     AudioEffect* effect = EffectOf(e);
-    if (effect == nullptr) return;
+    if (effect == nullptr)
+        return;
     try
     {
         effect->setParameter(index, value);
@@ -102,7 +108,8 @@ void SetParameterClass(AEffect* e, VstInt32 index, float value)
 float GetParameterClass(AEffect* e, VstInt32 index)
 {
     AudioEffect* effect = EffectOf(e);
-    if (effect == nullptr) return 0.0f;
+    if (effect == nullptr)
+        return 0.0f;
     try
     {
         return effect->getParameter(index);
@@ -155,12 +162,14 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         close();
         return 0;
     case effSetProgram:
-        if (value >= 0 && value < numPrograms) setProgram(static_cast<VstInt32>(value));
+        if (value >= 0 && value < numPrograms)
+            setProgram(static_cast<VstInt32>(value));
         return 0;
     case effGetProgram:
         return getProgram();
     case effSetProgramName:
-        if (ptr != nullptr) setProgramName(static_cast<char*>(ptr));
+        if (ptr != nullptr)
+            setProgramName(static_cast<char*>(ptr));
         return 0;
     case effGetProgramName:
         return FillHostText(ptr, kVstMaxProgNameLen,
@@ -206,24 +215,29 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             suspend();
         return 0;
     case effEditGetRect:
-        if (editor == nullptr || ptr == nullptr) return 0;
+        if (editor == nullptr || ptr == nullptr)
+            return 0;
         return editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
     case effEditOpen:
         return editor != nullptr && editor->open(ptr) ? 1 : 0;
     case effEditClose:
-        if (editor == nullptr) return 0;
+        if (editor == nullptr)
+            return 0;
         editor->close();
         return 1;
     case effEditIdle:
-        if (editor == nullptr) return 0;
+        if (editor == nullptr)
+            return 0;
         editor->idle();
         return 1;
     case effGetChunk:
-        if (ptr == nullptr) return 0;
+        if (ptr == nullptr)
+            return 0;
         *static_cast<void**>(ptr) = nullptr;
         return getChunk(static_cast<void**>(ptr), index != 0);
     case effSetChunk:
-        if (ptr == nullptr || value <= 0 || value > 0x7FFFFFFF) return 0;
+        if (ptr == nullptr || value <= 0 || value > 0x7FFFFFFF)
+            return 0;
         return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
     default:
         return 0;
@@ -289,7 +303,8 @@ VstInt32 AudioEffect::setChunk(void* data, VstInt32 byteSize, bool isPreset)
 
 void AudioEffect::float2string(float value, char* text, VstInt32 maxLen)
 {
-    if (maxLen < 0) maxLen = 0;
+    if (maxLen < 0)
+        maxLen = 0;
     char buffer[64];
     os::FormatText(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
     vst_strncpy(text, buffer, static_cast<size_t>(maxLen));
@@ -297,7 +312,8 @@ void AudioEffect::float2string(float value, char* text, VstInt32 maxLen)
 
 void AudioEffect::int2string(VstInt32 value, char* text, VstInt32 maxLen)
 {
-    if (maxLen < 0) maxLen = 0;
+    if (maxLen < 0)
+        maxLen = 0;
     char buffer[32];
     os::FormatText(buffer, sizeof buffer, "%d", value);
     vst_strncpy(text, buffer, static_cast<size_t>(maxLen));

@@ -90,7 +90,8 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effEditKeyDown:
     case effEditKeyUp:
     {
-        if (editor == nullptr) return 0;
+        if (editor == nullptr)
+            return 0;
         VstKeyCode key{};
         key.character = index;
         key.virt = static_cast<unsigned char>(value);
@@ -117,7 +118,8 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
 
 void AudioEffectX::resume()
 {
-    if (cEffect.flags & effFlagsIsSynth) wantEvents();
+    if (cEffect.flags & effFlagsIsSynth)
+        wantEvents();
 }
 
 bool AudioEffectX::canParameterBeAutomated(VstInt32 index)
@@ -261,14 +263,16 @@ bool AudioEffectX::endEdit(VstInt32 index)
 double AudioEffectX::updateSampleRate()
 {
     VstIntPtr rate = callHost(audioMasterGetSampleRate);
-    if (rate > 0) setSampleRate(static_cast<float>(rate));
+    if (rate > 0)
+        setSampleRate(static_cast<float>(rate));
     return sampleRate;
 }
 
 VstInt32 AudioEffectX::updateBlockSize()
 {
     VstIntPtr size = callHost(audioMasterGetBlockSize);
-    if (size > 0 && size <= 0x7FFFFFFF) setBlockSize(static_cast<VstInt32>(size));
+    if (size > 0 && size <= 0x7FFFFFFF)
+        setBlockSize(static_cast<VstInt32>(size));
     return blockSize;
 }
 
@@ -278,7 +282,8 @@ namespace
 // The host writes into a private buffer; only a bounded copy reaches the caller's.
 template <typename Ask> bool AskHostText(char* text, size_t maxChars, Ask ask)
 {
-    if (text == nullptr) return false;
+    if (text == nullptr)
+        return false;
     char buffer[kPluginTextBufferSize] = {};
     bool answered = ask(buffer) != 0;
     buffer[kPluginTextBufferSize - 1] = 0;

@@ -16,9 +16,11 @@ namespace vst2
 template <typename Fill>
 VstIntPtr FillHostText(void* hostBuffer, size_t maxChars, Fill fill, size_t preload = 0)
 {
-    if (hostBuffer == nullptr) return 0;
+    if (hostBuffer == nullptr)
+        return 0;
     char text[kPluginTextBufferSize] = {};
-    if (preload > 0) std::memcpy(text, hostBuffer, preload);
+    if (preload > 0)
+        std::memcpy(text, hostBuffer, preload);
     VstIntPtr result = fill(text);
     text[kPluginTextBufferSize - 1] = 0;
     vst_strncpy(static_cast<char*>(hostBuffer), text, maxChars);
@@ -31,10 +33,12 @@ VstIntPtr FillHostText(void* hostBuffer, size_t maxChars, Fill fill, size_t prel
 template <typename Record, typename Fill, typename Terminate>
 bool FillHostRecord(void* hostRecord, Fill fill, Terminate terminate)
 {
-    if (hostRecord == nullptr) return false;
+    if (hostRecord == nullptr)
+        return false;
     Record record;
     std::memset(&record, 0, sizeof record);
-    if (!fill(&record)) return false;
+    if (!fill(&record))
+        return false;
     terminate(record);
     std::memcpy(hostRecord, &record, sizeof record);
     return true;

@@ -29,7 +29,8 @@ extern "C"
     SMTG_EXPORT_SYMBOL bool ModuleExit()
     {
         // An exit without an entry is the host's mistake; it is refused rather than counted.
-        if (gModuleEntries == 0) return false;
+        if (gModuleEntries == 0)
+            return false;
         --gModuleEntries;
         return true;
     }

@@ -34,13 +34,16 @@ CPluginFactory::CPluginFactory(const PFactoryInfo& info)
 
 CPluginFactory::~CPluginFactory()
 {
-    if (gModuleFactory == this) gModuleFactory = nullptr;
-    if (hostContext) hostContext->release();
+    if (gModuleFactory == this)
+        gModuleFactory = nullptr;
+    if (hostContext)
+        hostContext->release();
 }
 
 tresult PLUGIN_API CPluginFactory::queryInterface(const TUID iid, void** obj)
 {
-    if (!obj) return kInvalidArgument;
+    if (!obj)
+        return kInvalidArgument;
     QUERY_INTERFACE(iid, obj, FUnknown::iid, IPluginFactory)
     QUERY_INTERFACE(iid, obj, IPluginFactory::iid, IPluginFactory)
     QUERY_INTERFACE(iid, obj, IPluginFactory2::iid, IPluginFactory2)
@@ -57,13 +60,15 @@ uint32 PLUGIN_API CPluginFactory::addRef()
 uint32 PLUGIN_API CPluginFactory::release()
 {
     const int32 left = refCount.fetch_sub(1) - 1;
-    if (left == 0) delete this;
+    if (left == 0)
+        delete this;
     return static_cast<uint32>(left);
 }
 
 bool CPluginFactory::registerClass(const PClassInfo2* info, CreateFunction createFunction, void* context)
 {
-    if (!info || !createFunction || classCount >= kMaxClasses || findClass(info->cid)) return false;
+    if (!info || !createFunction || classCount >= kMaxClasses || findClass(info->cid))
+        return false;
     ClassEntry& entry = classes[classCount];
     entry.info = PClassInfo2();
     std::memcpy(entry.info.cid, info->cid, sizeof(TUID));
@@ -93,17 +98,20 @@ void CPluginFactory::removeAllClasses()
 
 const CPluginFactory::ClassEntry* CPluginFactory::findClass(const void* cid) const
 {
-    if (!cid) return nullptr;
+    if (!cid)
+        return nullptr;
     for (int32 i = 0; i < classCount; ++i)
     {
-        if (std::memcmp(classes[i].info.cid, cid, sizeof(TUID)) == 0) return &classes[i];
+        if (std::memcmp(classes[i].info.cid, cid, sizeof(TUID)) == 0)
+            return &classes[i];
     }
     return nullptr;
 }
 
 tresult PLUGIN_API CPluginFactory::getFactoryInfo(PFactoryInfo* info)
 {
-    if (!info) return kInvalidArgument;
+    if (!info)
+        return kInvalidArgument;
     *info = factoryInfo;
     return kResultOk;
 }
@@ -120,7 +128,8 @@ const PClassInfo2* CPluginFactory::classAt(int32 index) const
 
 tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
 {
-    if (!info || !classAt(index)) return kInvalidArgument;
+    if (!info || !classAt(index))
+        return kInvalidArgument;
     const PClassInfo2& source = *classAt(index);
     *info = PClassInfo();
     std::memcpy(info->cid, source.cid, sizeof(TUID));
@@ -132,14 +141,16 @@ tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
 
 tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info)
 {
-    if (!info || !classAt(index)) return kInvalidArgument;
+    if (!info || !classAt(index))
+        return kInvalidArgument;
     *info = *classAt(index);
     return kResultOk;
 }
 
 tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info)
 {
-    if (!info || !classAt(index)) return kInvalidArgument;
+    if (!info || !classAt(index))
+        return kInvalidArgument;
     const PClassInfo2& source = *classAt(index);
     *info = PClassInfoW();
     std::memcpy(info->cid, source.cid, sizeof(TUID));
@@ -156,19 +167,24 @@ tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW*
 
 tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown* context)
 {
-    if (context) context->addRef();
-    if (hostContext) hostContext->release();
+    if (context)
+        context->addRef();
+    if (hostContext)
+        hostContext->release();
     hostContext = context;
     return kResultOk;
 }
 
 tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, void** obj)
 {
-    if (!obj) return kInvalidArgument;
+    if (!obj)
+        return kInvalidArgument;
     *obj = nullptr;
-    if (!cid || !iid) return kInvalidArgument;
+    if (!cid || !iid)
+        return kInvalidArgument;
     const ClassEntry* entry = findClass(cid);
-    if (!entry) return kNoInterface;
+    if (!entry)
+        return kNoInterface;
 
     FUnknown* instance = nullptr;
     try
@@ -180,7 +196,8 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
         // Nothing may unwind into the host.
         return kInternalError;
     }
-    if (!instance) return kOutOfMemory;
+    if (!instance)
+        return kOutOfMemory;
 
     // The id comes from the host with no promise of alignment; the interface tables compare it
     // as two 64-bit words.
@@ -203,7 +220,8 @@ IPluginFactory* AcquireModuleFactory(CPluginFactory* (*create)())
         gModuleFactory->addRef();
         return gModuleFactory;
     }
-    if (!create) return nullptr;
+    if (!create)
+        return nullptr;
     try
     {
         gModuleFactory = create();

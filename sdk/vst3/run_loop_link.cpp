@@ -18,17 +18,20 @@ public:
 
     void PLUGIN_API onTimer() override
     {
-        if (link && link->onTimer) link->onTimer(link->owner);
+        if (link && link->onTimer)
+            link->onTimer(link->owner);
     }
 
     void PLUGIN_API onFDIsSet(Linux::FileDescriptor /*fd*/) override
     {
-        if (link && link->onFileDescriptor) link->onFileDescriptor(link->owner);
+        if (link && link->onFileDescriptor)
+            link->onFileDescriptor(link->owner);
     }
 
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
     {
-        if (!obj) return kInvalidArgument;
+        if (!obj)
+            return kInvalidArgument;
         QUERY_INTERFACE(iid, obj, FUnknown::iid, Linux::ITimerHandler)
         QUERY_INTERFACE(iid, obj, Linux::ITimerHandler::iid, Linux::ITimerHandler)
         QUERY_INTERFACE(iid, obj, Linux::IEventHandler::iid, Linux::IEventHandler)
@@ -41,7 +44,8 @@ public:
     uint32 PLUGIN_API release() override
     {
         const int32 left = refCount.fetch_sub(1) - 1;
-        if (left == 0) delete this;
+        if (left == 0)
+            delete this;
         return static_cast<uint32>(left);
     }
 
@@ -73,7 +77,8 @@ bool RunLoopLink::attach(FUnknown* plugFrame, FUnknown* hostContext, Linux::Time
             break;
         found = nullptr;
     }
-    if (!found) return false;
+    if (!found)
+        return false;
 
     handler = new (std::nothrow) Handler(this);
     if (!handler)
@@ -98,8 +103,10 @@ void RunLoopLink::detach()
 {
     if (runLoop)
     {
-        if (timerRegistered) runLoop->unregisterTimer(handler);
-        if (eventsRegistered) runLoop->unregisterEventHandler(handler);
+        if (timerRegistered)
+            runLoop->unregisterTimer(handler);
+        if (eventsRegistered)
+            runLoop->unregisterEventHandler(handler);
         runLoop->release();
         runLoop = nullptr;
     }

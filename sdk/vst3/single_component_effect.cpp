@@ -57,9 +57,12 @@ tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode /*mode*/)
 
 BusList* SingleComponentEffect::getBusList(MediaType type, BusDirection dir)
 {
-    if (type != kAudio) return nullptr;
-    if (dir == kInput) return &audioInputs;
-    if (dir == kOutput) return &audioOutputs;
+    if (type != kAudio)
+        return nullptr;
+    if (dir == kInput)
+        return &audioInputs;
+    if (dir == kOutput)
+        return &audioOutputs;
     return nullptr;
 }
 
@@ -73,7 +76,8 @@ tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirectio
                                                      BusInfo& info)
 {
     BusList* list = getBusList(type, dir);
-    if (!list || index < 0 || index >= static_cast<int32>(list->size())) return kInvalidArgument;
+    if (!list || index < 0 || index >= static_cast<int32>(list->size()))
+        return kInvalidArgument;
     info = {};
     info.mediaType = type;
     info.direction = dir;
@@ -89,7 +93,8 @@ tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirecti
                                                       TBool state)
 {
     BusList* list = getBusList(type, dir);
-    if (!list || index < 0 || index >= static_cast<int32>(list->size())) return kInvalidArgument;
+    if (!list || index < 0 || index >= static_cast<int32>(list->size()))
+        return kInvalidArgument;
     (*list)[static_cast<size_t>(index)]->setActive(state);
     return kResultTrue;
 }
@@ -106,16 +111,19 @@ tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement*
     if (numIns != static_cast<int32>(audioInputs.size()) ||
         numOuts != static_cast<int32>(audioOutputs.size()))
         return kResultFalse;
-    if ((numIns > 0 && !inputs) || (numOuts > 0 && !outputs)) return kInvalidArgument;
+    if ((numIns > 0 && !inputs) || (numOuts > 0 && !outputs))
+        return kInvalidArgument;
     for (int32 i = 0; i < numIns; ++i)
     {
         AudioBus* bus = getAudioInput(i);
-        if (!bus || bus->getArrangement() != inputs[i]) return kResultFalse;
+        if (!bus || bus->getArrangement() != inputs[i])
+            return kResultFalse;
     }
     for (int32 i = 0; i < numOuts; ++i)
     {
         AudioBus* bus = getAudioOutput(i);
-        if (!bus || bus->getArrangement() != outputs[i]) return kResultFalse;
+        if (!bus || bus->getArrangement() != outputs[i])
+            return kResultFalse;
     }
     return kResultTrue;
 }
@@ -124,7 +132,8 @@ tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, in
                                                             SpeakerArrangement& arr)
 {
     AudioBus* bus = dir == kInput ? getAudioInput(index) : dir == kOutput ? getAudioOutput(index) : nullptr;
-    if (!bus) return kInvalidArgument;
+    if (!bus)
+        return kInvalidArgument;
     arr = bus->getArrangement();
     return kResultTrue;
 }
@@ -166,14 +175,16 @@ tresult PLUGIN_API SingleComponentEffect::process(ProcessData& /*data*/)
 
 Parameter* SingleComponentEffect::getParameterAt(int32 index) const
 {
-    if (index < 0 || index >= parameters.getParameterCount()) return nullptr;
+    if (index < 0 || index >= parameters.getParameterCount())
+        return nullptr;
     return parameters.getParameterByIndex(index);
 }
 
 tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex, ParameterInfo& info)
 {
     Parameter* parameter = getParameterAt(paramIndex);
-    if (!parameter) return kResultFalse;
+    if (!parameter)
+        return kResultFalse;
     info = parameter->getInfo();
     return kResultTrue;
 }
@@ -201,13 +212,15 @@ AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrang
 
 AudioBus* SingleComponentEffect::getAudioInput(int32 index)
 {
-    if (index < 0 || index >= static_cast<int32>(audioInputs.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int32>(audioInputs.size()))
+        return nullptr;
     return FCast<AudioBus>(audioInputs[static_cast<size_t>(index)].get());
 }
 
 AudioBus* SingleComponentEffect::getAudioOutput(int32 index)
 {
-    if (index < 0 || index >= static_cast<int32>(audioOutputs.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int32>(audioOutputs.size()))
+        return nullptr;
     return FCast<AudioBus>(audioOutputs[static_cast<size_t>(index)].get());
 }
 

@@ -7,7 +7,8 @@ namespace Vst
 
 bool ReadExact(IBStream* stream, void* buffer, int32 size)
 {
-    if (!stream || size < 0 || (!buffer && size > 0)) return false;
+    if (!stream || size < 0 || (!buffer && size > 0))
+        return false;
     auto* bytes = static_cast<char*>(buffer);
     int32 done = 0;
     while (done < size)
@@ -22,7 +23,8 @@ bool ReadExact(IBStream* stream, void* buffer, int32 size)
 
 bool WriteExact(IBStream* stream, const void* buffer, int32 size)
 {
-    if (!stream || size < 0 || (!buffer && size > 0)) return false;
+    if (!stream || size < 0 || (!buffer && size > 0))
+        return false;
     // The interface takes a non-const buffer; streams only read from it.
     auto* bytes = static_cast<char*>(const_cast<void*>(buffer));
     int32 done = 0;
@@ -39,20 +41,24 @@ bool WriteExact(IBStream* stream, const void* buffer, int32 size)
 int64 BytesLeft(IBStream* stream)
 {
     int64 position = 0;
-    if (!stream || stream->tell(&position) != kResultOk || position < 0) return -1;
+    if (!stream || stream->tell(&position) != kResultOk || position < 0)
+        return -1;
     int64 end = -1;
     ISizeableStream* sizeable = nullptr;
     if (stream->queryInterface(ISizeableStream::iid, reinterpret_cast<void**>(&sizeable)) == kResultOk &&
         sizeable)
     {
-        if (sizeable->getStreamSize(end) != kResultOk) end = -1;
+        if (sizeable->getStreamSize(end) != kResultOk)
+            end = -1;
         sizeable->release();
     }
     if (end < 0)
     {
-        if (stream->seek(0, IBStream::kIBSeekEnd, &end) != kResultOk) end = -1;
+        if (stream->seek(0, IBStream::kIBSeekEnd, &end) != kResultOk)
+            end = -1;
         int64 back = -1;
-        if (stream->seek(position, IBStream::kIBSeekSet, &back) != kResultOk || back != position) return -1;
+        if (stream->seek(position, IBStream::kIBSeekSet, &back) != kResultOk || back != position)
+            return -1;
     }
     return end >= position ? end - position : -1;
 }

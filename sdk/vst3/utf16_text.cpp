@@ -40,10 +40,12 @@ int DecodeUtf8(const unsigned char* text, uint32& codePoint)
     for (int i = 1; i < length; ++i)
     {
         // The terminator fails this test too, so a short sequence at the end is never overrun.
-        if ((text[i] & 0xC0u) != 0x80u) return 0;
+        if ((text[i] & 0xC0u) != 0x80u)
+            return 0;
         value = (value << 6) | (text[i] & 0x3Fu);
     }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
     codePoint = value;
     return length;
 }
@@ -52,7 +54,8 @@ int DecodeUtf8(const unsigned char* text, uint32& codePoint)
 
 void CopyToUtf16(char16* out, int32 capacity, const char8* text)
 {
-    if (!out || capacity <= 0) return;
+    if (!out || capacity <= 0)
+        return;
     int32 used = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text ? text : "");
     while (*bytes)
@@ -70,14 +73,16 @@ void CopyToUtf16(char16* out, int32 capacity, const char8* text)
         }
         if (codePoint >= 0x10000)
         {
-            if (used + 2 > capacity - 1) break;
+            if (used + 2 > capacity - 1)
+                break;
             codePoint -= 0x10000;
             out[used++] = static_cast<char16>(0xD800 + (codePoint >> 10));
             out[used++] = static_cast<char16>(0xDC00 + (codePoint & 0x3FF));
         }
         else
         {
-            if (used + 1 > capacity - 1) break;
+            if (used + 1 > capacity - 1)
+                break;
             out[used++] = static_cast<char16>(codePoint);
         }
         bytes += length;
@@ -87,7 +92,8 @@ void CopyToUtf16(char16* out, int32 capacity, const char8* text)
 
 void CopyToUtf8(char8* out, int32 capacity, const char16* text, int32 maxUnits)
 {
-    if (!out || capacity <= 0) return;
+    if (!out || capacity <= 0)
+        return;
     int32 used = 0;
     for (int32 i = 0; text && i < maxUnits && text[i] != 0; ++i)
     {
@@ -129,7 +135,8 @@ void CopyToUtf8(char8* out, int32 capacity, const char16* text, int32 maxUnits)
             encoded[3] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
             length = 4;
         }
-        if (used + length > capacity - 1) break;
+        if (used + length > capacity - 1)
+            break;
         for (int k = 0; k < length; ++k)
             out[used++] = static_cast<char8>(encoded[k]);
     }

@@ -187,7 +187,8 @@ TEST_F(SharedMemoryTest, StillNamesOnlyTheSameObjectOfTheSameSize)
 
 TEST_F(SharedMemoryTest, RefusesAnObjectOfAnotherUser)
 {
-    if (geteuid() != 0) GTEST_SKIP() << "only root can give an object to another user";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give an object to another user";
     SharedMemory creator;
     ASSERT_TRUE(creator.Create(name_.c_str(), 64));
     const int handle = shm_open(name_.c_str(), O_RDWR, 0);

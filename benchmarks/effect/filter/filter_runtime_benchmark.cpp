@@ -36,7 +36,8 @@ void ReportFrames(benchmark::State& state)
 {
     const double frames = static_cast<double>(state.iterations()) * kBlock;
     state.SetItemsProcessed(static_cast<int64_t>(frames));
-    state.counters["realtime_factor_44k1"] = benchmark::Counter(frames / 44100.0, benchmark::Counter::kIsRate);
+    state.counters["realtime_factor_44k1"] =
+        benchmark::Counter(frames / 44100.0, benchmark::Counter::kIsRate);
 }
 
 // 96 dB per octave: two cascades of four sections per channel, all coefficients gliding,

@@ -19,7 +19,8 @@ bool AlignedTo(const void* p, uintptr_t alignment)
 bool AllZero(const float* p, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
-        if (p[i] != 0.0f || std::signbit(p[i])) return false;
+        if (p[i] != 0.0f || std::signbit(p[i]))
+            return false;
     return true;
 }
 

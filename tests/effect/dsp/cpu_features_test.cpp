@@ -20,7 +20,8 @@ struct FakeProcessor
 
     static CpuIdRegisters Query(uint32_t leaf, uint32_t)
     {
-        if (leaf == 0) return {highestLeaf, 0, 0, 0};
+        if (leaf == 0)
+            return {highestLeaf, 0, 0, 0};
         ++leafOneQueries;
         return {0, 0, ecx, edx};
     }

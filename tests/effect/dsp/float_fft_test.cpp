@@ -155,7 +155,8 @@ double SplitEnergy(const std::vector<float>& s)
     const size_t n = s.size();
     double sum = static_cast<double>(s[0]) * s[0] + static_cast<double>(s[n / 2]) * s[n / 2];
     for (size_t i = 1; i < n; ++i)
-        if (i != n / 2) sum += 2.0 * static_cast<double>(s[i]) * s[i];
+        if (i != n / 2)
+            sum += 2.0 * static_cast<double>(s[i]) * s[i];
     return sum;
 }
 
@@ -278,7 +279,8 @@ TEST(FloatFft, ForwardThenInverseReturnsTheInputInEveryLayout)
         const std::vector<float> input = RandomFloats(n, 4000u + n);
         for (const RealForm& form : kRealForms)
         {
-            if (!form.inverse) continue;
+            if (!form.inverse)
+                continue;
             SCOPED_TRACE(std::string(form.name) + " n=" + std::to_string(n));
             std::vector<float> x = input;
             ASSERT_TRUE(form.forward(x.data(), n));

@@ -62,8 +62,10 @@ TEST(LFO, RatesOfEveryDivisionAt120Bpm)
     {
         const double base = straight[(d - 1) % 8];
         double expected = base;
-        if (d >= 9 && d <= 16) expected = static_cast<float>(base) * 1.5f;
-        if (d >= 17) expected = static_cast<float>(base) * 0.6666667f;
+        if (d >= 9 && d <= 16)
+            expected = static_cast<float>(base) * 1.5f;
+        if (d >= 17)
+            expected = static_cast<float>(base) * 0.6666667f;
         std::unique_ptr<LFO> lfo = Locked(d);
         EXPECT_EQ(expected, lfo->getRate()) << d;
         EXPECT_EQ(expected, lfo->getGenerator()->getFrequency()) << d;
@@ -82,8 +84,10 @@ TEST(LFO, CycleLengthsOfEveryDivision)
     for (int32_t d = 1; d <= 24; ++d)
     {
         double beat = 22050.0;
-        if (d >= 9 && d <= 16) beat = 14700.0;
-        if (d >= 17) beat = 33075.0;
+        if (d >= 9 && d <= 16)
+            beat = 14700.0;
+        if (d >= 17)
+            beat = 33075.0;
         const double length = lfo->beatLengthSamples(d);
         EXPECT_EQ(beat * beats[(d - 1) % 8], length) << d;
         // One cycle of the division's rate spans its length.

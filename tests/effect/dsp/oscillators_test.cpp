@@ -62,10 +62,12 @@ double MeasuredFrequency(const std::function<double()>& tick, double sampleRate,
     {
         const double v = tick();
         const bool crossed = rising ? (previous < level && v >= level) : (previous >= level && v < level);
-        if (crossed) at.push_back(static_cast<double>(i - 1) + (level - previous) / (v - previous));
+        if (crossed)
+            at.push_back(static_cast<double>(i - 1) + (level - previous) / (v - previous));
         previous = v;
     }
-    if (at.size() < static_cast<size_t>(crossingsPerCycle) + 1) return 0.0;
+    if (at.size() < static_cast<size_t>(crossingsPerCycle) + 1)
+        return 0.0;
     const size_t cycles = (at.size() - 1) / crossingsPerCycle;
     return static_cast<double>(cycles) * sampleRate / (at[cycles * crossingsPerCycle] - at[0]);
 }

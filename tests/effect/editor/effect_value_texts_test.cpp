@@ -99,9 +99,9 @@ TEST_F(LfoRate, SyncedShowsTheDivisionOfTheKnobPosition)
     EXPECT_EQ("4/1", Text(true, &sync));
     rate.value = 10.0f;
     EXPECT_EQ("1/16D", Text(true, &sync));
-    const char* expected[] = {"4/1",   "3/1",   "2/1",  "1/1",  "1/2",  "1/4",  "1/8",  "1/16",
-                              "4/1T",  "3/1T",  "2/1T", "1/1T", "1/2T", "1/4T", "1/8T", "1/16T",
-                              "4/1D",  "3/1D",  "2/1D", "1/1D", "1/2D", "1/4D", "1/8D", "1/16D"};
+    const char* expected[] = {"4/1",  "3/1",  "2/1",  "1/1",  "1/2",  "1/4",  "1/8",  "1/16",
+                              "4/1T", "3/1T", "2/1T", "1/1T", "1/2T", "1/4T", "1/8T", "1/16T",
+                              "4/1D", "3/1D", "2/1D", "1/1D", "1/2D", "1/4D", "1/8D", "1/16D"};
     for (int step = 0; step < 24; ++step)
     {
         Tovrik::SkewMap(&rate, step / 23.0f);

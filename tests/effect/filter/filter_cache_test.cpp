@@ -338,7 +338,8 @@ TEST(FilterCache, SineSweepThroughTheCascadesMatchesTheDesign)
             const double measuredDb = 20.0 * std::log10(FittedAmplitude(signal, 11025, w));
             double designedDb = 0.0;
             cache->addResponseDb(&f, &designedDb, 1);
-            if (designedDb < -140.0) continue; // near the display's -200 dB floor
+            if (designedDb < -140.0)
+                continue; // near the display's -200 dB floor
             EXPECT_NEAR(designedDb, measuredDb, 0.1) << "slope " << slope << " f " << f;
         }
 }

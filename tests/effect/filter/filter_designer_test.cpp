@@ -54,7 +54,8 @@ bool AllFinite(const Sections& s)
 {
     for (int k = 0; k < s.count; ++k)
         for (double c : {s.b0[k], s.b1[k], s.b2[k], s.a1[k], s.a2[k]})
-            if (!std::isfinite(c)) return false;
+            if (!std::isfinite(c))
+                return false;
     return true;
 }
 
@@ -98,7 +99,8 @@ TEST(FilterDesigner, SecondOrderLowPassAt1000Hz)
 double ButterworthDb(bool highPass, int order, double f, double fc, double fs)
 {
     double ratio = std::tan(kPi * f / fs) / std::tan(kPi * fc / fs);
-    if (highPass) ratio = 1.0 / ratio;
+    if (highPass)
+        ratio = 1.0 / ratio;
     return -10.0 * std::log10(1.0 + std::pow(ratio, 2.0 * order));
 }
 
@@ -121,7 +123,8 @@ TEST(FilterDesigner, ButterworthMatchesTheClosedForm)
                     for (double f = 10.0; f < 0.45 * fs; f *= 1.07)
                     {
                         const double expected = ButterworthDb(type == HighPass, order, f, fc, fs);
-                        if (expected < -190.0) continue;
+                        if (expected < -190.0)
+                            continue;
                         ASSERT_NEAR(expected, PreciseResponseDb(s, f, fs), tolerance)
                             << "order " << order << " fc " << fc << " f " << f << " fs " << fs << " type "
                             << type;

@@ -29,7 +29,8 @@ std::string ChunkText(const ChunkContainer& container, const char* name)
 {
     int32_t size = 0;
     const void* data = container.FindChunk(name, &size);
-    return data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : "<none>";
+    return data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
+                           : "<none>";
 }
 
 TEST(PayloadScramble, ReversesOverlappingWindowsAtAStrideOfThree)
@@ -186,11 +187,15 @@ TEST(ChunkContainer, RefusalsLeaveTheCallersBytesAndGiveAnEmptyContainer)
         int32_t value;
     };
     const Case cases[] = {
-        {"version 4097", 28, 4097},         {"negative version", 28, -1},
-        {"header size below 44", 24, 40},   {"zero payload size", 36, 0},
-        {"negative payload size", 36, -5},  {"payload beyond the data", 36, 0x7ffffff0},
+        {"version 4097", 28, 4097},
+        {"negative version", 28, -1},
+        {"header size below 44", 24, 40},
+        {"zero payload size", 36, 0},
+        {"negative payload size", 36, -5},
+        {"payload beyond the data", 36, 0x7ffffff0},
         {"header size wraps the sum", 24, 0x7fffffff},
-        {"unknown compression", 32, 7},     {"unpacked size beyond the cap", 40, 0x7fffffff},
+        {"unknown compression", 32, 7},
+        {"unpacked size beyond the cap", 40, 0x7fffffff},
         {"unpacked size does not match", 40, 48},
         {"zero unpacked size", 40, 0},
     };

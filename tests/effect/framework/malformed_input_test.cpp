@@ -28,7 +28,8 @@ std::vector<Variant> Variants(const Bytes& good, int headerSize)
 {
     std::vector<Variant> variants;
     for (size_t length = 0; length < good.size(); ++length)
-        variants.push_back({"truncated to " + std::to_string(length), Bytes(good.begin(), good.begin() + length)});
+        variants.push_back(
+            {"truncated to " + std::to_string(length), Bytes(good.begin(), good.begin() + length)});
     for (size_t bit = 0; bit < good.size() * 8; ++bit)
     {
         Bytes flipped = good;
@@ -46,7 +47,8 @@ std::vector<Variant> Variants(const Bytes& good, int headerSize)
         {
             Bytes oversized = good;
             StoreU32LE(&oversized[offset], value);
-            variants.push_back({"field at " + std::to_string(offset) + " = " + std::to_string(value), oversized});
+            variants.push_back(
+                {"field at " + std::to_string(offset) + " = " + std::to_string(value), oversized});
         }
     }
     return variants;
@@ -127,7 +129,8 @@ TEST(MalformedInput, ParameterChunkReaderRefusesWithoutTouchingTheParameters)
             for (const ParamDescriptor& row : kRows)
                 target.CreateParameter(&row);
             const Bytes before = v.bytes;
-            const bool applied = target.ReadParameterChunk(v.bytes.data(), static_cast<int32_t>(v.bytes.size()));
+            const bool applied =
+                target.ReadParameterChunk(v.bytes.data(), static_cast<int32_t>(v.bytes.size()));
             EXPECT_EQ(before, v.bytes) << v.what;
             for (int32_t i = 0; i < target.GetParameterCount(); ++i)
             {

@@ -22,7 +22,7 @@ TEST(SkewCurve, HalfwayPointsForSeveralSkews)
         float skew;
         float y;
     };
-    const Case cases[] = {{0.0f, 0.5f},         {1.0f, 1.0f / 3.0f}, {3.0f, 0.2f},
+    const Case cases[] = {{0.0f, 0.5f},         {1.0f, 1.0f / 3.0f},  {3.0f, 0.2f},
                           {9.0f, 1.0f / 11.0f}, {-1.0f, 2.0f / 3.0f}, {-3.0f, 0.8f}};
     for (const Case& c : cases)
     {

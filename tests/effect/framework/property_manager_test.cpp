@@ -1,6 +1,6 @@
 #include "effect/framework/property_manager.h"
-#include "tests/effect/framework/recording_listener.h"
 #include "os/byte_order.h"
+#include "tests/effect/framework/recording_listener.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -268,10 +268,14 @@ TEST_F(PropertyManagerTest, RefusedChunksChangeNothing)
         int32_t value;
     };
     const Case cases[] = {
-        {"header size below 48", 20, 44},       {"entry count does not match", 44, 3},
-        {"entry size below 64", 40, 32},        {"unpacked size does not match", 36, 4 * 64 + 64},
-        {"stored size beyond the data", 32, 4 * 64 + 1}, {"zero stored size", 32, 0},
-        {"negative count", 44, -4},             {"unknown compression", 28, 2},
+        {"header size below 48", 20, 44},
+        {"entry count does not match", 44, 3},
+        {"entry size below 64", 40, 32},
+        {"unpacked size does not match", 36, 4 * 64 + 64},
+        {"stored size beyond the data", 32, 4 * 64 + 1},
+        {"zero stored size", 32, 0},
+        {"negative count", 44, -4},
+        {"unknown compression", 28, 2},
     };
     for (const Case& c : cases)
     {

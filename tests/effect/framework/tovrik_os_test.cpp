@@ -43,8 +43,14 @@ public:
         *data = chunk;
         return 4;
     }
-    void setChunk(void* data, int32_t size) override { received = std::string(static_cast<char*>(data), size); }
-    int32_t getParameterCount() override { return reportedCount >= 0 ? reportedCount : TovrikOS::getParameterCount(); }
+    void setChunk(void* data, int32_t size) override
+    {
+        received = std::string(static_cast<char*>(data), size);
+    }
+    int32_t getParameterCount() override
+    {
+        return reportedCount >= 0 ? reportedCount : TovrikOS::getParameterCount();
+    }
 
     std::vector<std::string> calls;
     char chunk[4] = {'s', 't', 'a', 't'};

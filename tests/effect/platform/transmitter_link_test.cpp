@@ -38,7 +38,8 @@ protected:
     // Moves the links to a channel name of their own, for the next case of a table.
     void Rename()
     {
-        if (!name_.empty()) shm_unlink(name_.c_str());
+        if (!name_.empty())
+            shm_unlink(name_.c_str());
         ASSERT_TRUE(UseNewChannelName(&name_));
     }
 
@@ -55,7 +56,8 @@ protected:
         std::vector<float> left, right;
         Read(link, 4, left, right);
         for (size_t i = 0; i < left.size(); ++i)
-            if (left[i] != kUntouched || right[i] != kUntouched) return false;
+            if (left[i] != kUntouched || right[i] != kUntouched)
+                return false;
         return true;
     }
     // The ring index of the first frame read next (frames hold their own index).
@@ -133,7 +135,8 @@ TEST_F(TransmitterLinkTest, RefusesObjectsTooSmallForTheHeader)
         {
             Channel channel;
             ASSERT_TRUE(channel.Create(name_, size));
-            if (size > 0) channel.WriteHeader(TC::kVersion, kRecordOffset); // all but the reserved word
+            if (size > 0)
+                channel.WriteHeader(TC::kVersion, kRecordOffset); // all but the reserved word
             TransmitterLink link;
             link.connect(0);
             EXPECT_FALSE(link.isConnected()) << size;
@@ -405,9 +408,11 @@ public:
     {
         int commands[2];
         int acks[2];
-        if (pipe(commands) != 0 || pipe(acks) != 0) return false;
+        if (pipe(commands) != 0 || pipe(acks) != 0)
+            return false;
         pid_ = fork();
-        if (pid_ < 0) return false;
+        if (pid_ < 0)
+            return false;
         if (pid_ == 0)
         {
             close(commands[1]);
@@ -432,7 +437,8 @@ public:
     // Ends the process without any clean-up.
     void Kill()
     {
-        if (pid_ > 0) kill(pid_, SIGKILL);
+        if (pid_ > 0)
+            kill(pid_, SIGKILL);
         Reap();
     }
 
@@ -454,7 +460,8 @@ private:
         int32_t position = 0;
         int32_t next = firstFrame;
         const char ack = 1;
-        if (write(out, &ack, 1) != 1) return 1;
+        if (write(out, &ack, 1) != 1)
+            return 1;
         int32_t command[2];
         while (read(in, command, sizeof(command)) == sizeof(command))
         {
@@ -475,7 +482,8 @@ private:
                 os::SharedMemory::Unlink(name.c_str());
                 return write(out, &ack, 1) == 1 ? 0 : 1;
             }
-            if (write(out, &ack, 1) != 1) return 1;
+            if (write(out, &ack, 1) != 1)
+                return 1;
         }
         return 0;
     }
@@ -492,11 +500,13 @@ private:
     }
     void Reap()
     {
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
         pid_ = -1;
         for (int* fd : {&commands_, &acks_})
         {
-            if (*fd >= 0) close(*fd);
+            if (*fd >= 0)
+                close(*fd);
             *fd = -1;
         }
     }

@@ -12,14 +12,16 @@ namespace
 
 bool Fail(std::string* error, const std::string& message)
 {
-    if (error) *error = message;
+    if (error)
+        *error = message;
     return false;
 }
 
 // Copies a record out of the file image after checking that it lies inside it.
 template <typename T> bool At(const std::vector<char>& image, uint64_t offset, T* out)
 {
-    if (offset > image.size() || image.size() - offset < sizeof(T)) return false;
+    if (offset > image.size() || image.size() - offset < sizeof(T))
+        return false;
     std::memcpy(out, image.data() + offset, sizeof(T));
     return true;
 }
@@ -29,7 +31,8 @@ template <typename T> bool At(const std::vector<char>& image, uint64_t offset, T
 bool ReadExportedSymbols(const std::string& path, std::vector<ElfSymbol>* symbols, std::string* error)
 {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return Fail(error, "cannot open " + path);
+    if (!file)
+        return Fail(error, "cannot open " + path);
     std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 
     Elf64_Ehdr header;
@@ -46,7 +49,8 @@ bool ReadExportedSymbols(const std::string& path, std::vector<ElfSymbol>* symbol
         Elf64_Shdr section;
         if (!At(image, header.e_shoff + static_cast<uint64_t>(i) * sizeof(Elf64_Shdr), &section))
             return Fail(error, path + ": section table cut short");
-        if (section.sh_type != SHT_DYNSYM) continue;
+        if (section.sh_type != SHT_DYNSYM)
+            continue;
         Elf64_Shdr strings;
         if (section.sh_link >= header.e_shnum ||
             !At(image, header.e_shoff + static_cast<uint64_t>(section.sh_link) * sizeof(Elf64_Shdr),
@@ -62,9 +66,12 @@ bool ReadExportedSymbols(const std::string& path, std::vector<ElfSymbol>* symbol
                 return Fail(error, path + ": dynamic symbol table cut short");
             unsigned binding = ELF64_ST_BIND(symbol.st_info);
             unsigned visibility = ELF64_ST_VISIBILITY(symbol.st_other);
-            if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= strings.sh_size) continue;
-            if (binding != STB_GLOBAL && binding != STB_WEAK && binding != STB_GNU_UNIQUE) continue;
-            if (visibility != STV_DEFAULT && visibility != STV_PROTECTED) continue;
+            if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= strings.sh_size)
+                continue;
+            if (binding != STB_GLOBAL && binding != STB_WEAK && binding != STB_GNU_UNIQUE)
+                continue;
+            if (visibility != STV_DEFAULT && visibility != STV_PROTECTED)
+                continue;
             const char* name = image.data() + strings.sh_offset + symbol.st_name;
             size_t maxLength = strings.sh_size - symbol.st_name;
             ElfSymbol entry;
@@ -76,7 +83,8 @@ bool ReadExportedSymbols(const std::string& path, std::vector<ElfSymbol>* symbol
             result.push_back(entry);
         }
     }
-    if (!found) return Fail(error, path + " has no dynamic symbol table");
+    if (!found)
+        return Fail(error, path + " has no dynamic symbol table");
     *symbols = std::move(result);
     return true;
 }

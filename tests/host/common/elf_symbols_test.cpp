@@ -21,7 +21,8 @@ std::string LibmPath()
 {
     Dl_info info{};
     double (*cosine)(double) = &std::cos;
-    if (dladdr(reinterpret_cast<void*>(cosine), &info) == 0 || info.dli_fname == nullptr) return "";
+    if (dladdr(reinterpret_cast<void*>(cosine), &info) == 0 || info.dli_fname == nullptr)
+        return "";
     return info.dli_fname;
 }
 
@@ -38,7 +39,8 @@ TEST(ElfSymbols, AgreesWithNm)
     EXPECT_TRUE(ours.count("cos") && ours.count("sin")) << path;
 
     testhost::ProcessResult nm = testhost::RunProcess({"/usr/bin/nm", "-D", "--defined-only", path});
-    if (!nm.started || nm.exitCode != 0) GTEST_SKIP() << "nm is not installed";
+    if (!nm.started || nm.exitCode != 0)
+        GTEST_SKIP() << "nm is not installed";
     std::set<std::string> theirs;
     std::istringstream lines(nm.output);
     for (std::string line; std::getline(lines, line);)

@@ -26,8 +26,10 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra
         std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
         for (const auto& x : extra)
-            if (x.substr(0, x.find('=')) == name) replaced = true;
-        if (!replaced) result.push_back(entry);
+            if (x.substr(0, x.find('=')) == name)
+                replaced = true;
+        if (!replaced)
+            result.push_back(entry);
     }
     result.insert(result.end(), extra.begin(), extra.end());
     return result;
@@ -48,9 +50,11 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, double timeo
                          const std::vector<std::string>& environment)
 {
     ProcessResult result;
-    if (arguments.empty()) return result;
+    if (arguments.empty())
+        return result;
     int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return result;
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return result;
     if (pipe2(err, O_CLOEXEC) != 0)
     {
         close(out[0]);
@@ -94,10 +98,12 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, double timeo
             break;
         }
         int ready = poll(fds, 2, static_cast<int>(left.count()));
-        if (ready < 0 && errno != EINTR) break;
+        if (ready < 0 && errno != EINTR)
+            break;
         for (int i = 0; i < 2; ++i)
         {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
             char buffer[4096];
             ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0)
@@ -111,12 +117,14 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, double timeo
         }
     }
     for (auto& fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
+        if (fd.fd >= 0)
+            close(fd.fd);
     int status = 0;
     for (;;)
     {
         pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) break;
+        if (done == pid || (done < 0 && errno != EINTR))
+            break;
         if (std::chrono::steady_clock::now() >= deadline)
         {
             result.timedOut = true;
@@ -128,7 +136,8 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, double timeo
         }
         usleep(2000);
     }
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
     return result;
 }
 

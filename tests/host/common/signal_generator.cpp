@@ -25,10 +25,12 @@ std::vector<std::string> Split(const std::string& text)
 
 bool Number(const std::string& text, double* value)
 {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     char* end = nullptr;
     double v = os::ParseDouble(text.c_str(), &end);
-    if (end == nullptr || *end != 0 || !std::isfinite(v)) return false;
+    if (end == nullptr || *end != 0 || !std::isfinite(v))
+        return false;
     *value = v;
     return true;
 }
@@ -47,7 +49,8 @@ bool GenerateSignal(const std::string& description, double sampleRate, size_t fr
         double v;
         if (!Number(parts[i], &v))
         {
-            if (error) *error = "not a number in signal '" + description + "': " + parts[i];
+            if (error)
+                *error = "not a number in signal '" + description + "': " + parts[i];
             return false;
         }
         args.push_back(v);
@@ -55,10 +58,12 @@ bool GenerateSignal(const std::string& description, double sampleRate, size_t fr
     auto arg = [&](size_t i, double fallback) { return i < args.size() ? args[i] : fallback; };
     auto bad = [&]()
     {
-        if (error) *error = "unknown signal '" + description + "'";
+        if (error)
+            *error = "unknown signal '" + description + "'";
         return false;
     };
-    if (channels == 0 || !(sampleRate > 0.0)) return bad();
+    if (channels == 0 || !(sampleRate > 0.0))
+        return bad();
 
     std::vector<float> signal(frames, 0.0f);
     if (kind == "sine" && !args.empty())
@@ -97,7 +102,8 @@ bool GenerateSignal(const std::string& description, double sampleRate, size_t fr
     else if (kind == "impulse")
     {
         double period = arg(0, 0.0);
-        if (period < 0.0) return bad();
+        if (period < 0.0)
+            return bad();
         for (size_t i = 0; i < frames; ++i)
             if (i == 0 || (period >= 1.0 && std::fmod(static_cast<double>(i), std::floor(period)) == 0.0))
                 signal[i] = 1.0f;

@@ -31,7 +31,8 @@ TEST(SignalGenerator, ShapesAndLevels)
     ASSERT_TRUE(GenerateSignal("impulse:250", 44100.0, 1000, 1, &audio, &error));
     std::vector<size_t> ones;
     for (size_t i = 0; i < audio.frameCount(); ++i)
-        if (audio.channels[0][i] != 0.0f) ones.push_back(i);
+        if (audio.channels[0][i] != 0.0f)
+            ones.push_back(i);
     EXPECT_EQ((std::vector<size_t>{0, 250, 500, 750}), ones);
 
     ASSERT_TRUE(GenerateSignal("dc:-0.25", 48000.0, 10, 3, &audio, &error));

@@ -40,7 +40,8 @@ void PutTag(std::vector<uint8_t>& out, const char* tag)
 
 bool Fail(std::string* error, const std::string& message)
 {
-    if (error) *error = message;
+    if (error)
+        *error = message;
     return false;
 }
 
@@ -71,7 +72,8 @@ float DecodeSample(const uint8_t* p, uint16_t format, uint16_t bits)
 bool ReadWav(const std::string& path, AudioBuffer* audio, std::string* error)
 {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return Fail(error, "cannot open " + path);
+    if (!file)
+        return Fail(error, "cannot open " + path);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
@@ -87,18 +89,21 @@ bool ReadWav(const std::string& path, AudioBuffer* audio, std::string* error)
     {
         const uint8_t* chunk = bytes.data() + pos;
         size_t size = LoadU32LE(chunk + 4);
-        if (size > bytes.size() - pos - 8) return Fail(error, path + ": truncated chunk");
+        if (size > bytes.size() - pos - 8)
+            return Fail(error, path + ": truncated chunk");
         const uint8_t* body = chunk + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0)
         {
-            if (size < 16) return Fail(error, path + ": short format chunk");
+            if (size < 16)
+                return Fail(error, path + ": short format chunk");
             format = LoadU16LE(body);
             channels = LoadU16LE(body + 2);
             rate = LoadU32LE(body + 4);
             bits = LoadU16LE(body + 14);
             if (format == kFormatExtensible)
             {
-                if (size < 26) return Fail(error, path + ": short extensible format chunk");
+                if (size < 26)
+                    return Fail(error, path + ": short extensible format chunk");
                 format = LoadU16LE(body + 24); // the sub-format's first two bytes
             }
             haveFormat = true;
@@ -110,10 +115,12 @@ bool ReadWav(const std::string& path, AudioBuffer* audio, std::string* error)
         }
         pos += 8 + size + (size & 1);
     }
-    if (!haveFormat || data == nullptr) return Fail(error, path + ": no format or data chunk");
+    if (!haveFormat || data == nullptr)
+        return Fail(error, path + ": no format or data chunk");
     bool supported = (format == kFormatPcm && (bits == 16 || bits == 24 || bits == 32)) ||
                      (format == kFormatFloat && (bits == 32 || bits == 64));
-    if (!supported || channels == 0 || rate == 0) return Fail(error, path + ": unsupported sample format");
+    if (!supported || channels == 0 || rate == 0)
+        return Fail(error, path + ": unsupported sample format");
 
     size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
     size_t frames = dataSize / frameBytes;
@@ -131,11 +138,14 @@ bool WriteWav(const std::string& path, const AudioBuffer& audio, std::string* er
 {
     size_t channels = audio.channelCount();
     size_t frames = audio.frameCount();
-    if (channels == 0 || channels > 0xFFFF) return Fail(error, "no channels to write");
+    if (channels == 0 || channels > 0xFFFF)
+        return Fail(error, "no channels to write");
     for (const auto& channel : audio.channels)
-        if (channel.size() != frames) return Fail(error, "channels of different lengths");
+        if (channel.size() != frames)
+            return Fail(error, "channels of different lengths");
     uint64_t dataSize = static_cast<uint64_t>(frames) * channels * 4;
-    if (dataSize > 0xFFFFFF00u) return Fail(error, "too long for a WAV file");
+    if (dataSize > 0xFFFFFF00u)
+        return Fail(error, "too long for a WAV file");
 
     std::vector<uint8_t> out;
     out.reserve(static_cast<size_t>(dataSize) + 64);
@@ -167,7 +177,8 @@ bool WriteWav(const std::string& path, const AudioBuffer& audio, std::string* er
     std::string temporary = path + ".part";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return Fail(error, "cannot write " + path);
+        if (!file)
+            return Fail(error, "cannot write " + path);
         file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
         if (!file)
         {

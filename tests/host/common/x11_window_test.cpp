@@ -12,7 +12,8 @@ TEST(X11Window, OpensResizesAndShowsItsPixels)
 {
     std::string error;
     auto window = testhost::X11Window::Create(64, 48, "test", &error);
-    if (!window) GTEST_SKIP() << error << " (the test command runs the tests under xvfb-run)";
+    if (!window)
+        GTEST_SKIP() << error << " (the test command runs the tests under xvfb-run)";
     EXPECT_NE(0ul, window->id());
     EXPECT_EQ(64, window->width());
     EXPECT_EQ(48, window->height());

@@ -54,7 +54,8 @@ Vst2Plugin* Find(AEffect* effect)
 {
     if (effect != nullptr)
         for (auto& r : g_registry)
-            if (r.effect.load() == effect) return r.host.load();
+            if (r.effect.load() == effect)
+                return r.host.load();
     return t_loading;
 }
 
@@ -76,7 +77,8 @@ std::unique_ptr<Vst2Plugin> Vst2Plugin::Load(const std::string& path, const Host
 {
     auto fail = [&](const std::string& message)
     {
-        if (error) *error = message;
+        if (error)
+            *error = message;
         return nullptr;
     };
     std::unique_ptr<Vst2Plugin> plugin(new Vst2Plugin(path, options));
@@ -89,17 +91,21 @@ std::unique_ptr<Vst2Plugin> Vst2Plugin::Load(const std::string& path, const Host
         return fail(std::string("cannot load ") + path + ": " + (message ? message : "unknown error"));
     }
     void* entry = dlsym(plugin->library_, "VSTPluginMain");
-    if (entry == nullptr) entry = dlsym(plugin->library_, "main");
-    if (entry == nullptr) return fail(path + " exports neither VSTPluginMain nor main");
+    if (entry == nullptr)
+        entry = dlsym(plugin->library_, "main");
+    if (entry == nullptr)
+        return fail(path + " exports neither VSTPluginMain nor main");
 
     t_loading = plugin.get();
     AEffect* effect = reinterpret_cast<VstPluginMainProc>(entry)(&Vst2Plugin::Callback);
     t_loading = nullptr;
-    if (effect == nullptr) return fail(path + ": the plug-in gave no effect");
+    if (effect == nullptr)
+        return fail(path + ": the plug-in gave no effect");
     if (effect->magic != kEffectMagic || effect->dispatcher == nullptr)
         return fail(path + ": not a VST 2.4 effect record");
     plugin->effect_ = effect;
-    if (!Register(effect, plugin.get())) return fail("too many plug-ins loaded at once");
+    if (!Register(effect, plugin.get()))
+        return fail("too many plug-ins loaded at once");
 
     plugin->dispatch(effOpen);
     plugin->setSampleRate(options.sampleRate);
@@ -111,13 +117,16 @@ Vst2Plugin::~Vst2Plugin()
 {
     if (effect_ != nullptr)
     {
-        if (editorOpen_) closeEditor();
-        if (running_) suspend();
+        if (editorOpen_)
+            closeEditor();
+        if (running_)
+            suspend();
         effect_->dispatcher(effect_, effClose, 0, 0, nullptr, 0.0f);
         effect_ = nullptr;
     }
     Unregister(this);
-    if (library_ != nullptr) dlclose(library_);
+    if (library_ != nullptr)
+        dlclose(library_);
 }
 
 VstIntPtr Vst2Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
@@ -133,7 +142,8 @@ std::string Vst2Plugin::queryText(VstInt32 opcode, VstInt32 index, VstIntPtr val
     dispatch(opcode, index, value, buffer);
     size_t written = 0;
     for (size_t i = 0; i < sizeof buffer; ++i)
-        if (buffer[i] != kUnwritten) written = i + 1;
+        if (buffer[i] != kUnwritten)
+            written = i + 1;
     size_t previous = longestText_.load();
     while (written > previous && !longestText_.compare_exchange_weak(previous, written))
     {
@@ -254,7 +264,8 @@ void Vst2Plugin::suspend()
 
 void Vst2Plugin::setPlaying(bool playing)
 {
-    if (playing != playing_) transportChanged_ = true;
+    if (playing != playing_)
+        transportChanged_ = true;
     playing_ = playing;
 }
 
@@ -279,8 +290,10 @@ void Vst2Plugin::fillTimeInfo()
     time_.timeSigNumerator = numerator_;
     time_.timeSigDenominator = denominator_;
     time_.flags = kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
-    if (playing_) time_.flags |= kVstTransportPlaying;
-    if (transportChanged_) time_.flags |= kVstTransportChanged;
+    if (playing_)
+        time_.flags |= kVstTransportPlaying;
+    if (transportChanged_)
+        time_.flags |= kVstTransportChanged;
 }
 
 void Vst2Plugin::processBlock(float** inputs, float** outputs, VstInt32 frames)
@@ -300,7 +313,8 @@ void Vst2Plugin::processBlock(double** inputs, double** outputs, VstInt32 frames
 void Vst2Plugin::advance(VstInt32 frames)
 {
     transportChanged_ = false;
-    if (playing_) position_ += frames;
+    if (playing_)
+        position_ += frames;
 }
 
 bool Vst2Plugin::setProcessPrecision(bool doublePrecision)
@@ -312,7 +326,8 @@ bool Vst2Plugin::setProcessPrecision(bool doublePrecision)
 
 VstIntPtr Vst2Plugin::sendMidi(const std::vector<MidiMessage>& messages, int64_t blockStart)
 {
-    if (messages.empty()) return 0;
+    if (messages.empty())
+        return 0;
     midi_.assign(messages.size(), VstMidiEvent{});
     events_.assign(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*), 0);
     VstEvents* list = reinterpret_cast<VstEvents*>(events_.data());
@@ -334,7 +349,8 @@ bool Vst2Plugin::getChunk(bool isPreset, std::vector<uint8_t>* data)
 {
     void* chunk = nullptr;
     VstIntPtr size = dispatch(effGetChunk, isPreset ? 1 : 0, 0, &chunk);
-    if (size <= 0 || chunk == nullptr) return false;
+    if (size <= 0 || chunk == nullptr)
+        return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(chunk);
     data->assign(bytes, bytes + size);
     return true;
@@ -350,7 +366,8 @@ VstIntPtr Vst2Plugin::setChunk(const std::vector<uint8_t>& data, bool isPreset)
 bool Vst2Plugin::editorRect(ERect* rect)
 {
     ERect* r = nullptr;
-    if (dispatch(effEditGetRect, 0, 0, &r) == 0 || r == nullptr) return false;
+    if (dispatch(effEditGetRect, 0, 0, &r) == 0 || r == nullptr)
+        return false;
     *rect = *r;
     return true;
 }
@@ -388,7 +405,8 @@ VstIntPtr Vst2Plugin::Callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                float opt)
 {
     Vst2Plugin* host = Find(effect);
-    if (host == nullptr) return opcode == audioMasterVersion ? kVstVersion : 0;
+    if (host == nullptr)
+        return opcode == audioMasterVersion ? kVstVersion : 0;
     return host->answer(opcode, index, value, ptr, opt);
 }
 
@@ -396,7 +414,8 @@ VstIntPtr Vst2Plugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
 {
     std::lock_guard<std::mutex> lock(logMutex_);
     ++log_.opcodeCounts[opcode];
-    if (effect_ == nullptr) log_.duringEntry.push_back(opcode);
+    if (effect_ == nullptr)
+        log_.duringEntry.push_back(opcode);
     switch (opcode)
     {
     case audioMasterVersion:
@@ -431,22 +450,26 @@ VstIntPtr Vst2Plugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
     case audioMasterWantMidi:
         return 1;
     case audioMasterGetVendorString:
-        if (ptr == nullptr) return 0;
+        if (ptr == nullptr)
+            return 0;
         os::CopyBounded(static_cast<char*>(ptr), kVstMaxVendorStrLen + 1, "Kestrune test host");
         return 1;
     case audioMasterGetProductString:
-        if (ptr == nullptr) return 0;
+        if (ptr == nullptr)
+            return 0;
         os::CopyBounded(static_cast<char*>(ptr), kVstMaxProductStrLen + 1, "vst2host");
         return 1;
     case audioMasterGetVendorVersion:
         return 1;
     case audioMasterCanDo:
     {
-        if (ptr == nullptr) return 0;
+        if (ptr == nullptr)
+            return 0;
         static const char* const kCan[] = {"sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo",
                                            "sizeWindow", "startStopProcess"};
         for (const char* c : kCan)
-            if (std::strcmp(static_cast<const char*>(ptr), c) == 0) return 1;
+            if (std::strcmp(static_cast<const char*>(ptr), c) == 0)
+                return 1;
         return 0;
     }
     default:

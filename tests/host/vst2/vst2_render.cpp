@@ -12,14 +12,17 @@ bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const R
 {
     auto fail = [&](const std::string& message)
     {
-        if (error) *error = message;
+        if (error)
+            *error = message;
         return false;
     };
-    if (settings.blockSize <= 0) return fail("the block size must be positive");
+    if (settings.blockSize <= 0)
+        return fail("the block size must be positive");
     AEffect* effect = plugin.effect();
     if (effect->numInputs < 0 || effect->numOutputs < 0 || effect->numInputs > 64 || effect->numOutputs > 64)
         return fail("the plug-in reports impossible channel counts");
-    if (!(effect->flags & effFlagsCanReplacing)) return fail("the plug-in cannot process replacing");
+    if (!(effect->flags & effFlagsCanReplacing))
+        return fail("the plug-in cannot process replacing");
     if (settings.doublePrecision && !(effect->flags & effFlagsCanDoubleReplacing))
         return fail("the plug-in cannot process in double precision");
 
@@ -148,7 +151,8 @@ bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const R
         automation.join();
     }
     done.threadedCalls = threadedCalls.load();
-    if (report) *report = done;
+    if (report)
+        *report = done;
     *output = std::move(result);
     return true;
 }

@@ -71,13 +71,15 @@ int Error(const std::string& text)
 uint8_t Byte(const std::string& text)
 {
     long v = ParseInteger(text, "a MIDI byte");
-    if (v < 0 || v > 255) throw UsageError{"a MIDI byte must lie in 0..255: " + text};
+    if (v < 0 || v > 255)
+        throw UsageError{"a MIDI byte must lie in 0..255: " + text};
     return static_cast<uint8_t>(v);
 }
 
 Settings Parse(int argc, char** argv)
 {
-    if (argc < 3) throw UsageError{"usage: vst2host info|render|editor|symbols FILE [options]"};
+    if (argc < 3)
+        throw UsageError{"usage: vst2host info|render|editor|symbols FILE [options]"};
     Settings s;
     s.command = argv[1];
     s.file = argv[2];
@@ -102,7 +104,8 @@ Settings Parse(int argc, char** argv)
         else if (option == "--midi" || option == "--note")
         {
             std::vector<std::string> f = SplitText(options.value(), ':');
-            if (f.size() != 4) throw UsageError{option + " expects four fields separated by ':'"};
+            if (f.size() != 4)
+                throw UsageError{option + " expects four fields separated by ':'"};
             int64_t frame = ParseInteger(f[0], "a frame");
             if (option == "--midi")
                 s.midi.push_back({frame, {Byte(f[1]), Byte(f[2]), Byte(f[3])}});
@@ -172,7 +175,8 @@ std::string Describe(Vst2Plugin& plugin, VstInt32 index)
 bool ReadFile(const std::string& path, std::vector<uint8_t>* data)
 {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
+    if (!file)
+        return false;
     data->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return true;
 }
@@ -200,7 +204,8 @@ bool Prepare(Vst2Plugin& plugin, const Settings& s, std::vector<ParameterChange>
     if (!s.loadChunk.empty())
     {
         std::vector<uint8_t> data;
-        if (!ReadFile(s.loadChunk, &data)) return Error("cannot read " + s.loadChunk) == 0;
+        if (!ReadFile(s.loadChunk, &data))
+            return Error("cannot read " + s.loadChunk) == 0;
         VstIntPtr answer = plugin.setChunk(data, s.programChunk);
         Print(os::FormatString("chunk: loaded %zu bytes from %s (answer %ld)", data.size(),
                                s.loadChunk.c_str(), static_cast<long>(answer)));
@@ -227,10 +232,13 @@ bool Prepare(Vst2Plugin& plugin, const Settings& s, std::vector<ParameterChange>
 
 bool SaveChunk(Vst2Plugin& plugin, const Settings& s)
 {
-    if (s.saveChunk.empty()) return true;
+    if (s.saveChunk.empty())
+        return true;
     std::vector<uint8_t> data;
-    if (!plugin.getChunk(s.programChunk, &data)) return Error("the plug-in gave no chunk") == 0;
-    if (!WriteFile(s.saveChunk, data)) return Error("cannot write " + s.saveChunk) == 0;
+    if (!plugin.getChunk(s.programChunk, &data))
+        return Error("the plug-in gave no chunk") == 0;
+    if (!WriteFile(s.saveChunk, data))
+        return Error("cannot write " + s.saveChunk) == 0;
     Print(os::FormatString("chunk: saved %zu bytes to %s", data.size(), s.saveChunk.c_str()));
     return true;
 }
@@ -243,13 +251,15 @@ std::string FlagNames(VstInt32 flags)
         {effFlagsNoSoundInStop, "no-tail"}, {effFlagsCanDoubleReplacing, "double"}};
     std::string text;
     for (const auto& n : kNames)
-        if (flags & n.first) text += std::string(text.empty() ? "" : " ") + n.second;
+        if (flags & n.first)
+            text += std::string(text.empty() ? "" : " ") + n.second;
     return text;
 }
 
 int Info(Vst2Plugin& plugin, const Settings& s)
 {
-    if (!Prepare(plugin, s, nullptr)) return 1;
+    if (!Prepare(plugin, s, nullptr))
+        return 1;
     AEffect* e = plugin.effect();
     Print("file: " + plugin.path());
     Print("name: " + plugin.effectName());
@@ -296,7 +306,8 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
     render.blockSize = s.host.blockSize;
     render.midi = s.midi;
     render.doublePrecision = s.doublePrecision;
-    if (!Prepare(plugin, s, &render.changes)) return 1;
+    if (!Prepare(plugin, s, &render.changes))
+        return 1;
     for (const auto& set : s.threadSets)
     {
         ThreadedAutomation automation{FindParameter(plugin, set.first), {}};
@@ -307,7 +318,8 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
 
     AudioBuffer output;
     RenderReport report;
-    if (!Render(plugin, input, input.frameCount(), render, &output, &report, &error)) return Error(error);
+    if (!Render(plugin, input, input.frameCount(), render, &output, &report, &error))
+        return Error(error);
     if (!WriteWav(s.render.out, output, &error))
         return Error(error);
     PrintRenderLine(s.render, output, report.blocks, render.doublePrecision ? " (double precision)" : "");
@@ -327,16 +339,20 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
 
 int EditorCommand(Vst2Plugin& plugin, const Settings& s)
 {
-    if (!Prepare(plugin, s, nullptr)) return 1;
-    if (!plugin.hasEditor()) return Error("the plug-in has no editor");
+    if (!Prepare(plugin, s, nullptr))
+        return 1;
+    if (!plugin.hasEditor())
+        return Error("the plug-in has no editor");
     ERect rect{};
     bool haveRect = plugin.editorRect(&rect);
     int width = haveRect ? rect.right - rect.left : 0, height = haveRect ? rect.bottom - rect.top : 0;
     std::string error;
     std::unique_ptr<X11Window> window = X11Window::Create(width > 0 ? width : 400, height > 0 ? height : 300,
                                                           "vst2host: " + plugin.effectName(), &error);
-    if (!window) return Error(error);
-    if (!plugin.openEditor(window->parentHandle())) return Error("the editor did not open");
+    if (!window)
+        return Error(error);
+    if (!plugin.openEditor(window->parentHandle()))
+        return Error("the editor did not open");
     Print(os::FormatString("editor: %dx%d, opened in window 0x%lx", width, height, window->id()));
     for (int i = 0; i < s.idleCount; ++i)
     {
@@ -364,7 +380,8 @@ int SymbolsCommand(const Settings& s)
 {
     std::vector<ElfSymbol> symbols;
     std::string error;
-    if (!ReadExportedSymbols(s.file, &symbols, &error)) return Error(error);
+    if (!ReadExportedSymbols(s.file, &symbols, &error))
+        return Error(error);
     for (const auto& symbol : symbols)
         Print(os::FormatString("%016llx %s %s", static_cast<unsigned long long>(symbol.address),
                                symbol.function ? "function" : "object", symbol.name.c_str()));
@@ -375,18 +392,22 @@ int SymbolsCommand(const Settings& s)
 int Run(int argc, char** argv)
 {
     Settings s = Parse(argc, argv);
-    if (s.command == "symbols") return SymbolsCommand(s);
+    if (s.command == "symbols")
+        return SymbolsCommand(s);
     if (s.command != "info" && s.command != "render" && s.command != "editor")
         throw UsageError{"unknown command " + s.command};
     std::string error;
     std::unique_ptr<Vst2Plugin> plugin = Vst2Plugin::Load(s.file, s.host, &error);
-    if (!plugin) return Error(error);
+    if (!plugin)
+        return Error(error);
     Print(os::FormatString("plugin: %s (%s, %s), %d in / %d out, %d parameters", plugin->effectName().c_str(),
                            plugin->vendorString().c_str(), plugin->productString().c_str(),
                            plugin->effect()->numInputs, plugin->effect()->numOutputs,
                            plugin->parameterCount()));
-    if (s.command == "info") return Info(*plugin, s);
-    if (s.command == "render") return RenderCommand(*plugin, s);
+    if (s.command == "info")
+        return Info(*plugin, s);
+    if (s.command == "render")
+        return RenderCommand(*plugin, s);
     return EditorCommand(*plugin, s);
 }
 

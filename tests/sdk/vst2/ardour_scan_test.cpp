@@ -16,7 +16,8 @@ TEST(ArdourScanner, IndexesThePluginWithItsIdentity)
     GTEST_SKIP() << "the scanner cannot load a library built with sanitizers";
 #endif
     std::string scanner = testhost::FindArdourScanner("ardour-vst-scanner");
-    if (scanner.empty()) GTEST_SKIP() << "Ardour's VST scanner is not installed (Debian package ardour)";
+    if (scanner.empty())
+        GTEST_SKIP() << "Ardour's VST scanner is not installed (Debian package ardour)";
     auto r = testhost::RunArdourScanner(scanner, TEST_VST2_PLUGIN);
     ASSERT_EQ(0, r.exitCode) << r.output << r.errors;
     std::string name = std::string(vst2test::kEffectName).substr(0, 32);

@@ -24,7 +24,8 @@ struct FakeHost
     static VstIntPtr Callback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float)
     {
         ++calls[opcode];
-        if (opcode == audioMasterVersion) return kVstVersion;
+        if (opcode == audioMasterVersion)
+            return kVstVersion;
         if (opcode == audioMasterGetVendorString && ptr != nullptr)
         {
             std::strcpy(static_cast<char*>(ptr), vendor);
@@ -45,7 +46,8 @@ public:
     }
     ~MinimalEffect() override
     {
-        if (destroyed_) *destroyed_ = true;
+        if (destroyed_)
+            *destroyed_ = true;
     }
     void processReplacing(float**, float**, VstInt32) override {}
     // Reads the value a host passes in the first bytes of the display buffer.
@@ -78,7 +80,8 @@ std::pair<std::string, size_t> AskText(AudioEffect& effect, VstInt32 opcode, Vst
     Dispatch(effect, opcode, index, value, buffer);
     size_t touched = 0;
     for (size_t i = 0; i < sizeof buffer; ++i)
-        if (buffer[i] != 0xA5) touched = i + 1;
+        if (buffer[i] != 0xA5)
+            touched = i + 1;
     buffer[sizeof buffer - 1] = 0;
     return {reinterpret_cast<char*>(buffer), touched};
 }

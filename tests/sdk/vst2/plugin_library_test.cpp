@@ -204,7 +204,8 @@ TEST(PluginLibrary, AudioParametersAndMidiLandInTheirBlocks)
     {
         // Gain 0.5 until the block that holds frame 1100 (it starts at 1024), then 2.
         float expected = i < 1024 ? 0.125f : 0.5f;
-        if (i == 700) expected += 1.0f;
+        if (i == 700)
+            expected += 1.0f;
         ASSERT_EQ(expected, output.channels[0][i]) << "frame " << i;
         ASSERT_EQ(expected, output.channels[1][i]) << "frame " << i;
     }
@@ -290,7 +291,8 @@ TEST(PluginLibrary, EditorOpensInTheHostWindowAndLeavesNothingBehind)
 {
     std::string error;
     auto window = X11Window::Create(10, 10, "editor test", &error);
-    if (!window) GTEST_SKIP() << error << " (the test command runs the tests under xvfb-run)";
+    if (!window)
+        GTEST_SKIP() << error << " (the test command runs the tests under xvfb-run)";
     {
         auto plugin = LoadTestPlugin();
         ASSERT_TRUE(plugin);

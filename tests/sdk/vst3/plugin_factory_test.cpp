@@ -60,7 +60,8 @@ public:
     }
     static FUnknown* create(void* context)
     {
-        if (context) ++*static_cast<int*>(context);
+        if (context)
+            ++*static_cast<int*>(context);
         return new Counted;
     }
 

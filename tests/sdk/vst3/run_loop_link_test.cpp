@@ -27,7 +27,8 @@ class KeepingRunLoop : public HostObject<Linux::IRunLoop>
 public:
     ~KeepingRunLoop() override
     {
-        if (kept) kept->release();
+        if (kept)
+            kept->release();
     }
     tresult PLUGIN_API registerEventHandler(Linux::IEventHandler*, Linux::FileDescriptor) override
     {

@@ -10,7 +10,8 @@ TestEditor::TestEditor(AudioEffect* effect) : AEffEditor(effect), rect_{0, 0, 12
 
 TestEditor::~TestEditor()
 {
-    if (display_ != nullptr) close();
+    if (display_ != nullptr)
+        close();
 }
 
 bool TestEditor::getRect(ERect** rect)
@@ -21,9 +22,11 @@ bool TestEditor::getRect(ERect** rect)
 
 bool TestEditor::open(void* parentWindow)
 {
-    if (display_ != nullptr || parentWindow == nullptr) return false;
+    if (display_ != nullptr || parentWindow == nullptr)
+        return false;
     display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) return false;
+    if (display_ == nullptr)
+        return false;
     Window parent = static_cast<Window>(reinterpret_cast<uintptr_t>(parentWindow));
     int screen = DefaultScreen(display_);
     window_ = XCreateSimpleWindow(display_, parent, 0, 0, static_cast<unsigned>(rect_.right),
@@ -51,7 +54,8 @@ void TestEditor::close()
 void TestEditor::idle()
 {
     ++idleCount_;
-    if (display_ == nullptr) return;
+    if (display_ == nullptr)
+        return;
     while (XPending(display_) > 0)
     {
         XEvent event;

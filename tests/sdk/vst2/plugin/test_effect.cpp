@@ -31,7 +31,8 @@ uint32_t Get32(const uint8_t* p)
 // Two stereo pins each way.
 bool Pin(const char* name, VstInt32 index, VstPinProperties* properties)
 {
-    if (index < 0 || index > 1) return false;
+    if (index < 0 || index > 1)
+        return false;
     os::FormatText(properties->label, sizeof properties->label, "%s %d", name, index + 1);
     properties->flags = kVstPinIsActive | kVstPinIsStereo;
     return true;
@@ -75,7 +76,8 @@ void TestEffect::processDoubleReplacing(double** inputs, double** outputs, VstIn
 
 template <typename Sample> void TestEffect::process(Sample** inputs, Sample** outputs, VstInt32 sampleFrames)
 {
-    if (throwInProcess_.load()) throw std::runtime_error("processing failed on purpose");
+    if (throwInProcess_.load())
+        throw std::runtime_error("processing failed on purpose");
     VstTimeInfo* time = getTimeInfo(kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid);
     if (time != nullptr)
     {
@@ -100,13 +102,16 @@ template <typename Sample> void TestEffect::process(Sample** inputs, Sample** ou
 
 void TestEffect::setParameter(VstInt32 index, float value)
 {
-    if (index == kThrower) throw std::runtime_error("setParameter failed on purpose");
-    if (index >= 0 && index < kParameterCount) values_[index].store(value);
+    if (index == kThrower)
+        throw std::runtime_error("setParameter failed on purpose");
+    if (index >= 0 && index < kParameterCount)
+        values_[index].store(value);
 }
 
 float TestEffect::getParameter(VstInt32 index)
 {
-    if (index == kThrower) throw std::runtime_error("getParameter failed on purpose");
+    if (index == kThrower)
+        throw std::runtime_error("getParameter failed on purpose");
     return index >= 0 && index < kParameterCount ? values_[index].load() : 0.0f;
 }
 
@@ -186,7 +191,8 @@ bool TestEffect::canParameterBeAutomated(VstInt32 index)
 
 bool TestEffect::getParameterProperties(VstInt32 index, VstParameterProperties* p)
 {
-    if (index < 0 || index >= kParameterCount) return false;
+    if (index < 0 || index >= kParameterCount)
+        return false;
     // Fills the label to the last byte without a terminator: the host still gets a text.
     std::memset(p->label, 'L', sizeof p->label);
     std::memcpy(p->shortLabel, "Short", 6);
@@ -198,7 +204,8 @@ bool TestEffect::getParameterProperties(VstInt32 index, VstParameterProperties* 
 bool TestEffect::getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text)
 {
     (void)category;
-    if (index < 0 || index > 1) return false;
+    if (index < 0 || index > 1)
+        return false;
     WriteUnbounded(text, programNames_[index]);
     return true;
 }
@@ -224,7 +231,8 @@ VstInt32 TestEffect::processEvents(VstEvents* events)
     for (VstInt32 i = 0; i < events->numEvents; ++i)
     {
         const VstEvent* e = events->events[i];
-        if (e == nullptr || e->type != kVstMidiType) continue;
+        if (e == nullptr || e->type != kVstMidiType)
+            continue;
         const VstMidiEvent* m = reinterpret_cast<const VstMidiEvent*>(e);
         midiCount_.fetch_add(1);
         unsigned status = static_cast<unsigned char>(m->midiData[0]) & 0xF0;
@@ -316,7 +324,8 @@ VstInt32 TestEffect::canDo(char* text)
     static const char* const kYes[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
                                        "bypass"};
     for (const char* yes : kYes)
-        if (std::strcmp(text, yes) == 0) return 1;
+        if (std::strcmp(text, yes) == 0)
+            return 1;
     return -1;
 }
 

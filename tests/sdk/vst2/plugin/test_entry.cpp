@@ -10,7 +10,8 @@ namespace
 
 AEffect* CreateTestPlugin(audioMasterCallback audioMaster)
 {
-    if (vst2::HostVersion(audioMaster) == 0) return nullptr;
+    if (vst2::HostVersion(audioMaster) == 0)
+        return nullptr;
     // Lets a test show that a failing creation reaches the host as null, not as an exception.
     if (std::getenv("VST2_TEST_PLUGIN_FAIL") != nullptr)
         throw std::runtime_error("creation failed on purpose");
