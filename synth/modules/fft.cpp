@@ -48,7 +48,8 @@ Fft::Fft(double length)
         {
             const int32_t L = int32_t{1} << (p - 1);
             for (int32_t i = 0; i < L; ++i)
-                cosineTable_[static_cast<size_t>(L - 4 + i)] = static_cast<float>(std::cos(i * pi / (2.0 * L)));
+                cosineTable_[static_cast<size_t>(L - 4 + i)] =
+                    static_cast<float>(std::cos(i * pi / (2.0 * L)));
         }
     }
     sqrt2Half_ = static_cast<float>(std::sqrt(2.0) * 0.5);
@@ -56,28 +57,38 @@ Fft::Fft(double length)
         scratch_.resize(static_cast<size_t>(n));
 }
 
-void Fft::Forward(float* out, const float* in)
+bool Fft::TransformedAsTrivial(float* out, const float* in) const
 {
-    switch (length_ == 0 ? -1 : bitCount_)
+    if (length_ == 0)
+        return true;
+    // Lengths 1 and 2 are their own inverse.
+    if (bitCount_ == 0)
     {
-    case -1:
-        return;
-    case 0:
         out[0] = in[0];
-        return;
-    case 1:
+        return true;
+    }
+    if (bitCount_ == 1)
+    {
         out[0] = in[0] + in[1];
         out[1] = in[0] - in[1];
-        return;
-    case 2:
-        out[1] = in[0] - in[2];
-        out[3] = in[1] - in[3];
-        out[0] = (in[0] + in[2]) + (in[1] + in[3]);
-        out[2] = (in[0] + in[2]) - (in[1] + in[3]);
-        return;
-    default:
-        ForwardPasses(out, in);
+        return true;
     }
+    return false;
+}
+
+void Fft::Forward(float* out, const float* in)
+{
+    if (TransformedAsTrivial(out, in))
+        return;
+    if (bitCount_ > 2)
+    {
+        ForwardPasses(out, in);
+        return;
+    }
+    out[1] = in[0] - in[2];
+    out[3] = in[1] - in[3];
+    out[0] = (in[0] + in[2]) + (in[1] + in[3]);
+    out[2] = (in[0] + in[2]) - (in[1] + in[3]);
 }
 
 void Fft::ForwardPasses(float* out, const float* in)
@@ -142,30 +153,19 @@ void Fft::ForwardPasses(float* out, const float* in)
 
 void Fft::Inverse(const float* in, float* out)
 {
-    switch (length_ == 0 ? -1 : bitCount_)
+    if (TransformedAsTrivial(out, in))
+        return;
+    if (bitCount_ > 2)
     {
-    case -1:
-        return;
-    case 0:
-        out[0] = in[0];
-        return;
-    case 1:
-        out[0] = in[0] + in[1];
-        out[1] = in[0] - in[1];
-        return;
-    case 2:
-    {
-        const float a = in[0] + in[2];
-        const float b = in[0] - in[2];
-        out[0] = a + 2.0f * in[1];
-        out[2] = a - 2.0f * in[1];
-        out[1] = b + 2.0f * in[3];
-        out[3] = b - 2.0f * in[3];
-        return;
-    }
-    default:
         InversePasses(in, out);
+        return;
     }
+    const float a = in[0] + in[2];
+    const float b = in[0] - in[2];
+    out[0] = a + 2.0f * in[1];
+    out[2] = a - 2.0f * in[1];
+    out[1] = b + 2.0f * in[3];
+    out[3] = b - 2.0f * in[3];
 }
 
 void Fft::InversePasses(const float* in, float* out)

@@ -36,6 +36,8 @@ public:
     int32_t bitCount() const { return bitCount_; }
 
 private:
+    // Handles an empty object and the lengths 1 and 2; false for the others.
+    bool TransformedAsTrivial(float* out, const float* in) const;
     void ForwardPasses(float* out, const float* in);
     void InversePasses(const float* in, float* out);
 
