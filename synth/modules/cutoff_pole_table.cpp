@@ -15,6 +15,7 @@ void BuildPoleTable(CutoffPoleTable& table, const PoleTableInfo& info)
 {
     table.rate = info.tableRate;
     const double rate = info.tableRate;
+    // Constants and the step in single precision, powers and exponentials in double.
     const double twoPi = 6.2831855f;
     const double step = info.span * 0.0009765625f;
     double x = info.xLow;
