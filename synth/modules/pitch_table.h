@@ -19,7 +19,6 @@ namespace OSVEL
 {
 
 constexpr int32_t kPitchTableSize = 32768;
-constexpr int32_t kPitchStepsPerOctave = 2048;
 // The fade of an entry that plays its table alone.
 constexpr uint8_t kNoCrossfade = 255;
 
