@@ -54,10 +54,10 @@ function(project_library target)
   target_link_libraries(${target} PUBLIC project_options ${ARG_DEPS})
 endfunction()
 
-# project_test(<target> LABEL <label> [DEPS <targets>...] [SOURCES <files>...])
+# project_test(<target> LABEL <labels>... [DEPS <targets>...] [SOURCES <files>...])
 # A GoogleTest executable of every .cpp in the current folder (or SOURCES), registered with CTest.
 function(project_test target)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS;SOURCES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LABEL;DEPS;SOURCES;PROPERTIES" ${ARGN})
   if(ARG_SOURCES)
     set(_sources ${ARG_SOURCES})
   else()
@@ -65,9 +65,13 @@ function(project_test target)
   endif()
   add_executable(${target} ${_sources})
   target_link_libraries(${target} PRIVATE project_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The labels go on the folder (each test folder is its own directory scope): gtest_discover_tests
+  # takes its PROPERTIES as name/value pairs, so a list such as "os;threads" there would lose all
+  # but its first label, and the thread-sanitizer run (-L threads) would skip those tests.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABEL})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 600 ${ARG_PROPERTIES})
+    PROPERTIES TIMEOUT 600 ${ARG_PROPERTIES})
 endfunction()
 
 # project_benchmark(<target> [DEPS <targets>...])
