@@ -1,0 +1,45 @@
+#include "synth/plugin/editor_list.h"
+
+namespace OSVEL
+{
+
+int32_t EditorList::Find(const CEditorServices* editor) const
+{
+    if (editor == nullptr)
+        return -1;
+    for (int32_t i = 0; i < kCapacity; ++i)
+        if (At(i) == editor)
+            return i;
+    return -1;
+}
+
+bool EditorList::Add(CEditorServices* editor)
+{
+    if (editor == nullptr)
+        return false;
+    Remove(editor);
+    int32_t free = 0;
+    while (free < kCapacity && At(free) != nullptr)
+        ++free;
+    if (free == kCapacity)
+        return false;
+    Entry& entry = entries_[free];
+    for (int32_t i = 0; i < kParameterCount; ++i)
+        entry.shown[i] = generations_[i].load(std::memory_order_acquire);
+    entry.editor.store(editor, std::memory_order_release);
+    return true;
+}
+
+void EditorList::Remove(CEditorServices* editor)
+{
+    const int32_t at = Find(editor);
+    if (at >= 0)
+        entries_[at].editor.store(nullptr, std::memory_order_release);
+}
+
+bool EditorList::Contains(const CEditorServices* editor) const
+{
+    return Find(editor) >= 0;
+}
+
+} // namespace OSVEL

@@ -1,0 +1,161 @@
+#pragma once
+// OSVEL::CVSTEffect: the synthesizer's plug-in object, the one object a VST 2.4 host creates
+// through the library's entry and drives everything through: audio, MIDI, parameters,
+// programs and the editor. It queues every event with its sample offset, cuts each host
+// block into sub-blocks of at most 128 samples and lets the engine render them.
+//
+// Threads:
+// - processReplacing, processDoubleReplacing and processEvents: the host's audio thread,
+//   which alone owns the event queue and the sub-block position. A block holds the engine
+//   claim for its whole length; it takes the claim with one try and never waits: a block
+//   that finds the claim taken (a resume or suspend at work) outputs silence.
+// - setParameter, from any thread (host, editor, the audio thread), stores the value into
+//   the current program, counts the parameter's change for the editors and posts (index,
+//   value) to a newest-wins slot. The audio thread moves the posts into the queue at the
+//   start of processEvents and of each block, so a value set before a note is queued before
+//   it, and nothing posted during a block is taken by that block. No producer waits.
+// - resume and suspend: the host's main thread. resume waits for a running block to end
+//   (it rebuilds the graph and the scratch buffers); suspend never waits: when a block holds
+//   the claim, that block resets the engine when it ends.
+// - getParameter, names, labels, displays and programs: any host thread; the bank's values
+//   and the current program are atomics.
+// - Editors: the host's user-interface thread. The audio thread never calls an editor; an
+//   editor is shown what changed when it calls ApplyEditorUpdates at its idle.
+//
+// Lifetime: CreateInstance (the library's entry) makes the object; the SDK deletes it after
+// the host's close. It owns the engine, the queue, the scratch buffers, the editor list (not
+// the editors in it) and, through the SDK base, the editor made in the constructor.
+
+#include "os/posted_slots.h"
+#include "os/try_claim.h"
+#include "sdk/vst2/audio_effect_x.h"
+#include "synth/plugin/editor_list.h"
+#include "synth/plugin/editor_services.h"
+#include "synth/plugin/engine_interface.h"
+#include "synth/plugin/event_queue.h"
+#include "synth/plugin/parameter_table.h"
+#include "synth/plugin/program_bank.h"
+#include "synth/plugin/value_store.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace OSVEL
+{
+
+// What the library's entry builds the plug-in object with.
+struct SynthParts
+{
+    EngineFactory createEngine = nullptr;
+    EditorFactory createEditor = nullptr;
+};
+
+class CVSTEffect : public AudioEffectX
+{
+public:
+    static constexpr VstInt32 kUniqueId = VstFourCC('m', 'a', 'r', '1');
+    static constexpr int32_t kMaxSubBlock = 128;
+    // The time information a block asks for: ppq position and tempo.
+    static constexpr VstInt32 kTimeInfoRequest = kVstPpqPosValid | kVstTempoValid;
+    static constexpr float kDefaultTempo = 120.0f;
+
+    // The entry: null when the host answers its version with 0.
+    static AEffect* CreateInstance(audioMasterCallback audioMaster, const SynthParts& parts);
+
+    // Constructs, starts up and initialises the object: 512 "Init" programs, the editor made
+    // by parts.createEditor, the engine by parts.createEngine (without a graph until resume).
+    // With a null host callback the record keeps the SDK's defaults.
+    CVSTEffect(audioMasterCallback audioMaster, const SynthParts& parts);
+    ~CVSTEffect() override;
+
+    // AudioEffect / AudioEffectX, in the order of the published classes.
+    void suspend() override;
+    void resume() override;
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) override;
+    void setParameter(VstInt32 index, float value) override;
+    float getParameter(VstInt32 index) override;
+    VstInt32 getProgram() override;
+    void setProgram(VstInt32 program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(VstInt32 index, char* label) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char* text) override;
+    void float2string(float value, char* text, VstInt32 maxLen) override;
+    void int2string(VstInt32 value, char* text, VstInt32 maxLen) override;
+    void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
+    VstInt32 getNumMidiInputChannels() override { return 1; }
+    VstInt32 processEvents(VstEvents* events) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    VstInt32 getVendorVersion() override { return kBankFormatVersion; }
+    VstInt32 canDo(char* text) override;
+
+    // A value from a learned MIDI controller (audio thread): stored unclamped and shown by the
+    // editors; not queued, because the engine receives it where it arrived.
+    void SetParameterFromMidi(VstInt32 index, float value);
+
+    // Editors, on the user-interface thread: an editor enters the list when its window opens
+    // and leaves it when it closes; at its idle it is shown the parameters changed since.
+    bool RegisterEditor(CEditorServices* editor) { return editors_.Add(editor); }
+    void UnregisterEditor(CEditorServices* editor) { editors_.Remove(editor); }
+    int32_t ApplyEditorUpdates(CEditorServices* editor);
+
+    ProgramBank& Bank() { return bank_; }
+    ValueStore& Values() { return values_; }
+    const EditorList& Editors() const { return editors_; }
+    CEngineInterface* Engine() const { return engine_.get(); }
+    // Host blocks processed so far.
+    int32_t BlockCount() const { return blockCount_.load(std::memory_order_relaxed); }
+
+private:
+    enum ClaimOwner : int32_t
+    {
+        kAudioThread = 1,
+        kHostThread = 2,
+    };
+
+    // Moves the posted parameter changes into the queue (after dropping it when resume asked).
+    void PrepareQueue();
+    void ServeResetRequest();
+    // The common body of both processing entries, while the claim is held: BeginBlock (false:
+    // nothing to render through, output silence), RenderRange for the block or its pieces
+    // (frames from..from+count of a block of blockFrames, written to left/right from 0),
+    // EndBlock.
+    bool BeginBlock();
+    void RenderRange(float* left, float* right, int32_t from, int32_t count, int32_t blockFrames);
+    void EndBlock();
+
+    SynthParts parts_;
+    ProgramBank bank_;
+    ValueStore values_;
+    EditorList editors_;
+    std::unique_ptr<CEngineInterface> engine_;
+
+    // Host threads -> audio thread.
+    os::PostedSlots posts_;
+    std::atomic<bool> dropQueue_{false};
+    std::atomic<bool> resetRequested_{false};
+    os::TryClaim engineClaim_;
+
+    // The audio thread's own.
+    EventQueue queue_;
+    os::SlotPost postScratch_[kParameterCount] = {};
+    std::atomic<int32_t> blockCount_{0};
+
+    // Set by resume under the engine claim, read by blocks under it.
+    int32_t subBlockSize_ = kMaxSubBlock;
+    int32_t subBlockPos_ = 0;
+    const float* outputLeft_ = nullptr;
+    const float* outputRight_ = nullptr;
+    bool prepared_ = false; // a valid resume built a graph
+    std::unique_ptr<float[]> scratchLeft_, scratchRight_;
+    int32_t scratchCapacity_ = 0;
+};
+
+} // namespace OSVEL
