@@ -2,6 +2,7 @@
 
 #include "os/bounded_copy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -341,6 +342,29 @@ VstIntPtr Vst2Plugin::sendMidi(const std::vector<MidiMessage>& messages, int64_t
         for (int b = 0; b < 3; ++b)
             e.midiData[b] = static_cast<char>(messages[i].bytes[b]);
         list->events[i] = reinterpret_cast<VstEvent*>(&e);
+    }
+    return dispatch(effProcessEvents, 0, 0, list);
+}
+
+VstIntPtr Vst2Plugin::sendEvents(const std::vector<RawEvent>& records, int64_t blockStart, VstInt32 numEvents)
+{
+    if (numEvents < 0)
+        numEvents = static_cast<VstInt32>(records.size());
+    const size_t entries = std::max(records.size(), static_cast<size_t>(numEvents));
+    rawRecords_.assign(records.size(), VstMidiEvent{});
+    rawEvents_.assign(sizeof(VstEvents) + entries * sizeof(VstEvent*), 0);
+    VstEvents* list = reinterpret_cast<VstEvents*>(rawEvents_.data());
+    list->numEvents = numEvents;
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        const RawEvent& r = records[i];
+        VstMidiEvent& e = rawRecords_[i];
+        e.type = r.type;
+        e.byteSize = r.byteSize;
+        e.deltaFrames = static_cast<VstInt32>(r.frame - blockStart);
+        for (int b = 0; b < 4; ++b)
+            e.midiData[b] = static_cast<char>(r.bytes[b]);
+        list->events[i] = r.null ? nullptr : reinterpret_cast<VstEvent*>(&e);
     }
     return dispatch(effProcessEvents, 0, 0, list);
 }

@@ -74,6 +74,17 @@ struct MidiMessage
     uint8_t bytes[3]; // status, data 1, data 2
 };
 
+// One record of a hand-made event list, also one that a faulty host might send: any type and
+// byte size, any frame, any four data bytes, or a null pointer in place of the record.
+struct RawEvent
+{
+    int64_t frame = 0; // frames from the start of the rendering
+    VstInt32 type = kVstMidiType;
+    VstInt32 byteSize = static_cast<VstInt32>(sizeof(VstMidiEvent));
+    uint8_t bytes[4] = {};
+    bool null = false;
+};
+
 class Vst2Plugin
 {
 public:
@@ -132,6 +143,9 @@ public:
     // Audio thread: hands the messages to the plug-in as one VstEvents list (deltaFrames
     // relative to the next block).
     VstIntPtr sendMidi(const std::vector<MidiMessage>& messages, int64_t blockStart);
+    // Audio thread: hands the records over as one VstEvents list that claims numEvents
+    // entries (the records' number when negative); entries beyond the records are null.
+    VstIntPtr sendEvents(const std::vector<RawEvent>& records, int64_t blockStart, VstInt32 numEvents = -1);
 
     // Transport (audio side, between blocks).
     void setTempo(double bpm) { tempo_ = bpm; }
@@ -186,6 +200,8 @@ private:
     VstTimeInfo time_{};
     std::vector<uint8_t> events_; // VstEvents with room for the pointers
     std::vector<VstMidiEvent> midi_;
+    std::vector<uint8_t> rawEvents_;
+    std::vector<VstMidiEvent> rawRecords_;
 
     mutable std::mutex logMutex_;
     HostLog log_;

@@ -66,6 +66,10 @@ bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const R
     std::stable_sort(midi.begin(), midi.end(),
                      [](const MidiMessage& a, const MidiMessage& b) { return a.frame < b.frame; });
 
+    std::vector<RawEvent> rawEvents = settings.rawEvents;
+    std::stable_sort(rawEvents.begin(), rawEvents.end(),
+                     [](const RawEvent& a, const RawEvent& b) { return a.frame < b.frame; });
+
     RenderReport done;
     std::atomic<bool> stop{false};
     std::atomic<size_t> threadedCalls{0};
@@ -89,8 +93,9 @@ bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const R
     AudioBuffer result;
     result.sampleRate = input.sampleRate;
     result.resize(outs, frames);
-    size_t nextChange = 0, nextMidi = 0;
+    size_t nextChange = 0, nextMidi = 0, nextRaw = 0;
     std::vector<MidiMessage> blockMidi;
+    std::vector<RawEvent> blockRaw;
     for (size_t start = 0; start < frames; start += block)
     {
         size_t n = std::min(block, frames - start);
@@ -122,6 +127,14 @@ bool Render(Vst2Plugin& plugin, const AudioBuffer& input, size_t frames, const R
         {
             plugin.sendMidi(blockMidi, static_cast<int64_t>(start));
             done.midiSent += blockMidi.size();
+        }
+        blockRaw.clear();
+        for (; nextRaw < rawEvents.size() && rawEvents[nextRaw].frame < end; ++nextRaw)
+            blockRaw.push_back(rawEvents[nextRaw]);
+        if (!blockRaw.empty())
+        {
+            plugin.sendEvents(blockRaw, static_cast<int64_t>(start));
+            done.rawEventsSent += blockRaw.size();
         }
 
         if (settings.doublePrecision)

@@ -32,6 +32,8 @@ struct RenderSettings
     VstInt32 blockSize = 512;
     std::vector<ParameterChange> changes;
     std::vector<MidiMessage> midi;
+    // Hand-made events, each block's as a list of its own after its MIDI messages.
+    std::vector<RawEvent> rawEvents;
     std::vector<ThreadedAutomation> threaded;
     // Process through processDoubleReplacing; the output is rounded to float.
     bool doublePrecision = false;
@@ -42,6 +44,7 @@ struct RenderReport
     size_t blocks = 0;
     size_t changesApplied = 0;
     size_t midiSent = 0;
+    size_t rawEventsSent = 0;
     size_t threadedCalls = 0;
 };
 

@@ -13,6 +13,9 @@
 //   --set-thread P=V1,V2,..  values a second thread sets over and over while the audio runs
 //   --midi FRAME:S:D1:D2     a MIDI message (bytes in decimal or 0x hex)
 //   --note FRAME:KEY:VEL:LEN a note on at FRAME and its note off LEN frames later
+//   --raw-event FRAME:TYPE:SIZE:B0:B1:B2:B3
+//                            a hand-made event record, also a malformed one (any type, byte
+//                            size and frame, a negative one too), sent in a list of its own
 //   --program N              select program N before anything else
 //   --load-chunk FILE  --save-chunk FILE  --program-chunk (the program's chunk, not the bank's)
 // render only: --seconds S (default: the input's length, or 2)  --channels N (2)
@@ -53,6 +56,7 @@ struct Settings
     bool playing = false;
     std::vector<std::pair<std::string, std::string>> threadSets; // parameter, values
     std::vector<MidiMessage> midi;
+    std::vector<RawEvent> rawEvents;
     std::string loadChunk, saveChunk;
     bool programChunk = false;
     long program = -1;
@@ -115,6 +119,19 @@ Settings Parse(int argc, char** argv)
                 s.midi.push_back({frame, {0x90, key, velocity}});
                 s.midi.push_back({frame + ParseInteger(f[3], "a note length"), {0x80, key, 0}});
             }
+        }
+        else if (option == "--raw-event")
+        {
+            std::vector<std::string> f = SplitText(options.value(), ':');
+            if (f.size() != 7)
+                throw UsageError{"--raw-event expects seven fields separated by ':'"};
+            RawEvent e;
+            e.frame = ParseInteger(f[0], "a frame");
+            e.type = static_cast<VstInt32>(ParseInteger(f[1], "an event type"));
+            e.byteSize = static_cast<VstInt32>(ParseInteger(f[2], "a byte size"));
+            for (int b = 0; b < 4; ++b)
+                e.bytes[b] = Byte(f[3 + b]);
+            s.rawEvents.push_back(e);
         }
         else if (option == "--load-chunk")
             s.loadChunk = options.value();
@@ -256,6 +273,14 @@ std::string FlagNames(VstInt32 flags)
     return text;
 }
 
+const char* CategoryName(VstIntPtr category)
+{
+    static const char* const kNames[] = {"unknown",     "effect",      "synth",   "analysis",
+                                         "mastering",   "spatializer", "room fx", "surround fx",
+                                         "restoration", "offline",     "shell",   "generator"};
+    return category >= 0 && category < static_cast<VstIntPtr>(std::size(kNames)) ? kNames[category] : "?";
+}
+
 int Info(Vst2Plugin& plugin, const Settings& s)
 {
     if (!Prepare(plugin, s, nullptr))
@@ -270,10 +295,15 @@ int Info(Vst2Plugin& plugin, const Settings& s)
                            static_cast<unsigned>(e->uniqueID)));
     Print(os::FormatString("version: %d", e->version));
     Print(os::FormatString("vst version: %ld", static_cast<long>(plugin.dispatch(effGetVstVersion))));
-    Print(os::FormatString("category: %ld", static_cast<long>(plugin.dispatch(effGetPlugCategory))));
+    const VstIntPtr category = plugin.dispatch(effGetPlugCategory);
+    Print(os::FormatString("category: %ld (%s)", static_cast<long>(category), CategoryName(category)));
     Print(os::FormatString("flags: 0x%X (%s)", static_cast<unsigned>(e->flags), FlagNames(e->flags).c_str()));
     Print(os::FormatString("inputs: %d", e->numInputs));
     Print(os::FormatString("outputs: %d", e->numOutputs));
+    Print(
+        os::FormatString("midi inputs: %ld", static_cast<long>(plugin.dispatch(effGetNumMidiInputChannels))));
+    Print(os::FormatString("midi outputs: %ld",
+                           static_cast<long>(plugin.dispatch(effGetNumMidiOutputChannels))));
     Print(os::FormatString("initial delay: %d", e->initialDelay));
     Print(os::FormatString("programs: %d", e->numPrograms));
     Print(os::FormatString("program: %d \"%s\"", plugin.program(), plugin.programName().c_str()));
@@ -305,6 +335,7 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
     RenderSettings render;
     render.blockSize = s.host.blockSize;
     render.midi = s.midi;
+    render.rawEvents = s.rawEvents;
     render.doublePrecision = s.doublePrecision;
     if (!Prepare(plugin, s, &render.changes))
         return 1;
@@ -326,6 +357,8 @@ int RenderCommand(Vst2Plugin& plugin, const Settings& s)
     Print(
         os::FormatString("events: %zu parameter changes, %zu MIDI messages, %zu changes from a second thread",
                          report.changesApplied, report.midiSent, report.threadedCalls));
+    if (!s.rawEvents.empty())
+        Print(os::FormatString("hand-made events: %zu", report.rawEventsSent));
     PrintLevels(input, "input");
     PrintLevels(output, "output");
     for (int index : ParametersSet(s.render, plugin.parameterCount(), NameOf(plugin)))
