@@ -170,14 +170,21 @@ void CVSTEffect::resume()
             }
         }
     }
+    // Every value of the current program goes to the engine again. The audio thread reads
+    // them from the bank when it next fills its queue: a value a host thread sets meanwhile is
+    // posted after that and wins, so the engine never ends on an older value than the bank's.
+    resendValues_.store(true, std::memory_order_release);
     for (VstInt32 i = 0; i < kParameterCount; ++i)
-        setParameter(i, getParameter(i));
+        editors_.Changed(i);
 }
 
 void CVSTEffect::PrepareQueue()
 {
     if (dropQueue_.exchange(false, std::memory_order_acq_rel))
         queue_.Clear();
+    if (queue_.Free() >= kParameterCount && resendValues_.exchange(false, std::memory_order_acq_rel))
+        for (int32_t i = 0; i < kParameterCount; ++i)
+            queue_.QueueEvent(0, kParameterEvent, i, getParameter(i));
     // Only when every parameter could be queued: otherwise the posts wait for the next block,
     // whose queue starts empty, instead of being lost.
     if (queue_.Free() < kParameterCount)

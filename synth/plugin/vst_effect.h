@@ -120,7 +120,8 @@ private:
         kHostThread = 2,
     };
 
-    // Moves the posted parameter changes into the queue (after dropping it when resume asked).
+    // Fills the queue with what other threads handed over: drops it and sends every value
+    // again when resume asked, then moves the posted parameter changes in.
     void PrepareQueue();
     void ServeResetRequest();
     // The common body of both processing entries, while the claim is held: BeginBlock (false:
@@ -140,6 +141,7 @@ private:
     // Host threads -> audio thread.
     os::PostedSlots posts_;
     std::atomic<bool> dropQueue_{false};
+    std::atomic<bool> resendValues_{false};
     std::atomic<bool> resetRequested_{false};
     os::TryClaim engineClaim_;
 

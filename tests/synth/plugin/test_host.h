@@ -1,0 +1,159 @@
+#pragma once
+// A small in-process host for the plug-in object: a callback with settable answers (version,
+// time information), and a plug-in made through the entry with the recording engine, set up,
+// fed and closed the way hosts do it.
+//
+// Threads: the answers are set before the plug-in runs and only read while it does.
+
+#include "synth/editor/gui_editor.h"
+#include "synth/plugin/vst_effect.h"
+#include "tests/synth/plugin/recording_engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace synthtest
+{
+
+struct HostAnswers
+{
+    VstInt32 version = kVstVersion;
+    bool answerTime = true;
+    VstTimeInfo time{};
+    int timeRequests = 0;
+
+    HostAnswers()
+    {
+        time.tempo = 120.0;
+        time.sampleRate = 44100.0;
+        time.flags = kVstTempoValid | kVstPpqPosValid;
+    }
+};
+
+inline HostAnswers& Answers()
+{
+    static HostAnswers answers;
+    return answers;
+}
+
+inline VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                              float opt)
+{
+    (void)effect;
+    (void)index;
+    (void)ptr;
+    (void)opt;
+    HostAnswers& a = Answers();
+    switch (opcode)
+    {
+    case audioMasterVersion:
+        return a.version;
+    case audioMasterGetTime:
+        ++a.timeRequests;
+        (void)value;
+        return a.answerTime ? reinterpret_cast<VstIntPtr>(&a.time) : 0;
+    case audioMasterWantMidi:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+inline OSVEL::SynthParts RecordingParts()
+{
+    OSVEL::SynthParts parts;
+    parts.createEngine = &CreateRecordingEngine;
+    parts.createEditor = &CGuiEditor::Create;
+    return parts;
+}
+
+struct Midi
+{
+    int32_t time;
+    uint8_t status, data1, data2;
+};
+
+// A plug-in object made through CreateInstance; closed through the dispatcher as hosts do.
+class TestPlugin
+{
+public:
+    explicit TestPlugin(const OSVEL::SynthParts& parts = RecordingParts())
+    {
+        Answers() = HostAnswers();
+        effect_ = OSVEL::CVSTEffect::CreateInstance(&HostCallback, parts);
+    }
+    ~TestPlugin()
+    {
+        if (effect_ != nullptr)
+            effect_->dispatcher(effect_, effClose, 0, 0, nullptr, 0.0f);
+    }
+    TestPlugin(const TestPlugin&) = delete;
+    TestPlugin& operator=(const TestPlugin&) = delete;
+
+    AEffect* effect() const { return effect_; }
+    OSVEL::CVSTEffect& object() const { return *static_cast<OSVEL::CVSTEffect*>(effect_->object); }
+    RecordingEngine& engine() const { return EngineOf(object()); }
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                       float opt = 0.0f)
+    {
+        return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+    }
+
+    // Sample rate, block size, resume, as hosts set a plug-in up.
+    void start(float rate = 44100.0f, VstInt32 blockSize = 512)
+    {
+        dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+        dispatch(effSetBlockSize, 0, blockSize);
+        dispatch(effMainsChanged, 0, 1);
+    }
+    // Renders one block of frames into left() / right().
+    void render(VstInt32 frames)
+    {
+        left_.assign(static_cast<size_t>(std::max<VstInt32>(frames, 0)), 99.0f);
+        right_.assign(left_.size(), 99.0f);
+        float* outputs[2] = {left_.data(), right_.data()};
+        effect_->processReplacing(effect_, nullptr, outputs, frames);
+    }
+    void renderDouble(VstInt32 frames)
+    {
+        leftDouble_.assign(static_cast<size_t>(std::max<VstInt32>(frames, 0)), 99.0);
+        rightDouble_.assign(leftDouble_.size(), 99.0);
+        double* outputs[2] = {leftDouble_.data(), rightDouble_.data()};
+        effect_->processDoubleReplacing(effect_, nullptr, outputs, frames);
+    }
+    VstIntPtr sendMidi(const std::vector<Midi>& messages)
+    {
+        records_.assign(messages.size(), VstMidiEvent{});
+        list_.assign(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*), 0);
+        auto* list = reinterpret_cast<VstEvents*>(list_.data());
+        list->numEvents = static_cast<VstInt32>(messages.size());
+        for (size_t i = 0; i < messages.size(); ++i)
+        {
+            VstMidiEvent& e = records_[i];
+            e.type = kVstMidiType;
+            e.byteSize = sizeof(VstMidiEvent);
+            e.deltaFrames = messages[i].time;
+            e.midiData[0] = static_cast<char>(messages[i].status);
+            e.midiData[1] = static_cast<char>(messages[i].data1);
+            e.midiData[2] = static_cast<char>(messages[i].data2);
+            list->events[i] = reinterpret_cast<VstEvent*>(&e);
+        }
+        return dispatch(effProcessEvents, 0, 0, list);
+    }
+
+    const std::vector<float>& left() const { return left_; }
+    const std::vector<float>& right() const { return right_; }
+    const std::vector<double>& leftDouble() const { return leftDouble_; }
+    const std::vector<double>& rightDouble() const { return rightDouble_; }
+
+private:
+    AEffect* effect_ = nullptr;
+    std::vector<float> left_, right_;
+    std::vector<double> leftDouble_, rightDouble_;
+    std::vector<VstMidiEvent> records_;
+    std::vector<uint8_t> list_;
+};
+
+} // namespace synthtest
