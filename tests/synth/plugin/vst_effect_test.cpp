@@ -3,6 +3,7 @@
 // events of a block at their offsets, the host's tempo, parameters, suspend during a block,
 // double precision, editors, bad event lists, and no allocation on the audio thread.
 
+#include "os/module.h"
 #include "sdk/vst2/plugin_entry.h"
 #include "synth/editor/gui_editor.h"
 #include "synth/plugin/vst_effect.h"
@@ -112,6 +113,10 @@ TEST(SynthPlugin, ConstructionSetsUpTheRecordOnlyForAHost)
     ASSERT_NE(nullptr, dynamic_cast<CGuiEditor*>(plugin.object().getEditor()));
     EXPECT_FALSE(static_cast<CGuiEditor*>(plugin.object().getEditor())->IsOpen());
     EXPECT_EQ(0, plugin.dispatch(effEditOpen, 0, 0, nullptr)) << "the editor has no window yet";
+
+    // Identifier 8: the folder of the library the code is in, here the test program's.
+    const std::string path = os::ModulePath();
+    EXPECT_EQ(path.substr(0, path.rfind('/') + 1), plugin.object().Values().PluginFolder());
 
     // Without a host callback the SDK's defaults stay; the editor still attaches itself.
     CVSTEffect bare(nullptr, RecordingParts());
