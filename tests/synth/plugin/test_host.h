@@ -10,6 +10,7 @@
 #include "tests/synth/plugin/recording_engine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -75,6 +76,36 @@ struct Midi
     uint8_t status, data1, data2;
 };
 
+// A VstEvents list of MIDI messages, made once and handed over as often as wanted without
+// allocating (as the audio thread must).
+class MidiList
+{
+public:
+    explicit MidiList(const std::vector<Midi>& messages)
+        : records_(messages.size()), storage_(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*), 0)
+    {
+        list()->numEvents = static_cast<VstInt32>(messages.size());
+        // The host allocates the pointers past the two the record declares.
+        auto** entries = reinterpret_cast<VstEvent**>(storage_.data() + offsetof(VstEvents, events));
+        for (size_t i = 0; i < messages.size(); ++i)
+        {
+            VstMidiEvent& e = records_[i];
+            e.type = kVstMidiType;
+            e.byteSize = sizeof(VstMidiEvent);
+            e.deltaFrames = messages[i].time;
+            e.midiData[0] = static_cast<char>(messages[i].status);
+            e.midiData[1] = static_cast<char>(messages[i].data1);
+            e.midiData[2] = static_cast<char>(messages[i].data2);
+            entries[i] = reinterpret_cast<VstEvent*>(&e);
+        }
+    }
+    VstEvents* list() { return reinterpret_cast<VstEvents*>(storage_.data()); }
+
+private:
+    std::vector<VstMidiEvent> records_;
+    std::vector<uint8_t> storage_;
+};
+
 // A plug-in object made through CreateInstance; closed through the dispatcher as hosts do.
 class TestPlugin
 {
@@ -125,22 +156,8 @@ public:
     }
     VstIntPtr sendMidi(const std::vector<Midi>& messages)
     {
-        records_.assign(messages.size(), VstMidiEvent{});
-        list_.assign(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*), 0);
-        auto* list = reinterpret_cast<VstEvents*>(list_.data());
-        list->numEvents = static_cast<VstInt32>(messages.size());
-        for (size_t i = 0; i < messages.size(); ++i)
-        {
-            VstMidiEvent& e = records_[i];
-            e.type = kVstMidiType;
-            e.byteSize = sizeof(VstMidiEvent);
-            e.deltaFrames = messages[i].time;
-            e.midiData[0] = static_cast<char>(messages[i].status);
-            e.midiData[1] = static_cast<char>(messages[i].data1);
-            e.midiData[2] = static_cast<char>(messages[i].data2);
-            list->events[i] = reinterpret_cast<VstEvent*>(&e);
-        }
-        return dispatch(effProcessEvents, 0, 0, list);
+        midi_ = std::make_unique<MidiList>(messages);
+        return dispatch(effProcessEvents, 0, 0, midi_->list());
     }
 
     const std::vector<float>& left() const { return left_; }
@@ -152,8 +169,7 @@ private:
     AEffect* effect_ = nullptr;
     std::vector<float> left_, right_;
     std::vector<double> leftDouble_, rightDouble_;
-    std::vector<VstMidiEvent> records_;
-    std::vector<uint8_t> list_;
+    std::unique_ptr<MidiList> midi_;
 };
 
 } // namespace synthtest

@@ -645,27 +645,13 @@ TEST(SynthPlugin, TheAudioThreadAllocatesNothing)
     std::vector<double> leftDouble(300), rightDouble(300);
     float* outputs[2] = {left.data(), right.data()};
     double* doubleOutputs[2] = {leftDouble.data(), rightDouble.data()};
-    VstMidiEvent notes[2] = {};
-    for (int i = 0; i < 2; ++i)
-    {
-        notes[i].type = kVstMidiType;
-        notes[i].byteSize = sizeof(VstMidiEvent);
-        notes[i].deltaFrames = 50 + i * 100;
-        notes[i].midiData[0] = static_cast<char>(i == 0 ? 0x90 : 0x80);
-        notes[i].midiData[1] = 60;
-        notes[i].midiData[2] = 100;
-    }
-    std::vector<uint8_t> storage(sizeof(VstEvents) + 2 * sizeof(VstEvent*), 0);
-    auto* list = reinterpret_cast<VstEvents*>(storage.data());
-    list->numEvents = 2;
-    list->events[0] = reinterpret_cast<VstEvent*>(&notes[0]);
-    list->events[1] = reinterpret_cast<VstEvent*>(&notes[1]);
+    MidiList notes({{50, 0x90, 60, 100}, {150, 0x80, 60, 100}});
 
     AllocationWatch watch;
     for (int block = 0; block < 20; ++block)
     {
         e->setParameter(e, block, 0.5f);
-        e->dispatcher(e, effProcessEvents, 0, 0, list, 0.0f);
+        e->dispatcher(e, effProcessEvents, 0, 0, notes.list(), 0.0f);
         if (block % 2 == 0)
             e->processReplacing(e, nullptr, outputs, 300);
         else

@@ -8,7 +8,9 @@
 #include "tests/synth/plugin/test_host.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -21,38 +23,59 @@ using namespace synthtest;
 class AudioSide
 {
 public:
-    explicit AudioSide(AEffect* effect) : effect_(effect), left_(300), right_(300)
+    explicit AudioSide(AEffect* effect)
+        : effect_(effect), notes_({{20, 0x90, 60, 100}, {220, 0x80, 60, 100}}), left_(300), right_(300)
     {
-        for (int i = 0; i < 2; ++i)
-        {
-            notes_[i].type = kVstMidiType;
-            notes_[i].byteSize = sizeof(VstMidiEvent);
-            notes_[i].deltaFrames = 20 + i * 200;
-            notes_[i].midiData[0] = static_cast<char>(i == 0 ? 0x90 : 0x80);
-            notes_[i].midiData[1] = 60;
-            notes_[i].midiData[2] = 100;
-        }
-        list_.assign(sizeof(VstEvents) + 2 * sizeof(VstEvent*), 0);
-        auto* list = reinterpret_cast<VstEvents*>(list_.data());
-        list->numEvents = 2;
-        auto** entries = reinterpret_cast<VstEvent**>(list_.data() + offsetof(VstEvents, events));
-        entries[0] = reinterpret_cast<VstEvent*>(&notes_[0]);
-        entries[1] = reinterpret_cast<VstEvent*>(&notes_[1]);
     }
 
     void block(VstInt32 frames)
     {
-        effect_->dispatcher(effect_, effProcessEvents, 0, 0, list_.data(), 0.0f);
+        effect_->dispatcher(effect_, effProcessEvents, 0, 0, notes_.list(), 0.0f);
         float* outputs[2] = {left_.data(), right_.data()};
         effect_->processReplacing(effect_, nullptr, outputs, frames);
     }
 
 private:
     AEffect* effect_;
-    VstMidiEvent notes_[2] = {};
-    std::vector<uint8_t> list_;
+    MidiList notes_;
     std::vector<float> left_, right_;
 };
+
+// Renders a 300-frame block on an audio thread of its own and holds it inside its first
+// sub-block while hostSide runs here; hostSide lets the block go on by calling release (from
+// any thread), after which the block still takes 20 ms, and may hand back a thread to join
+// once the block is done. Answers the engine calls other than events, in order.
+std::vector<EngineCall::Kind> AroundABlock(TestPlugin& plugin,
+                                           const std::function<std::thread(std::function<void()>)>& hostSide)
+{
+    RecordingEngine& engine = plugin.engine();
+    AudioSide audio(plugin.effect());
+    audio.block(128);
+    engine.calls.clear();
+    std::atomic<bool> inBlock{false}, released{false};
+    engine.onSubBlock = [&](int32_t start, int32_t)
+    {
+        if (start != 0 || inBlock.exchange(true))
+            return;
+        while (!released.load())
+            std::this_thread::yield();
+        // Give the host side every chance to go ahead while the block still runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    std::thread audioThread([&] { audio.block(300); });
+    while (!inBlock.load())
+        std::this_thread::yield();
+    std::thread other = hostSide([&] { released.store(true); });
+    audioThread.join();
+    if (other.joinable())
+        other.join();
+    engine.onSubBlock = nullptr;
+    std::vector<EngineCall::Kind> kinds;
+    for (const EngineCall& c : engine.calls)
+        if (c.kind != EngineCall::kDispatch)
+            kinds.push_back(c.kind);
+    return kinds;
+}
 
 TEST(SynthPluginThreads, HostThreadsAutomateSuspendAndResumeWhileBlocksRender)
 {
@@ -130,32 +153,14 @@ TEST(SynthPluginThreads, ASuspendDuringABlockResetsWhenTheBlockEnds)
 {
     TestPlugin plugin;
     plugin.start(44100.0f, 512);
-    RecordingEngine& engine = plugin.engine();
-    AudioSide audio(plugin.effect());
-    audio.block(128);
-    engine.calls.clear();
-    std::atomic<bool> inBlock{false}, suspended{false};
-    engine.onSubBlock = [&](int32_t start, int32_t)
-    {
-        if (start != 0 || inBlock.exchange(true))
-            return;
-        // The block waits here until the host thread's suspend has returned: suspend must not
-        // wait for the block.
-        while (!suspended.load())
-            std::this_thread::yield();
-    };
-    std::thread audioThread([&] { audio.block(300); });
-    while (!inBlock.load())
-        std::this_thread::yield();
-    plugin.dispatch(effMainsChanged, 0, 0);
-    suspended.store(true);
-    audioThread.join();
-    engine.onSubBlock = nullptr;
-
-    std::vector<EngineCall::Kind> kinds;
-    for (const EngineCall& c : engine.calls)
-        if (c.kind != EngineCall::kDispatch)
-            kinds.push_back(c.kind);
+    // The block waits until the suspend has returned: suspend must not wait for the block.
+    const auto kinds = AroundABlock(plugin,
+                                    [&](const std::function<void()>& release)
+                                    {
+                                        plugin.dispatch(effMainsChanged, 0, 0);
+                                        release();
+                                        return std::thread();
+                                    });
     EXPECT_EQ((std::vector<EngineCall::Kind>{EngineCall::kSubBlock, EngineCall::kSubBlock,
                                              EngineCall::kSubBlock, EngineCall::kResetEngine}),
               kinds);
@@ -165,38 +170,17 @@ TEST(SynthPluginThreads, AResumeWaitsForTheRunningBlockBeforeItRebuilds)
 {
     TestPlugin plugin;
     plugin.start(44100.0f, 512);
-    RecordingEngine& engine = plugin.engine();
-    AudioSide audio(plugin.effect());
-    audio.block(128);
-    engine.calls.clear();
-    std::atomic<bool> inBlock{false}, resuming{false};
-    engine.onSubBlock = [&](int32_t start, int32_t)
-    {
-        if (start != 0 || inBlock.exchange(true))
-            return;
-        while (!resuming.load())
-            std::this_thread::yield();
-        // Give the resume every chance to go ahead while the block still runs.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    };
-    std::thread audioThread([&] { audio.block(300); });
-    while (!inBlock.load())
-        std::this_thread::yield();
-    plugin.dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    std::thread resume(
-        [&]
-        {
-            resuming.store(true);
-            plugin.dispatch(effMainsChanged, 0, 1);
-        });
-    audioThread.join();
-    resume.join();
-    engine.onSubBlock = nullptr;
-
-    std::vector<EngineCall::Kind> kinds;
-    for (const EngineCall& c : engine.calls)
-        if (c.kind != EngineCall::kDispatch)
-            kinds.push_back(c.kind);
+    const auto kinds = AroundABlock(plugin,
+                                    [&](const std::function<void()>& release)
+                                    {
+                                        plugin.dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+                                        return std::thread(
+                                            [&plugin, release]
+                                            {
+                                                release();
+                                                plugin.dispatch(effMainsChanged, 0, 1);
+                                            });
+                                    });
     EXPECT_EQ(
         (std::vector<EngineCall::Kind>{EngineCall::kSubBlock, EngineCall::kSubBlock, EngineCall::kSubBlock,
                                        EngineCall::kBuild, EngineCall::kResetVoicesAndKnobs}),
