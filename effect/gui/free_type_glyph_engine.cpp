@@ -133,9 +133,19 @@ bool DecomposeOutline(FT_Outline& outline, Path& path, const agg::trans_affine& 
     return true;
 }
 
-template <class Storage> agg::rect_i StorageBounds(const Storage& storage)
+// The bounds and serialised size of a glyph's scanlines. A glyph without pixels (a space) has no
+// data at all: serialised, its header would hold the extremes AGG starts its bounds from, which
+// overflow when the glyph is placed.
+template <class Storage> void DescribeScanlines(const Storage& storage, agg::rect_i& bounds, unsigned& size)
 {
-    return agg::rect_i(storage.min_x(), storage.min_y(), storage.max_x() + 1, storage.max_y() + 1);
+    if (storage.min_x() > storage.max_x())
+    {
+        bounds = agg::rect_i(0, 0, 0, 0);
+        size = 0;
+        return;
+    }
+    bounds = agg::rect_i(storage.min_x(), storage.min_y(), storage.max_x() + 1, storage.max_y() + 1);
+    size = storage.byte_size();
 }
 
 } // namespace
@@ -376,8 +386,7 @@ bool FreeTypeGlyphEngine::prepareGlyph(unsigned code)
                 scanlinesBin.render(scanlineBin);
             }
         }
-        preparedBounds = StorageBounds(scanlinesBin);
-        preparedSize = scanlinesBin.byte_size();
+        DescribeScanlines(scanlinesBin, preparedBounds, preparedSize);
         preparedType = agg::glyph_data_mono;
         preparedAdvanceX = slot->advance.x / 64.0;
         preparedAdvanceY = slot->advance.y / 64.0;
@@ -434,8 +443,7 @@ bool FreeTypeGlyphEngine::prepareCoverage(bool subPixel)
         spreadOverSubPixels();
 
     const agg::scanline_storage_aa8& coverage = subPixel ? spreadScanlines : scanlinesAA;
-    preparedBounds = StorageBounds(coverage);
-    preparedSize = coverage.byte_size();
+    DescribeScanlines(coverage, preparedBounds, preparedSize);
     preparedType = agg::glyph_data_gray8;
     preparedAdvanceX = subPixel
                            ? slot->linearHoriAdvance / 65536.0 + extraAdvance * 3.0 * kSubPixelOversampling

@@ -254,6 +254,11 @@ TEST(GlyphEngine, PreparesEachRenderingAsItsOwnKindOfData)
             EXPECT_NEAR(b.x2 - b.x1, greyWidth * 3 + 4, 6);
         }
         EXPECT_FALSE(engine.prepareGlyph(0x4E2D)) << "no glyph for a character the face lacks";
+
+        // A space has an advance and no pixels: no data to place.
+        ASSERT_TRUE(engine.prepareGlyph(' ')) << c.rendering;
+        EXPECT_EQ(engine.dataSize(), 0u) << c.rendering;
+        EXPECT_GT(engine.advanceX(), 2.0) << c.rendering;
     }
 }
 
