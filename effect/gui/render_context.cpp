@@ -94,10 +94,6 @@ void RenderContext::clipBox(double x1, double y1, double x2, double y2)
 {
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
-    clip[0] = x1;
-    clip[1] = y1;
-    clip[2] = x2;
-    clip[3] = y2;
     const int left = ClipEdge(x1);
     const int top = ClipEdge(y1);
     const int right = ClipEdge(x2);

@@ -194,7 +194,6 @@ private:
     agg::renderer_scanline_aa_solid<SubPixelBase> subPixelSolid;
     agg::span_allocator<Rgba> spans;
 
-    double clip[4] = {0.0, 0.0, 0.0, 0.0};
     int blend = kBlendAlpha;
     agg::scanline_u8 scanline;
     Rasterizer rasterizer;

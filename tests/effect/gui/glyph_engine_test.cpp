@@ -59,9 +59,6 @@ TEST(GlyphEngine, SignatureIgnoresTheHostsLocale)
 TEST(GlyphEngine, EverySettingChangesTheSignatureAndStamp)
 {
     CFontDesc font("libFont.ttf", 12, 2);
-    Surface s(10, 10, kWhite);
-    Select(s.context, font, 2, 12);
-    FreeTypeGlyphEngine& engine = s.context.fontEngine();
     const struct
     {
         const char* what;
@@ -77,22 +74,19 @@ TEST(GlyphEngine, EverySettingChangesTheSignatureAndStamp)
         {"matrix", [](FreeTypeGlyphEngine& e) { e.setGlyphMatrix(agg::trans_affine_translation(-1, 0.5)); },
          ",00010000000000000000000000010000FFFF000000008000,"},
         {"resolution", [](FreeTypeGlyphEngine& e) { e.setResolution(72); }, "libFont.ttf,0,0,2,72:"},
+        {"character map", [](FreeTypeGlyphEngine& e) { e.selectCharMap(FT_ENCODING_UNICODE); },
+         "libFont.ttf,1970170211,0,"},
     };
     for (const auto& c : cases)
     {
+        Surface s(10, 10, kWhite);
         Select(s.context, font, 2, 12);
+        FreeTypeGlyphEngine& engine = s.context.fontEngine();
         const int32_t stamp = engine.changeStamp();
         c.change(engine);
         EXPECT_NE(engine.changeStamp(), stamp) << c.what;
         EXPECT_NE(std::string(engine.fontSignature()).find(c.part), std::string::npos)
             << c.what << ": " << engine.fontSignature();
-        engine.setFlipY(true);
-        engine.setHinting(2);
-        engine.setWeight(0);
-        engine.setExtraAdvance(0);
-        engine.setHorizontalScale(1);
-        engine.setGlyphMatrix(agg::trans_affine());
-        engine.setResolution(0);
     }
 }
 
@@ -124,6 +118,10 @@ TEST(GlyphEngine, SizeInModeTwoIsFifteenTimesWider)
     ASSERT_NE(engine.currentFace(), nullptr);
     EXPECT_EQ(engine.currentFace()->size->metrics.x_ppem, 180);
     EXPECT_EQ(engine.currentFace()->size->metrics.y_ppem, 12);
+
+    // DejaVu Sans: ascender 1901, descender -483 of a line height of 2384 units.
+    EXPECT_NEAR(s.context.fontAscent(), 12.0 * 1901 / 2384, 1e-9);
+    EXPECT_NEAR(s.context.fontDescent(), -12.0 * 483 / 2384, 1e-9);
 
     Select(s.context, font, 1, 12);
     EXPECT_EQ(engine.getWidth(), 0u) << "only mode 2 is wider";
