@@ -18,6 +18,7 @@ namespace
 {
 
 using guitest::kWhite;
+using guitest::SelectFont;
 using guitest::Surface;
 using Tessim::CFontDesc;
 using Tessim::FreeTypeGlyphEngine;
@@ -25,19 +26,11 @@ using Tessim::FreeTypeGlyphEngine;
 const char kSignature[] = "libFont.ttf,0,0,2,0:768x11520,2,1,"
                           "000100000000000000000000000100000000000000000000,0.000000,0.000000,1.000000";
 
-void Select(Tessim::RenderContext& context, const CFontDesc& font, int mode, double height)
-{
-    const uint8_t* data = nullptr;
-    uint32_t size = 0;
-    font.getFontData(data, size);
-    context.SetRenderFont(font.getName(), data, size, mode, height, 0.0);
-}
-
 TEST(GlyphEngine, SignatureOfTheEditorsDefaultFont)
 {
     CFontDesc font("libFont.ttf", 12, 2);
     Surface s(10, 10, kWhite);
-    Select(s.context, font, 2, 12);
+    SelectFont(s.context, font, 2, 12);
     EXPECT_STREQ(s.context.fontEngine().fontSignature(), kSignature);
 }
 
@@ -49,7 +42,7 @@ TEST(GlyphEngine, SignatureIgnoresTheHostsLocale)
         GTEST_SKIP() << "de_DE.UTF-8 is not installed (the test command installs it)";
     CFontDesc font("libFont.ttf", 12, 2);
     Surface s(10, 10, kWhite);
-    Select(s.context, font, 2, 12);
+    SelectFont(s.context, font, 2, 12);
     const std::string signature = s.context.fontEngine().fontSignature();
     setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(signature, kSignature);
@@ -80,7 +73,7 @@ TEST(GlyphEngine, EverySettingChangesTheSignatureAndStamp)
     for (const auto& c : cases)
     {
         Surface s(10, 10, kWhite);
-        Select(s.context, font, 2, 12);
+        SelectFont(s.context, font, 2, 12);
         FreeTypeGlyphEngine& engine = s.context.fontEngine();
         const int32_t stamp = engine.changeStamp();
         c.change(engine);
@@ -111,7 +104,7 @@ TEST(GlyphEngine, SizeInModeTwoIsFifteenTimesWider)
 {
     CFontDesc font("libFont.ttf", 12, 2);
     Surface s(10, 10, kWhite);
-    Select(s.context, font, 2, 12);
+    SelectFont(s.context, font, 2, 12);
     const FreeTypeGlyphEngine& engine = s.context.fontEngine();
     EXPECT_EQ(engine.getHeight(), 768u);
     EXPECT_EQ(engine.getWidth(), 11520u);
@@ -123,7 +116,7 @@ TEST(GlyphEngine, SizeInModeTwoIsFifteenTimesWider)
     EXPECT_NEAR(s.context.fontAscent(), 12.0 * 1901 / 2384, 1e-9);
     EXPECT_NEAR(s.context.fontDescent(), -12.0 * 483 / 2384, 1e-9);
 
-    Select(s.context, font, 1, 12);
+    SelectFont(s.context, font, 1, 12);
     EXPECT_EQ(engine.getWidth(), 0u) << "only mode 2 is wider";
     EXPECT_EQ(engine.currentFace()->size->metrics.x_ppem, 12);
 }
@@ -162,7 +155,7 @@ TEST(GlyphEngine, UnknownFontOpensNoFileAndDrawsNothing)
 
     Surface s(60, 30, kWhite);
     CFontDesc missing("missing.ttf", 12, 2);
-    Select(s.context, missing, 2, 12);
+    SelectFont(s.context, missing, 2, 12);
     const bool missingHasFace = s.context.fontEngine().currentFace() != nullptr;
     const double missingWidth = s.context.textWidth("Hello");
     s.context.setFillColor(Tessim::RenderContext::Rgba(0, 0, 0, 255));
@@ -172,7 +165,7 @@ TEST(GlyphEngine, UnknownFontOpensNoFileAndDrawsNothing)
     // A copy of a font carries no data: its name alone must not open the file of that name either.
     CFontDesc font("libFont.ttf", 12, 2);
     CFontDesc copy(font);
-    Select(s.context, copy, 2, 12);
+    SelectFont(s.context, copy, 2, 12);
     const bool copyHasFace = s.context.fontEngine().currentFace() != nullptr;
     s.context.text(5, 5, "Hello");
     const int copyChanges = s.changedFrom(kWhite).count;
@@ -195,13 +188,13 @@ TEST(GlyphEngine, LosingTheFaceLeavesNoGlyphsOfTheLastFont)
     CFontDesc font("libFont.ttf", 12, 2);
     CFontDesc missing("missing.ttf", 12, 2);
     Surface s(60, 30, kWhite);
-    Select(s.context, font, 2, 12);
+    SelectFont(s.context, font, 2, 12);
     EXPECT_GT(s.context.textWidth("Hello"), 0.0);
-    Select(s.context, missing, 2, 12);
+    SelectFont(s.context, missing, 2, 12);
     EXPECT_EQ(s.context.textWidth("Hello"), 0.0);
     s.context.text(5, 5, "Hello");
     EXPECT_EQ(s.changedFrom(kWhite).count, 0);
-    Select(s.context, font, 2, 12);
+    SelectFont(s.context, font, 2, 12);
     EXPECT_GT(s.context.textWidth("Hello"), 0.0) << "and the font comes back by its name";
 }
 
@@ -262,12 +255,15 @@ TEST(GlyphEngine, PreparesEachRenderingAsItsOwnKindOfData)
 
 TEST(GlyphEngine, KerningOnlyWhereTheFaceHasIt)
 {
+    // The font bytes first: the engine's faces read them until it goes.
+    std::ifstream in(DEJAVU_SANS_MONO_FONT, std::ios::binary);
+    const std::vector<uint8_t> mono((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    uint32_t size = 0;
+    std::unique_ptr<uint8_t[]> data = Tessim::LoadEmbeddedFont("libFont.ttf", size);
     FreeTypeGlyphEngine engine;
     double x = 1, y = 2;
     EXPECT_FALSE(engine.addKerning(36, 57, &x, &y)) << "no face";
 
-    std::ifstream in(DEJAVU_SANS_MONO_FONT, std::ios::binary);
-    const std::vector<uint8_t> mono((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(engine.loadFont("mono", 1, mono.data(), static_cast<uint32_t>(mono.size())));
     engine.setHeight(768);
     engine.applySize();
@@ -277,8 +273,6 @@ TEST(GlyphEngine, KerningOnlyWhereTheFaceHasIt)
     EXPECT_EQ(x, 1);
     EXPECT_EQ(y, 2);
 
-    uint32_t size = 0;
-    std::unique_ptr<uint8_t[]> data = Tessim::LoadEmbeddedFont("libFont.ttf", size);
     ASSERT_TRUE(engine.loadFont("libFont.ttf", 1, data.get(), size));
     engine.applySize();
     const FT_UInt sansT = FT_Get_Char_Index(engine.currentFace(), 'T');

@@ -1,6 +1,7 @@
 #pragma once
 // A block of BGRA pixels with a render context attached, for the tests that draw into memory.
 
+#include "effect/gui/font_desc.h"
 #include "effect/gui/render_context.h"
 
 #include <cstdint>
@@ -71,6 +72,15 @@ struct Surface
     std::vector<Bgra> pixels;
     Tessim::RenderContext context;
 };
+
+// Selects the font in the render context as the draw context does: its name and own bytes.
+inline void SelectFont(Tessim::RenderContext& context, const Tessim::CFontDesc& font, int mode, double height)
+{
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    font.getFontData(data, size);
+    context.SetRenderFont(font.getName(), data, size, mode, height, 0.0);
+}
 
 constexpr Bgra kWhite{255, 255, 255, 255};
 constexpr Bgra kBlack{0, 0, 0, 255};

@@ -23,10 +23,7 @@ class Text : public ::testing::TestWithParam<int>
 protected:
     void select(Surface& s, int mode, double height = 12)
     {
-        const uint8_t* data = nullptr;
-        uint32_t size = 0;
-        font.getFontData(data, size);
-        s.context.SetRenderFont(font.getName(), data, size, mode, height, 0.0);
+        guitest::SelectFont(s.context, font, mode, height);
         s.context.setFillColor(RenderContext::Rgba(0, 0, 0, 255));
         // Outline text would also be stroked around its edges.
         s.context.noLine();
@@ -135,13 +132,11 @@ INSTANTIATE_TEST_SUITE_P(EveryGlyphRendering, Text, ::testing::Values(0, 1, 2, 3
 // matches grey text of the same size to within a pixel.
 TEST(SubPixelText, ChangesColourBytesButNoAlpha)
 {
+    // Declared first: the face reads the font's bytes for as long as the render context has it.
+    const CFontDesc font("libFont.ttf", 12, 2);
     const Bgra start{255, 255, 255, 77};
     Surface s(120, 30, start);
-    CFontDesc font("libFont.ttf", 12, 2);
-    const uint8_t* data = nullptr;
-    uint32_t size = 0;
-    font.getFontData(data, size);
-    s.context.SetRenderFont(font.getName(), data, size, 2, 12, 0.0);
+    guitest::SelectFont(s.context, font, 2, 12);
     s.context.setFillColor(RenderContext::Rgba(0, 0, 0, 255));
     s.context.text(5.3, 5, "Wave 42");
     int changed = 0;
@@ -156,18 +151,15 @@ TEST(SubPixelText, ChangesColourBytesButNoAlpha)
     EXPECT_GT(unequalChannels, 0) << "edges fall on thirds of pixels";
 
     const double subPixelWidth = s.context.textWidth("Wave 42");
-    s.context.SetRenderFont(font.getName(), data, size, 1, 12, 0.0);
+    guitest::SelectFont(s.context, font, 1, 12);
     EXPECT_NEAR(subPixelWidth, s.context.textWidth("Wave 42"), 7 * 0.5);
 }
 
 TEST(SubPixelText, FollowsTheClipBox)
 {
+    const CFontDesc font("libFont.ttf", 12, 2);
     Surface s(120, 30, kWhite);
-    CFontDesc font("libFont.ttf", 12, 2);
-    const uint8_t* data = nullptr;
-    uint32_t size = 0;
-    font.getFontData(data, size);
-    s.context.SetRenderFont(font.getName(), data, size, 2, 12, 0.0);
+    guitest::SelectFont(s.context, font, 2, 12);
     s.context.setFillColor(RenderContext::Rgba(0, 0, 0, 255));
     s.context.clipBox(40, 0, 60, 30);
     s.context.text(5, 5, "HHHHHHHHHHHHHHHH");
