@@ -1,5 +1,6 @@
 # add_vst2_plugin(<target> OUTPUT_NAME <name> SOURCES <files>... [DEPS <targets>...]
-#                 [INSTALL_DIR <folder>] [COMPONENT <component>] [EXCLUDE_FROM_ALL_INSTALL])
+#                 [NOTICES <files>...] [INSTALL_DIR <folder>] [COMPONENT <component>]
+#                 [EXCLUDE_FROM_ALL_INSTALL])
 #
 # Builds "<name>.so", a VST 2.4 plug-in library that exports exactly VSTPluginMain and main
 # (one of the sources defines them with VST2_PLUGIN_ENTRY). Every symbol is resolved at link
@@ -8,7 +9,8 @@
 # cmake --install puts it where Linux hosts look, ~/.vst/, or into <prefix>/lib/vst/ when a
 # prefix is given (at configure time or with --prefix), as the VST 3 bundles go to
 # <prefix>/lib/vst3/; INSTALL_DIR fixes the folder at configure time. EXCLUDE_FROM_ALL_INSTALL
-# installs it only when its COMPONENT is asked for by name (plug-ins made for the tests).
+# installs it only when its COMPONENT is asked for by name (plug-ins made for the tests). NOTICES
+# (licences of what the library carries) are installed beside it as "<name> - <file name>".
 
 include_guard(GLOBAL)
 
@@ -23,7 +25,7 @@ if(NOT DEFINED VST2_DEFAULT_INSTALL_PREFIX)
 endif()
 
 function(add_vst2_plugin target)
-  cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL_INSTALL" "OUTPUT_NAME;INSTALL_DIR;COMPONENT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL_INSTALL" "OUTPUT_NAME;INSTALL_DIR;COMPONENT" "SOURCES;DEPS;NOTICES" ${ARGN})
   if(NOT ARG_OUTPUT_NAME OR NOT ARG_SOURCES)
     message(FATAL_ERROR "add_vst2_plugin(${target}): OUTPUT_NAME and SOURCES are required")
   endif()
@@ -44,6 +46,13 @@ function(add_vst2_plugin target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${VST2_EXPORTS_MAP}")
 
   # The folder is chosen when installing: the prefix nobody chose means the user's ~/.vst.
+  set(_notices)
+  foreach(_notice IN LISTS ARG_NOTICES)
+    get_filename_component(_notice_name "${_notice}" NAME)
+    string(APPEND _notices "
+    file(INSTALL DESTINATION \"\$ENV{DESTDIR}\${_vst2_dir}\" TYPE FILE
+         RENAME \"${ARG_OUTPUT_NAME} - ${_notice_name}\" FILES \"${_notice}\")")
+  endforeach()
   set(_exclude)
   if(ARG_EXCLUDE_FROM_ALL_INSTALL)
     set(_exclude EXCLUDE_FROM_ALL)
@@ -60,6 +69,6 @@ function(add_vst2_plugin target)
         set(_vst2_dir \"\${CMAKE_INSTALL_PREFIX}/lib/vst\")
       endif()
     endif()
-    file(INSTALL DESTINATION \"\$ENV{DESTDIR}\${_vst2_dir}\" TYPE MODULE FILES \"$<TARGET_FILE:${target}>\")
+    file(INSTALL DESTINATION \"\$ENV{DESTDIR}\${_vst2_dir}\" TYPE MODULE FILES \"$<TARGET_FILE:${target}>\")${_notices}
     " COMPONENT ${ARG_COMPONENT} ${_exclude})
 endfunction()

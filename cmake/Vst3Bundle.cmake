@@ -1,5 +1,6 @@
 # vst3_bundle(<target> NAME <bundle name> SOURCES <files>... [LIBRARIES <targets>...]
-#             [VERSION <module version>] [INSTALL_COMPONENT <component>] [EXCLUDE_FROM_ALL])
+#             [NOTICES <files>...] [VERSION <module version>] [INSTALL_COMPONENT <component>]
+#             [EXCLUDE_FROM_ALL])
 #
 # Builds a VST 3 module as a Linux bundle:
 #   <build>/vst3/<name>.vst3/Contents/x86_64-linux/<name>.so
@@ -8,7 +9,8 @@
 # The library exports the VST 3 entry points and nothing else, leaves no symbol undefined and is
 # linked with sdk_vst3, whose entry points it takes; the sources define Steinberg::CreateModuleFactory.
 # moduleinfo.json is written after every link by loading the built module and asking its factory,
-# so it always says what the module says.
+# so it always says what the module says. NOTICES (licences of what the library carries) are
+# copied into Contents/Resources/ and travel with the bundle.
 # `cmake --install` copies the bundle to ~/.vst3/, or to <prefix>/lib/vst3/ when a prefix is given
 # (at configure time or with --prefix). EXCLUDE_FROM_ALL leaves it out of a plain `cmake --install`
 # (test fixtures); INSTALL_COMPONENT names the install component (default: the target name).
@@ -38,7 +40,7 @@ add_executable(vst3_module_info "${CMAKE_CURRENT_LIST_DIR}/vst3_module_info.cpp"
 target_link_libraries(vst3_module_info PRIVATE project_options sdk_vst3 ${CMAKE_DL_LIBS})
 
 function(vst3_bundle target)
-  cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL" "NAME;VERSION;INSTALL_COMPONENT" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL" "NAME;VERSION;INSTALL_COMPONENT" "SOURCES;LIBRARIES;NOTICES" ${ARGN})
   if(NOT ARG_NAME OR NOT ARG_SOURCES)
     message(FATAL_ERROR "vst3_bundle(${target}): NAME and SOURCES are required")
   endif()
@@ -73,6 +75,11 @@ function(vst3_bundle target)
             "${bundle}/Contents/moduleinfo.json" "${bundle}/Contents/Resources/moduleinfo.json"
     COMMENT "Writing moduleinfo.json of ${ARG_NAME}.vst3"
     VERBATIM)
+  foreach(notice IN LISTS ARG_NOTICES)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${notice}" "${bundle}/Contents/Resources/"
+      VERBATIM)
+  endforeach()
 
   if(ARG_EXCLUDE_FROM_ALL)
     set(exclude EXCLUDE_FROM_ALL)

@@ -4,8 +4,8 @@
 // factory for the factory and class information and writes them as the moduleinfo.json that hosts
 // read instead of loading the module. Exit status 0 when every file was written.
 
+#include "os/utf16_text.h"
 #include "pluginterfaces/base/ipluginbase.h"
-#include "sdk/vst3/utf16_text.h"
 
 #include <dlfcn.h>
 
@@ -49,7 +49,7 @@ std::string Bool(bool value)
 std::string Utf8(const char16* text, int32 units)
 {
     char buffer[512];
-    Vst::CopyToUtf8(buffer, sizeof(buffer), text, units);
+    os::CopyToUtf8(buffer, sizeof(buffer), text, units);
     return buffer;
 }
 

@@ -2,7 +2,7 @@
 # only those that are missing, as root or through sudo.
 
 PACKAGES_BUILD=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libfreetype-dev libagg-dev
-                libx11-dev libxext-dev juce-modules-source-data)
+                libx11-dev libxext-dev juce-modules-source-data fonts-dejavu-core)
 PACKAGES_TEST=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
                ardour)  # ardour: its plug-in scanners check that a real host lists our plug-ins
 

@@ -1,7 +1,8 @@
 #include "sdk/vst3/plugin_factory.h"
 
+#include "os/bounded_copy.h"
 #include "os/byte_order.h"
-#include "sdk/vst3/utf16_text.h"
+#include "os/utf16_text.h"
 
 #include <cstring>
 
@@ -26,9 +27,9 @@ void ClassIdFromWords(TUID out, uint32 word1, uint32 word2, uint32 word3, uint32
 
 CPluginFactory::CPluginFactory(const PFactoryInfo& info)
 {
-    Vst::CopyText(factoryInfo.vendor, PFactoryInfo::kNameSize, info.vendor);
-    Vst::CopyText(factoryInfo.url, PFactoryInfo::kURLSize, info.url);
-    Vst::CopyText(factoryInfo.email, PFactoryInfo::kEmailSize, info.email);
+    os::CopyBounded(factoryInfo.vendor, PFactoryInfo::kNameSize, info.vendor);
+    os::CopyBounded(factoryInfo.url, PFactoryInfo::kURLSize, info.url);
+    os::CopyBounded(factoryInfo.email, PFactoryInfo::kEmailSize, info.email);
     factoryInfo.flags = info.flags;
 }
 
@@ -73,13 +74,13 @@ bool CPluginFactory::registerClass(const PClassInfo2* info, CreateFunction creat
     entry.info = PClassInfo2();
     std::memcpy(entry.info.cid, info->cid, sizeof(TUID));
     entry.info.cardinality = info->cardinality;
-    Vst::CopyText(entry.info.category, PClassInfo::kCategorySize, info->category);
-    Vst::CopyText(entry.info.name, PClassInfo::kNameSize, info->name);
+    os::CopyBounded(entry.info.category, PClassInfo::kCategorySize, info->category);
+    os::CopyBounded(entry.info.name, PClassInfo::kNameSize, info->name);
     entry.info.classFlags = info->classFlags;
-    Vst::CopyText(entry.info.subCategories, PClassInfo2::kSubCategoriesSize, info->subCategories);
-    Vst::CopyText(entry.info.vendor, PClassInfo2::kVendorSize, info->vendor);
-    Vst::CopyText(entry.info.version, PClassInfo2::kVersionSize, info->version);
-    Vst::CopyText(entry.info.sdkVersion, PClassInfo2::kVersionSize, info->sdkVersion);
+    os::CopyBounded(entry.info.subCategories, PClassInfo2::kSubCategoriesSize, info->subCategories);
+    os::CopyBounded(entry.info.vendor, PClassInfo2::kVendorSize, info->vendor);
+    os::CopyBounded(entry.info.version, PClassInfo2::kVersionSize, info->version);
+    os::CopyBounded(entry.info.sdkVersion, PClassInfo2::kVersionSize, info->sdkVersion);
     entry.create = createFunction;
     entry.context = context;
     ++classCount;
@@ -134,8 +135,8 @@ tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
     *info = PClassInfo();
     std::memcpy(info->cid, source.cid, sizeof(TUID));
     info->cardinality = source.cardinality;
-    Vst::CopyText(info->category, PClassInfo::kCategorySize, source.category);
-    Vst::CopyText(info->name, PClassInfo::kNameSize, source.name);
+    os::CopyBounded(info->category, PClassInfo::kCategorySize, source.category);
+    os::CopyBounded(info->name, PClassInfo::kNameSize, source.name);
     return kResultOk;
 }
 
@@ -155,13 +156,13 @@ tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW*
     *info = PClassInfoW();
     std::memcpy(info->cid, source.cid, sizeof(TUID));
     info->cardinality = source.cardinality;
-    Vst::CopyText(info->category, PClassInfo::kCategorySize, source.category);
-    Vst::CopyToUtf16(info->name, PClassInfo::kNameSize, source.name);
+    os::CopyBounded(info->category, PClassInfo::kCategorySize, source.category);
+    os::CopyToUtf16(info->name, PClassInfo::kNameSize, source.name);
     info->classFlags = source.classFlags;
-    Vst::CopyText(info->subCategories, PClassInfoW::kSubCategoriesSize, source.subCategories);
-    Vst::CopyToUtf16(info->vendor, PClassInfoW::kVendorSize, source.vendor);
-    Vst::CopyToUtf16(info->version, PClassInfoW::kVersionSize, source.version);
-    Vst::CopyToUtf16(info->sdkVersion, PClassInfoW::kVersionSize, source.sdkVersion);
+    os::CopyBounded(info->subCategories, PClassInfoW::kSubCategoriesSize, source.subCategories);
+    os::CopyToUtf16(info->vendor, PClassInfoW::kVendorSize, source.vendor);
+    os::CopyToUtf16(info->version, PClassInfoW::kVersionSize, source.version);
+    os::CopyToUtf16(info->sdkVersion, PClassInfoW::kVersionSize, source.sdkVersion);
     return kResultOk;
 }
 

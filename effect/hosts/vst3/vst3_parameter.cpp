@@ -1,7 +1,7 @@
 #include "effect/hosts/vst3/vst3_parameter.h"
 
 #include "effect/framework/value_text.h"
-#include "sdk/vst3/utf16_text.h"
+#include "os/utf16_text.h"
 
 #include <limits>
 
@@ -37,8 +37,8 @@ VST3Parameter::VST3Parameter(CParameter* wrapped, Steinberg::Vst::ParamID id)
     : wrapped_(wrapped), hostValue_(std::numeric_limits<float>::quiet_NaN())
 {
     info.id = id;
-    Steinberg::Vst::CopyToUtf16(info.title, 128, wrapped->longName);
-    Steinberg::Vst::CopyToUtf16(info.shortTitle, 128, wrapped->shortLabel);
+    os::CopyToUtf16(info.title, 128, wrapped->longName);
+    os::CopyToUtf16(info.shortTitle, 128, wrapped->shortLabel);
     info.units[0] = 0;
     info.stepCount = 0;
     // A default outside the range would be no normalized value at all.
@@ -62,13 +62,13 @@ void VST3Parameter::toString(ParamValue v, Steinberg::Vst::String128 text) const
     standIn.value = ClampToRange(&standIn, NormalizedToPlain(wrapped_, UnitInterval(v)));
     char buffer[kTextBytes];
     ValueToText(&standIn, buffer, sizeof buffer, true, true, true);
-    Steinberg::Vst::CopyToUtf16(text, 128, buffer);
+    os::CopyToUtf16(text, 128, buffer);
 }
 
 bool VST3Parameter::fromString(const Steinberg::Vst::TChar* text, ParamValue& v) const
 {
     char buffer[kTextBytes];
-    Steinberg::Vst::CopyToUtf8(buffer, sizeof buffer, text, 128);
+    os::CopyToUtf8(buffer, sizeof buffer, text, 128);
     CParameter standIn;
     MakeDisplayStandIn(wrapped_, &standIn);
     float plain = 0.0f;

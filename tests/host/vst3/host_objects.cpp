@@ -1,6 +1,6 @@
 #include "tests/host/vst3/host_objects.h"
 
-#include "sdk/vst3/utf16_text.h"
+#include "os/utf16_text.h"
 
 #include <poll.h>
 
@@ -143,7 +143,7 @@ const char* RunLoopSourceName(RunLoopSource source)
 
 tresult PLUGIN_API HostApplication::getName(Vst::String128 name)
 {
-    Vst::CopyToUtf16(name, 128, "Kestrune test host");
+    os::CopyToUtf16(name, 128, "Kestrune test host");
     return kResultOk;
 }
 
@@ -431,7 +431,7 @@ StereoBlockData::StereoBlockData(float* const* in, float* const* out, int32 fram
 std::string ToUtf8(const Vst::TChar* text, int32 maxUnits)
 {
     char buffer[1024];
-    Vst::CopyToUtf8(buffer, sizeof(buffer), text, maxUnits);
+    os::CopyToUtf8(buffer, sizeof(buffer), text, maxUnits);
     return buffer;
 }
 

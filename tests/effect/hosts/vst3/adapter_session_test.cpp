@@ -5,7 +5,7 @@
 #include "tests/effect/hosts/vst3/bundle_session.h"
 #include "tests/effect/hosts/vst3/fixture/test_product.h"
 
-#include "sdk/vst3/utf16_text.h"
+#include "os/utf16_text.h"
 
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "pluginterfaces/vst/ivstunits.h"
@@ -119,7 +119,7 @@ TEST_F(AdapterSession, TextsBothWaysArePureConversionsByTheDisplayRules)
         if (c.value < 0.0 || c.value > 1.0 || c.id == fixture::kIdIdles)
             continue;
         String128 in = {};
-        CopyToUtf16(in, 128, c.text);
+        os::CopyToUtf16(in, 128, c.text);
         ParamValue back = -1.0;
         ASSERT_EQ(plugin.controller->getParamValueByString(c.id, in, back), kResultOk) << c.text;
         EXPECT_NEAR(back, c.value, 1e-4) << c.text;
@@ -143,7 +143,7 @@ TEST_F(AdapterSession, TextsBothWaysArePureConversionsByTheDisplayRules)
     for (const Parse& p : parsed)
     {
         String128 in = {};
-        CopyToUtf16(in, 128, p.text);
+        os::CopyToUtf16(in, 128, p.text);
         ParamValue value = -1.0;
         EXPECT_EQ(plugin.controller->getParamValueByString(p.id, in, value), p.result) << p.text;
         EXPECT_NEAR(value, p.value, 1e-6) << p.text;

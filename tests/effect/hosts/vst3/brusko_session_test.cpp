@@ -11,7 +11,7 @@
 #include "effect/product/brusko.h"
 #include "effect/product/parameter_table.h"
 #include "os/byte_order.h"
-#include "sdk/vst3/utf16_text.h"
+#include "os/utf16_text.h"
 
 #include "pluginterfaces/vst/vstspeaker.h"
 
@@ -129,7 +129,7 @@ TEST_F(BruskoSession, TextsBothWays)
     for (const Parse& c : cases)
     {
         String128 in = {};
-        CopyToUtf16(in, 128, c.text);
+        os::CopyToUtf16(in, 128, c.text);
         ParamValue value = -1.0;
         EXPECT_EQ(plugin.controller->getParamValueByString(c.id, in, value), c.result) << c.text;
         EXPECT_NEAR(value, c.value, 1e-6) << c.text;

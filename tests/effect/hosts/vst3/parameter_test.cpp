@@ -4,7 +4,7 @@
 #include "effect/hosts/vst3/tovrik_vst3.h"
 #include "effect/hosts/vst3/tovrik_vst3_editor_view.h"
 #include "effect/hosts/vst3/vst3_parameter.h"
-#include "sdk/vst3/utf16_text.h"
+#include "os/utf16_text.h"
 #include "tests/effect/hosts/vst3/fixture/test_product.h"
 #include "tests/host/vst3/host_objects.h"
 
@@ -62,10 +62,10 @@ TEST(VST3Parameter, ConvertsWithoutTouchingTheWrappedParameter)
 
     Vst::ParamValue v = -1.0;
     Vst::String128 text;
-    Vst::CopyToUtf16(text, 128, "12.5");
+    os::CopyToUtf16(text, 128, "12.5");
     ASSERT_TRUE(parameter->fromString(text, v));
     EXPECT_DOUBLE_EQ(v, 1.0) << "a text beyond the range reads as its end";
-    Vst::CopyToUtf16(text, 128, "abc");
+    os::CopyToUtf16(text, 128, "abc");
     EXPECT_FALSE(parameter->fromString(text, v));
     parameter->toString(0.25, text);
     EXPECT_EQ(vst3host::ToUtf8(text), "2.5ms");

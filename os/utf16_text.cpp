@@ -1,22 +1,18 @@
-#include "sdk/vst3/utf16_text.h"
+#include "os/utf16_text.h"
 
-#include "os/bounded_copy.h"
-
-namespace Steinberg
-{
-namespace Vst
+namespace os
 {
 namespace
 {
 
 // Decodes one well-formed UTF-8 sequence at text; answers its length, or 0 when the bytes there
 // are not one (overlong forms, surrogates and values above U+10FFFF included).
-int DecodeUtf8(const unsigned char* text, uint32& codePoint)
+int DecodeUtf8(const unsigned char* text, uint32_t& codePoint)
 {
     const unsigned char lead = text[0];
     int length;
-    uint32 value;
-    uint32 minimum;
+    uint32_t value;
+    uint32_t minimum;
     if (lead >= 0xC2 && lead <= 0xDF)
     {
         length = 2;
@@ -52,56 +48,64 @@ int DecodeUtf8(const unsigned char* text, uint32& codePoint)
 
 } // namespace
 
-void CopyToUtf16(char16* out, int32 capacity, const char8* text)
+uint32_t NextCodePoint(const char*& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    uint32_t codePoint = bytes[0];
+    int length = 1;
+    if (codePoint >= 0x80)
+    {
+        length = DecodeUtf8(bytes, codePoint);
+        if (length == 0)
+        {
+            codePoint = bytes[0];
+            length = 1;
+        }
+    }
+    text += length;
+    return codePoint;
+}
+
+void CopyToUtf16(char16_t* out, int32_t capacity, const char* text)
 {
     if (!out || capacity <= 0)
         return;
-    int32 used = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text ? text : "");
-    while (*bytes)
+    int32_t used = 0;
+    const char* next = text ? text : "";
+    while (*next)
     {
-        uint32 codePoint = *bytes;
-        int length = 1;
-        if (codePoint >= 0x80)
-        {
-            length = DecodeUtf8(bytes, codePoint);
-            if (length == 0)
-            {
-                codePoint = *bytes;
-                length = 1;
-            }
-        }
+        uint32_t codePoint = NextCodePoint(next);
         if (codePoint >= 0x10000)
         {
             if (used + 2 > capacity - 1)
                 break;
             codePoint -= 0x10000;
-            out[used++] = static_cast<char16>(0xD800 + (codePoint >> 10));
-            out[used++] = static_cast<char16>(0xDC00 + (codePoint & 0x3FF));
+            out[used++] = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+            out[used++] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
         }
         else
         {
             if (used + 1 > capacity - 1)
                 break;
-            out[used++] = static_cast<char16>(codePoint);
+            out[used++] = static_cast<char16_t>(codePoint);
         }
-        bytes += length;
     }
     out[used] = 0;
 }
 
-void CopyToUtf8(char8* out, int32 capacity, const char16* text, int32 maxUnits)
+void CopyToUtf8(char* out, int32_t capacity, const char16_t* text, int32_t maxUnits)
 {
     if (!out || capacity <= 0)
         return;
-    int32 used = 0;
-    for (int32 i = 0; text && i < maxUnits && text[i] != 0; ++i)
+    int32_t used = 0;
+    for (int32_t i = 0; text && i < maxUnits && text[i] != 0; ++i)
     {
-        uint32 codePoint = static_cast<uint16>(text[i]);
+        uint32_t codePoint = static_cast<uint16_t>(text[i]);
         if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < maxUnits &&
-            static_cast<uint16>(text[i + 1]) >= 0xDC00 && static_cast<uint16>(text[i + 1]) <= 0xDFFF)
+            static_cast<uint16_t>(text[i + 1]) >= 0xDC00 && static_cast<uint16_t>(text[i + 1]) <= 0xDFFF)
         {
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (static_cast<uint16>(text[i + 1]) - 0xDC00);
+            codePoint =
+                0x10000 + ((codePoint - 0xD800) << 10) + (static_cast<uint16_t>(text[i + 1]) - 0xDC00);
             ++i;
         }
         else if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
@@ -138,16 +142,9 @@ void CopyToUtf8(char8* out, int32 capacity, const char16* text, int32 maxUnits)
         if (used + length > capacity - 1)
             break;
         for (int k = 0; k < length; ++k)
-            out[used++] = static_cast<char8>(encoded[k]);
+            out[used++] = static_cast<char>(encoded[k]);
     }
     out[used] = 0;
 }
 
-void CopyText(char8* out, int32 capacity, const char8* text)
-{
-    if (capacity > 0)
-        os::CopyBounded(out, static_cast<size_t>(capacity), text);
-}
-
-} // namespace Vst
-} // namespace Steinberg
+} // namespace os

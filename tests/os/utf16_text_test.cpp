@@ -1,31 +1,39 @@
-#include "sdk/vst3/utf16_text.h"
-
-#include "pluginterfaces/vst/vsttypes.h"
+#include "os/utf16_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-using namespace Steinberg;
-using namespace Steinberg::Vst;
+using os::CopyToUtf16;
+using os::CopyToUtf8;
 
 namespace
 {
 
-std::u16string Utf16(const char* text, int32 capacity = 128)
+std::u16string Utf16(const char* text, int32_t capacity = 128)
 {
-    char16 out[256];
-    for (char16& unit : out)
+    char16_t out[256];
+    for (char16_t& unit : out)
         unit = u'#';
     CopyToUtf16(out, capacity, text);
     return std::u16string(out);
 }
 
-std::string Utf8(const char16* text, int32 capacity, int32 maxUnits = 128)
+std::string Utf8(const char16_t* text, int32_t capacity, int32_t maxUnits = 128)
 {
     char out[256];
     CopyToUtf8(out, capacity, text, maxUnits);
     return out;
+}
+
+std::vector<uint32_t> CodePoints(const char* text)
+{
+    std::vector<uint32_t> points;
+    while (*text)
+        points.push_back(os::NextCodePoint(text));
+    return points;
 }
 
 TEST(Utf16Text, DecodesUtf8AndKeepsOtherBytesAsLatin1)
@@ -42,11 +50,22 @@ TEST(Utf16Text, DecodesUtf8AndKeepsOtherBytesAsLatin1)
     EXPECT_EQ(Utf16(nullptr), u"");
 }
 
+// The glyph lookup walks texts one character at a time: a sequence is one character, and a byte
+// that is not one moves on by exactly one byte.
+TEST(Utf16Text, NextCodePointStepsOverWholeCharactersOnly)
+{
+    EXPECT_EQ(CodePoints("a\xC3\xA9z"), (std::vector<uint32_t>{'a', 0xE9, 'z'}));
+    EXPECT_EQ(CodePoints("\xE9"), (std::vector<uint32_t>{0xE9})) << "a Latin-1 byte";
+    EXPECT_EQ(CodePoints("\xF0\x9F\x8E\xB5!"), (std::vector<uint32_t>{0x1F3B5, '!'}));
+    EXPECT_EQ(CodePoints("\xE2\x82"), (std::vector<uint32_t>{0xE2, 0x82})) << "cut off at the end";
+    EXPECT_EQ(CodePoints("\xC0\xAF"), (std::vector<uint32_t>{0xC0, 0xAF})) << "overlong";
+}
+
 TEST(Utf16Text, String128HoldsAtMost127UnitsAndATerminator)
 {
     const std::string longText(300, 'x');
-    String128 field;
-    for (TChar& unit : field)
+    char16_t field[128];
+    for (char16_t& unit : field)
         unit = u'#';
     CopyToUtf16(field, 128, longText.c_str());
     EXPECT_EQ(std::u16string(field).size(), 127u);
@@ -62,7 +81,7 @@ TEST(Utf16Text, EncodesUtf8WithinBothLimits)
 {
     EXPECT_EQ(Utf8(u"12.5 dB", 64), "12.5 dB");
     EXPECT_EQ(Utf8(u"\u00B5s \u20AC \U0001F3B5", 64), "\xC2\xB5s \xE2\x82\xAC \xF0\x9F\x8E\xB5");
-    const char16 unpaired[] = {u'a', 0xD800, u'b', 0};
+    const char16_t unpaired[] = {u'a', 0xD800, u'b', 0};
     EXPECT_EQ(Utf8(unpaired, 64), std::string("a\xEF\xBF\xBD") + "b") << "unpaired surrogate";
     EXPECT_EQ(Utf8(u"\u20AC\u20AC", 6), "\xE2\x82\xAC") << "the second sign does not fit whole";
     EXPECT_EQ(Utf8(u"abcdef", 64, 3), "abc") << "a text without terminator is read only so far";
@@ -71,15 +90,6 @@ TEST(Utf16Text, EncodesUtf8WithinBothLimits)
     char tiny[1] = {'#'};
     CopyToUtf8(tiny, 1, u"abc", 3);
     EXPECT_EQ(tiny[0], 0);
-}
-
-TEST(Utf16Text, CopyTextIsBoundedAndTerminated)
-{
-    char out[5] = {'#', '#', '#', '#', '#'};
-    CopyText(out, 5, "abcdefgh");
-    EXPECT_STREQ(out, "abcd");
-    CopyText(out, 5, nullptr);
-    EXPECT_STREQ(out, "");
 }
 
 } // namespace
