@@ -1,0 +1,217 @@
+#pragma once
+// The synthesizer's sound engine: one fixed graph of modules, built for a sample rate and a
+// block length (the host's block size, at most 128), rendered sub-block by sub-block in a
+// fixed order that follows the signal flow, walking only the modules that are active.
+//
+// Lifetime: the engine is created without a graph. Resume builds it, and builds it again
+// only when the rate or the block length changes; a build that fails (no memory, a wiring
+// fault) leaves no graph and no stored rate, so blocks render silence and the next Resume
+// builds. The destructor tears the graph down.
+//
+// Threads: Resume, BuildGraph and DestroyGraph run while no block renders; the plug-in
+// object guarantees that with its engine guard (the audio thread only tries it and renders
+// silence when it is taken). ProcessSubBlock and DispatchEvent run on the audio thread and
+// never allocate, lock or wait. The editors read m_Displays from their own thread.
+
+#include "synth/modules/mod_add2.h"
+#include "synth/modules/mod_add_int.h"
+#include "synth/modules/mod_const.h"
+#include "synth/modules/mod_container.h"
+#include "synth/modules/mod_engine_context.h"
+#include "synth/modules/mod_fdbk_delay.h"
+#include "synth/modules/mod_knob.h"
+#include "synth/modules/mod_mult2.h"
+#include "synth/modules/mod_multi_add.h"
+#include "synth/modules/mod_multi_add_dyn.h"
+#include "synth/modules/mod_output.h"
+#include "synth/modules/mod_vu_meter.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace OSVEL
+{
+
+class CVSTEffect;
+
+class CModEngine : public ModEngineContext
+{
+public:
+    static constexpr int32_t kMaxBlockLength = 128;
+    static constexpr int32_t kKnobCount = 246;
+    static constexpr int32_t kParameterCount = 243;
+    static constexpr int32_t kVoices = 32;
+    // Kinds of queued event handed to DispatchEvent.
+    static constexpr int32_t kEventMidi = 0;
+    static constexpr int32_t kEventParameter = 1;
+
+    explicit CModEngine(CVSTEffect* effect = nullptr);
+    ~CModEngine();
+    CModEngine(const CModEngine&) = delete;
+    CModEngine& operator=(const CModEngine&) = delete;
+
+    // Sets the engine up for a rate and a host block size: the graph is (re)built when either
+    // differs from the stored one, then the modules that start over at every resume are
+    // reset. A rate that is not a positive finite number, or a block size below 1, changes
+    // nothing. True while a graph exists.
+    bool Resume(float sampleRate, int32_t blockSize);
+    // Builds the graph for m_SampleRate and m_BlockLength; true when built. On a failure no
+    // graph is left, the stored rate and length are cleared, and BuildFailure says why.
+    bool BuildGraph();
+    // Deletes the graph; nothing when there is none.
+    void DestroyGraph();
+    // Renders samples start ... start + count - 1 of the block buffers through the graph.
+    // Without a graph, or for a sub-block outside the buffers, it does nothing.
+    void ProcessSubBlock(int32_t start, int32_t count);
+    // One queued event at its index in the block buffers (kept within them).
+    void DispatchEvent(int32_t type, int32_t data, float value, int32_t time);
+    // A parameter value (0 ... 1) on its knob at time; indices outside the table do nothing.
+    void ApplyParameter(int32_t time, int32_t index, float value);
+
+    // The final stereo signal: the buffers the "Output" module's inputs read, or zeros
+    // while no graph exists. Valid until the next Resume.
+    const float* OutputLeft() const;
+    const float* OutputRight() const;
+    const char* BuildFailure() const { return m_BuildFailure; }
+
+    // Every module of the graph, standalone ones and those of every container.
+    template <typename Visit> void ForEachModule(Visit&& visit)
+    {
+        VisitOwners(
+            [&visit](auto* owner)
+            {
+                using T = std::remove_pointer_t<decltype(owner)>;
+                if (owner == nullptr)
+                    return;
+                if constexpr (std::is_base_of_v<CModContainer, T>)
+                {
+                    for (int32_t i = 0; i < owner->count; ++i)
+                        visit(static_cast<CModBase*>(owner->GetModule(i)));
+                }
+                else
+                {
+                    visit(static_cast<CModBase*>(owner));
+                }
+            });
+    }
+
+    // The graph. A container owns its modules; the members that name a module of a
+    // container (m_pAddLFO1Pitch, ...) own nothing. All null while no graph exists.
+    CModOutput* m_pOutput = nullptr;
+    CModConst* m_pConst0 = nullptr;
+    CModConst* m_pConst1 = nullptr;
+    CModVUMeter* m_pVUMeter = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddLFOPitch = nullptr;
+    CModMultiAddDyn* m_pAddLFO1Pitch = nullptr;
+    CModMultiAddDyn* m_pAddLFO2Pitch = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddLFO1Volume = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddLFO2Volume = nullptr;
+    CProcessHandler<CModMult2>* m_pMultLFO1Gain = nullptr;
+    CProcessHandler<CModMult2>* m_pMultLFO2Gain = nullptr;
+    CProcessHandler<CModKnob>* m_pKnob = nullptr;
+    CProcessHandler<CModMultiAdd>* m_pAddPoly2Mono = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscA1Pitch = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscA2Pitch = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscB1Pitch = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscB2Pitch = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscA1Volume = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscA2Volume = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscB1Volume = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscB2Volume = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscA1Phase = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscA2Phase = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscB1Phase = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscB2Phase = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscA1Pan = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscA2Pan = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscB1Pan = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscB2Pan = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddFilterACutoff = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddFilterBCutoff = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddFilterAReso = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddFilterBReso = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddMixA = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddMixB = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscAL = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscAR = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscBL = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddOscBR = nullptr;
+    CProcessHandler<CModMult2>* m_pKeyTrackHandler = nullptr;
+    CProcessHandler<CModAdd2>* m_pPitch = nullptr;
+    CProcessHandler<CModFdbkDelay>* m_pFdbkDelay = nullptr;
+    CProcessHandler<CModMultiAddDyn>* m_pAddMulti = nullptr;
+    CModMultiAddDyn* m_pAddDistAmount = nullptr;
+    CModMultiAddDyn* m_pAddPhaserFreq = nullptr;
+    CModAddInt* m_pLFOSync = nullptr;
+
+    bool m_bSustain = false;
+    bool m_bBuilt = false;
+    float m_Tempo = 0.0f; // the host tempo last sent to knob 245
+    int32_t m_ModSlotState[17] = {};
+    CVSTEffect* m_pEffect = nullptr;
+
+private:
+    // The build steps in their order; each stores what it makes in its member at once, so
+    // a failure anywhere leaves everything made so far to ReleaseGraph.
+    void BuildSteps();
+    // A time stamp kept within the block buffers: a stamp outside them would make modules
+    // render outside their buffers.
+    int32_t InBlock(int32_t time) const;
+    // Deletes whatever a member owns, in the teardown order, and clears every member.
+    void ReleaseGraph();
+
+    template <typename T> T* MakeModule(const char* name, int32_t number, T** member);
+    template <typename T>
+    CProcessHandler<T>* MakeContainer(const char* name, int32_t modules, CProcessHandler<T>** member);
+
+    // Hands every owning member, in the teardown order, to visit (as a pointer of its type).
+    template <typename Visit> void VisitOwners(Visit&& visit)
+    {
+        visit(m_pOutput);
+        visit(m_pConst0);
+        visit(m_pConst1);
+        visit(m_pKnob);
+        visit(m_pPitch);
+        visit(m_pAddLFOPitch);
+        visit(m_pAddLFO1Volume);
+        visit(m_pAddLFO2Volume);
+        visit(m_pMultLFO1Gain);
+        visit(m_pMultLFO2Gain);
+        visit(m_pAddOscA1Pitch);
+        visit(m_pAddOscA2Pitch);
+        visit(m_pAddOscB1Pitch);
+        visit(m_pAddOscB2Pitch);
+        visit(m_pAddOscA1Phase);
+        visit(m_pAddOscA2Phase);
+        visit(m_pAddOscB1Phase);
+        visit(m_pAddOscB2Phase);
+        visit(m_pAddOscA1Pan);
+        visit(m_pAddOscA2Pan);
+        visit(m_pAddOscB1Pan);
+        visit(m_pAddOscB2Pan);
+        visit(m_pAddOscA1Volume);
+        visit(m_pAddOscA2Volume);
+        visit(m_pAddOscB1Volume);
+        visit(m_pAddOscB2Volume);
+        visit(m_pAddMixA);
+        visit(m_pAddMixB);
+        visit(m_pKeyTrackHandler);
+        visit(m_pAddFilterACutoff);
+        visit(m_pAddFilterBCutoff);
+        visit(m_pAddFilterAReso);
+        visit(m_pAddFilterBReso);
+        visit(m_pAddOscAL);
+        visit(m_pAddOscAR);
+        visit(m_pAddOscBL);
+        visit(m_pAddOscBR);
+        visit(m_pAddPoly2Mono);
+        visit(m_pLFOSync);
+        visit(m_pFdbkDelay);
+        visit(m_pAddMulti);
+        visit(m_pVUMeter);
+    }
+
+    char m_BuildFailure[160] = {};
+};
+
+} // namespace OSVEL
