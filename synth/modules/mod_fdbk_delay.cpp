@@ -59,8 +59,11 @@ void CModFdbkDelay::Replay(int32_t start, int32_t count)
             segmentLength = d;
             if (d < 0)
                 continue; // replayed by an earlier visit
-            if (d > remaining)
-                return; // beyond this sub-block: the next opening visit goes on here
+            // At or beyond the end of this sub-block: the next opening visit goes on here. (A
+            // record at the first sample after the sub-block would be sent here and again by
+            // the visit whose sub-block holds it.)
+            if (d >= remaining)
+                return;
             position = event.time;
             remaining -= d;
             event.port->activity = event.activity;

@@ -16,10 +16,17 @@
 // and sends at chosen samples. ProbeModule has one input of each kind ("Signal", "Int",
 // "Float") and records every event it is sent, in arrival order, without pending them.
 // SubBlockClock cuts host blocks into sub-blocks the way the plug-in does: the write
-// position persists across host blocks and wraps at the block length.
+// position persists across host blocks and wraps at the block length. A Timeline given to
+// it hands values over at chosen sample numbers, each just before the sub-block that holds
+// it (as the plug-in dispatches its events):
 //
-// Everything here is made before rendering; nothing allocates while a test renders, so the
-// counting allocator sees only the code under test.
+//   synthtest::Timeline timeline;
+//   timeline.At(300, [&](int32_t time) { knob->ScheduleEvent(time, 1, 0, 0.5f, 0); });
+//   synthtest::SubBlockClock clock(128, &timeline);
+//   clock.HostBlock(37, [&](int32_t start, int32_t count) { knobs->ProcessActive(start, count); });
+//
+// ModuleRig, SourceModule, ProbeModule and SubBlockClock allocate nothing while a test
+// renders, so the counting allocator sees only the code under test.
 
 #include "synth/modules/mod_base.h"
 #include "synth/modules/mod_container.h"
@@ -28,7 +35,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace synthtest
@@ -180,11 +189,51 @@ private:
     size_t count_ = 0;
 };
 
-// The plug-in's cutting of host blocks into sub-blocks of at most blockLength samples.
+// Values handed over at sample numbers counted from the start of rendering, the way the
+// plug-in dispatches its queued events: just before the sub-block that holds them, each with
+// its index in the block buffers. (A module applies every pending event in its next step,
+// so an event must not be handed over before the sub-block that holds it.)
+class Timeline
+{
+public:
+    // send(time) runs with the index of the sample in the block buffers.
+    void At(int64_t sample, std::function<void(int32_t time)> send)
+    {
+        entries_.push_back({sample, std::move(send)});
+    }
+    // Runs, in order of their samples, the sends for samples first ... first + count - 1 of
+    // the sub-block that starts at index start.
+    void Dispatch(int64_t first, int32_t start, int32_t count)
+    {
+        std::stable_sort(entries_.begin() + static_cast<std::ptrdiff_t>(next_), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.sample < b.sample; });
+        while (next_ < entries_.size() && entries_[next_].sample < first + count)
+        {
+            const Entry& e = entries_[next_++];
+            if (e.sample >= first)
+                e.send(start + static_cast<int32_t>(e.sample - first));
+        }
+    }
+
+private:
+    struct Entry
+    {
+        int64_t sample;
+        std::function<void(int32_t)> send;
+    };
+    std::vector<Entry> entries_;
+    size_t next_ = 0;
+};
+
+// The plug-in's cutting of host blocks into sub-blocks of at most blockLength samples, with
+// the timeline's values dispatched before each sub-block.
 class SubBlockClock
 {
 public:
-    explicit SubBlockClock(int32_t blockLength) : blockLength_(blockLength) {}
+    explicit SubBlockClock(int32_t blockLength, Timeline* timeline = nullptr)
+        : blockLength_(blockLength), timeline_(timeline)
+    {
+    }
 
     // Runs run(start, count) for each sub-block of a host block of frames samples.
     template <typename Run> void HostBlock(int32_t frames, Run&& run)
@@ -192,16 +241,23 @@ public:
         while (frames > 0)
         {
             const int32_t count = std::min(frames, blockLength_ - position_);
+            if (timeline_ != nullptr)
+                timeline_->Dispatch(elapsed_, position_, count);
             run(position_, count);
             position_ = (position_ + count) % blockLength_;
+            elapsed_ += count;
             frames -= count;
         }
     }
     int32_t position() const { return position_; }
+    // Samples rendered so far.
+    int64_t elapsed() const { return elapsed_; }
 
 private:
     int32_t blockLength_;
+    Timeline* timeline_;
     int32_t position_ = 0;
+    int64_t elapsed_ = 0;
 };
 
 } // namespace synthtest
