@@ -1,5 +1,6 @@
 #include "tests/support/counting_allocator.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -22,6 +23,8 @@ bool CountAllocation()
     ++counts.allocations;
     if (counts.failAt != 0 && counts.allocations == counts.failAt)
     {
+        // A refused request is no allocation: it is never released.
+        --counts.allocations;
         counts.failAt = 0;
         counts.fired = true;
         return true;

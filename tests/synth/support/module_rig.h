@@ -197,16 +197,19 @@ class Timeline
 {
 public:
     // send(time) runs with the index of the sample in the block buffers.
+    // Kept in order of samples as they are given (sends of one sample in the order given), so
+    // that dispatching allocates nothing.
     void At(int64_t sample, std::function<void(int32_t time)> send)
     {
-        entries_.push_back({sample, std::move(send)});
+        const auto at =
+            std::upper_bound(entries_.begin() + static_cast<std::ptrdiff_t>(next_), entries_.end(), sample,
+                             [](int64_t s, const Entry& e) { return s < e.sample; });
+        entries_.insert(at, Entry{sample, std::move(send)});
     }
     // Runs, in order of their samples, the sends for samples first ... first + count - 1 of
     // the sub-block that starts at index start.
     void Dispatch(int64_t first, int32_t start, int32_t count)
     {
-        std::stable_sort(entries_.begin() + static_cast<std::ptrdiff_t>(next_), entries_.end(),
-                         [](const Entry& a, const Entry& b) { return a.sample < b.sample; });
         while (next_ < entries_.size() && entries_[next_].sample < first + count)
         {
             const Entry& e = entries_[next_++];

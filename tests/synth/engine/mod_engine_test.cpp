@@ -1,0 +1,394 @@
+// The engine: the graph built at resume and only when the rate or block length changes,
+// torn down whole, failing cleanly, rendered in its fixed order without allocating.
+
+#include "synth/engine/mod_engine.h"
+#include "tests/support/counting_allocator.h"
+#include "tests/synth/engine/test_chain.h"
+#include "tests/synth/support/module_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace OSVEL;
+using synthtest::SubBlockClock;
+using synthtest::Timeline;
+
+std::vector<CModBase*> Modules(CModEngine& engine)
+{
+    std::vector<CModBase*> all;
+    engine.ForEachModule([&](CModBase* m) { all.push_back(m); });
+    return all;
+}
+
+// Every signal buffer of the graph and what it holds.
+std::vector<std::vector<float>> BufferContents(CModEngine& engine)
+{
+    std::vector<std::vector<float>> contents;
+    engine.ForEachModule(
+        [&](CModBase* m)
+        {
+            for (int32_t p = 0; p < m->portCount; ++p)
+                if (const float* b = m->ports[p]->buffer)
+                    contents.emplace_back(b, b + engine.m_BlockLength);
+        });
+    contents.emplace_back(engine.m_pSilentBuffer, engine.m_pSilentBuffer + engine.m_BlockLength);
+    return contents;
+}
+
+int32_t ActiveModules(CModEngine& engine)
+{
+    int32_t active = 0;
+    engine.ForEachModule([&](CModBase* m) { active += m->active ? 1 : 0; });
+    return active;
+}
+
+void RenderBlocks(CModEngine& engine, int32_t blocks)
+{
+    for (int32_t b = 0; b < blocks; ++b)
+        engine.ProcessSubBlock(0, engine.m_BlockLength);
+}
+
+TEST(ModEngine, ResumeBuildsTheGraphForTheRateAndBlockLength)
+{
+    CModEngine engine;
+    EXPECT_FALSE(engine.m_bBuilt);
+    EXPECT_EQ(nullptr, engine.m_pKnob);
+    ASSERT_TRUE(engine.Resume(48000.0f, 512));
+    EXPECT_EQ(128, engine.m_BlockLength);
+    EXPECT_EQ(48000.0f, engine.m_SampleRate);
+    EXPECT_EQ(0.0f, engine.m_Tempo);
+    for (CModBase* m : Modules(engine))
+    {
+        EXPECT_EQ(128, m->blockLength) << m->name;
+        EXPECT_EQ(48000.0f, m->sampleRate) << m->name;
+        EXPECT_EQ(&engine, m->engine) << m->name;
+    }
+    EXPECT_EQ(246, engine.m_pKnob->count);
+    EXPECT_EQ(32, engine.m_pFdbkDelay->count);
+    EXPECT_STREQ("Knob 245", engine.m_pKnob->GetModule(245)->name);
+    EXPECT_STREQ("Output 10", engine.m_pOutput->name);
+    EXPECT_STREQ("Const0 31", engine.m_pConst0->name);
+    EXPECT_STREQ("Const1 11", engine.m_pConst1->name);
+    EXPECT_STREQ("VUMeter 15", engine.m_pVUMeter->name);
+    EXPECT_STREQ("LFOSync 30", engine.m_pLFOSync->name);
+    EXPECT_STREQ("m_pFdbkDelay 31", engine.m_pFdbkDelay->GetModule(31)->name);
+    EXPECT_STREQ("AddOscB2Pan 5", engine.m_pAddOscB2Pan->GetModule(5)->name);
+    EXPECT_EQ(1.0f, engine.m_pConst1->output[127]);
+    EXPECT_EQ(0.0f, engine.m_pConst0->output[0]);
+    EXPECT_EQ(CModAddInt::kModeOrRetrigger, engine.m_pLFOSync->mode);
+    EXPECT_EQ(engine.m_pAddLFOPitch->GetModule(1), engine.m_pAddLFO2Pitch);
+    EXPECT_EQ(engine.m_pAddMulti->GetModule(1), engine.m_pAddPhaserFreq);
+    // Until the chain is wired the output reads the silence.
+    EXPECT_EQ(engine.m_pSilentBuffer, engine.OutputLeft());
+}
+
+TEST(ModEngine, DestroyGraphWithoutAGraphDoesNothing)
+{
+    CModEngine engine;
+    engine.DestroyGraph();
+    EXPECT_FALSE(engine.m_bBuilt);
+    ASSERT_TRUE(engine.Resume(44100.0f, 128));
+    engine.DestroyGraph();
+    EXPECT_FALSE(engine.m_bBuilt);
+    EXPECT_EQ(nullptr, engine.m_pKnob);
+    EXPECT_EQ(nullptr, engine.m_pAddLFO1Pitch);
+    EXPECT_EQ(nullptr, engine.m_pSilentBuffer);
+    engine.DestroyGraph();
+    engine.ProcessSubBlock(0, 128);
+    // The next resume builds again, even at the same rate.
+    EXPECT_TRUE(engine.Resume(44100.0f, 128));
+}
+
+TEST(ModEngine, OnlyANewRateOrBlockLengthRebuilds)
+{
+    CModEngine engine;
+    ASSERT_TRUE(engine.Resume(44100.0f, 256));
+    CModKnob* knob = engine.m_pKnob->GetModule(7);
+    struct Case
+    {
+        float rate;
+        int32_t blockSize;
+        bool rebuilds;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {44100.0f, 256, false}, {44100.0f, 128, false}, {44100.0f, 4096, false}, // all give 128
+        {0.0f, 64, false},      {-1.0f, 64, false},     {nan, 64, false},        {inf, 64, false},
+        {44100.0f, 0, false},   {44100.0f, 64, true},   {48000.0f, 64, true},    {48000.0f, 64, false},
+    };
+    for (const Case& c : cases)
+    {
+        testsupport::AllocationScope scope;
+        EXPECT_TRUE(engine.Resume(c.rate, c.blockSize));
+        EXPECT_EQ(c.rebuilds, scope.allocations() != 0) << c.rate << " " << c.blockSize;
+        if (!c.rebuilds)
+        {
+            EXPECT_EQ(knob, engine.m_pKnob->GetModule(7)) << c.rate << " " << c.blockSize;
+        }
+        knob = engine.m_pKnob->GetModule(7);
+    }
+    EXPECT_EQ(64, engine.m_BlockLength);
+    EXPECT_EQ(48000.0f, knob->sampleRate);
+}
+
+TEST(ModEngine, ResumeStartsTheKnobsAndDelaysOver)
+{
+    CModEngine engine;
+    ASSERT_TRUE(engine.Resume(44100.0f, 128));
+    engine.ApplyParameter(0, 3, 0.5f);
+    RenderBlocks(engine, 1);
+    EXPECT_TRUE(engine.m_pKnob->GetModule(3)->started);
+    CModFdbkDelay* delay = engine.m_pFdbkDelay->GetModule(0);
+    delay->delayedCount = 1;
+    EXPECT_TRUE(engine.Resume(44100.0f, 128));
+    EXPECT_FALSE(engine.m_pKnob->GetModule(3)->started);
+    EXPECT_EQ(0, delay->delayedCount);
+}
+
+TEST(ModEngine, WithEveryModuleIdleNoBufferChanges)
+{
+    for (int32_t blockSize : {1, 128})
+    {
+        CModEngine engine;
+        ASSERT_TRUE(engine.Resume(44100.0f, blockSize));
+        const auto before = BufferContents(engine);
+        RenderBlocks(engine, 4);
+        EXPECT_EQ(before, BufferContents(engine)) << blockSize;
+        EXPECT_EQ(0, ActiveModules(engine)) << blockSize;
+        engine.ProcessSubBlock(0, engine.m_BlockLength);
+        EXPECT_EQ(before, BufferContents(engine)) << blockSize;
+    }
+}
+
+TEST(ModEngine, EveryBufferIsSixteenByteAligned)
+{
+    CModEngine engine;
+    ASSERT_TRUE(engine.Resume(44100.0f, 77));
+    const auto aligned = [](const void* p) { return reinterpret_cast<uintptr_t>(p) % 16 == 0; };
+    EXPECT_TRUE(aligned(engine.m_pSilentBuffer));
+    for (CModBase* m : Modules(engine))
+    {
+        EXPECT_TRUE(aligned(m)) << m->name;
+        EXPECT_TRUE(aligned(m->events.get())) << m->name;
+        for (int32_t p = 0; p < m->portCount; ++p)
+        {
+            EXPECT_TRUE(aligned(m->ports[p].get())) << m->name;
+            EXPECT_TRUE(aligned(m->ports[p]->buffer)) << m->name << " " << m->ports[p]->name;
+        }
+    }
+}
+
+TEST(ModEngine, RebuildingLeaksNothing)
+{
+    testsupport::AllocationScope scope;
+    {
+        CModEngine engine;
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(engine.Resume(i % 2 == 0 ? 44100.0f : 48000.0f, 128));
+        engine.DestroyGraph();
+        EXPECT_EQ(0, scope.live());
+        ASSERT_TRUE(engine.Resume(96000.0f, 32));
+    }
+    EXPECT_EQ(0, scope.live());
+    EXPECT_GT(scope.allocations(), 0);
+}
+
+TEST(ModEngine, AnAllocationFailureDuringTheBuildLeavesSilenceAndTheNextResumeBuilds)
+{
+    int64_t perBuild;
+    {
+        CModEngine engine;
+        testsupport::AllocationScope scope;
+        ASSERT_TRUE(engine.Resume(44100.0f, 128));
+        perBuild = scope.allocations();
+    }
+    for (int64_t nth : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{40}, perBuild / 3, perBuild / 2,
+                        perBuild - 1, perBuild})
+    {
+        testsupport::AllocationScope scope;
+        {
+            CModEngine engine;
+            {
+                testsupport::FailingAllocation failing(nth);
+                EXPECT_FALSE(engine.Resume(44100.0f, 128)) << nth;
+                EXPECT_TRUE(failing.fired()) << nth;
+            }
+            EXPECT_FALSE(engine.m_bBuilt);
+            EXPECT_EQ(0.0f, engine.m_SampleRate);
+            EXPECT_EQ(0, engine.m_BlockLength);
+            EXPECT_EQ(nullptr, engine.m_pKnob);
+            EXPECT_EQ(nullptr, engine.m_pVUMeter);
+            EXPECT_EQ(nullptr, engine.m_pSilentBuffer);
+            EXPECT_NE(nullptr, std::strstr(engine.BuildFailure(), "alloc")) << engine.BuildFailure();
+            EXPECT_EQ(0, scope.live()) << "the partial graph is released, " << nth;
+            // Blocks render silence and events go nowhere.
+            engine.DispatchEvent(CModEngine::kEventParameter, 5, 0.5f, 3);
+            engine.ProcessSubBlock(0, 128);
+            for (int32_t k = 0; k < 128; ++k)
+                ASSERT_EQ(0.0f, engine.OutputLeft()[k] + engine.OutputRight()[k]);
+            // The same rate and size build at the next resume.
+            EXPECT_TRUE(engine.Resume(44100.0f, 128)) << nth;
+            EXPECT_EQ(engine.BuildFailure()[0], '\0');
+        }
+        EXPECT_EQ(0, scope.live()) << nth;
+    }
+}
+
+// Renders frames in host blocks through the engine, dispatching the timeline's parameter
+// changes like the plug-in, and returns the left and right output.
+struct Rendered
+{
+    std::vector<float> left, right;
+};
+Rendered Render(CModEngine& engine, Timeline& timeline, int32_t frames, int32_t hostBlock)
+{
+    Rendered out;
+    SubBlockClock clock(engine.m_BlockLength, &timeline);
+    for (int32_t done = 0; done < frames; done += hostBlock)
+        clock.HostBlock(std::min(hostBlock, frames - done),
+                        [&](int32_t start, int32_t count)
+                        {
+                            engine.ProcessSubBlock(start, count);
+                            out.left.insert(out.left.end(), engine.OutputLeft() + start,
+                                            engine.OutputLeft() + start + count);
+                            out.right.insert(out.right.end(), engine.OutputRight() + start,
+                                             engine.OutputRight() + start + count);
+                        });
+    return out;
+}
+
+void Parameter(Timeline& timeline, CModEngine& engine, int64_t sample, int32_t index, float value)
+{
+    timeline.At(sample, [&engine, index, value](int32_t time)
+                { engine.DispatchEvent(CModEngine::kEventParameter, index, value, time); });
+}
+
+TEST(ModEngine, AChangeReachesTheOutputAtItsSampleThroughTheOrderOfSteps)
+{
+    for (int32_t blockSize : {1, 37, 128})
+    {
+        CModEngine engine;
+        ASSERT_TRUE(engine.Resume(44100.0f, blockSize));
+        synthtest::WireTestChain(engine);
+        Timeline timeline;
+        Parameter(timeline, engine, 0, 0, 0.0f); // the first value is taken at once
+        Parameter(timeline, engine, 300, 0, 1.0f);
+        const Rendered out = Render(engine, timeline, 1000, 29);
+        EXPECT_EQ(0.0f, out.left[299]) << blockSize;
+        EXPECT_GT(out.left[300], 0.0f) << blockSize; // gliding from this sample on
+        EXPECT_LT(out.left[300], 0.01f) << blockSize;
+        EXPECT_GT(out.left[999], out.left[400]) << blockSize;
+    }
+}
+
+TEST(ModEngine, AChangeThroughAFeedbackDelayArrivesOneBlockLater)
+{
+    for (int32_t hostBlock : {1, 37, 128, 300})
+    {
+        CModEngine engine;
+        ASSERT_TRUE(engine.Resume(44100.0f, 128));
+        synthtest::WireTestChain(engine);
+        Timeline timeline;
+        Parameter(timeline, engine, 10, 2, 0.75f);
+        const Rendered out = Render(engine, timeline, 600, hostBlock);
+        for (int32_t k = 0; k < 600; ++k)
+            ASSERT_EQ(k < 128 + 10 ? 0.0f : 0.75f, out.right[k]) << hostBlock << " at " << k;
+    }
+}
+
+TEST(ModEngine, TheMeterSeesTheFinalSignal)
+{
+    CModEngine engine;
+    ASSERT_TRUE(engine.Resume(44100.0f, 128));
+    synthtest::WireTestChain(engine);
+    Timeline timeline;
+    Parameter(timeline, engine, 0, 0, 0.0f);
+    Parameter(timeline, engine, 1, 0, 1.0f);
+    // An editor's idle after every host block: the glide towards 1.0 climbs the steps up to
+    // 0.95; once the knob rests the signal is constant and the meter drops to 0.
+    SubBlockClock clock(128, &timeline);
+    uint32_t seen = 0;
+    std::vector<float> shown;
+    for (int32_t block = 0; block < 40; ++block)
+    {
+        clock.HostBlock(512, [&](int32_t start, int32_t count) { engine.ProcessSubBlock(start, count); });
+        float level;
+        if (engine.m_Displays.outputLevelL.TakeIfNewer(&seen, &level))
+            shown.push_back(level);
+    }
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_NEAR(0.95f, *std::max_element(shown.begin(), shown.end()), 1e-3f);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end() - 1));
+    EXPECT_EQ(0.0f, shown.back());
+    EXPECT_EQ(0.0f, engine.m_Displays.outputLevelR.Load());
+}
+
+TEST(ModEngine, RenderingAndDispatchingAllocateNothing)
+{
+    CModEngine engine;
+    ASSERT_TRUE(engine.Resume(44100.0f, 128));
+    synthtest::WireTestChain(engine);
+    Timeline timeline;
+    for (int32_t i = 0; i < CModEngine::kParameterCount; ++i)
+    {
+        Parameter(timeline, engine, 0, i, 0.5f);
+        Parameter(timeline, engine, 500 + i * 7, i, 1.0f - static_cast<float>(i) / 243.0f);
+    }
+    SubBlockClock clock(128, &timeline);
+    testsupport::AllocationScope scope;
+    for (int32_t block = 0; block < 200; ++block)
+        clock.HostBlock(97, [&](int32_t start, int32_t count) { engine.ProcessSubBlock(start, count); });
+    EXPECT_EQ(0, scope.allocations());
+    EXPECT_GT(engine.OutputLeft()[5], 0.0f);
+}
+
+TEST(ModEngine, EventsOutsideTheTableOrTheBuffersAreKeptInBounds)
+{
+    CModEngine engine;
+    engine.DispatchEvent(CModEngine::kEventParameter, 0, 1.0f, 0); // no graph: nothing
+    ASSERT_TRUE(engine.Resume(44100.0f, 64));
+    RenderBlocks(engine, 1); // the values the build scheduled
+    const struct
+    {
+        int32_t type, data, time;
+        int32_t knob, pendingAt; // -1: no knob receives it
+    } cases[] = {
+        {CModEngine::kEventParameter, 4, 10, 4, 10},  {CModEngine::kEventParameter, 242, 0, 242, 0},
+        {CModEngine::kEventParameter, 5, 500, 5, 63}, {CModEngine::kEventParameter, 6, -9, 6, 0},
+        {CModEngine::kEventParameter, 243, 3, -1, 0}, {CModEngine::kEventParameter, -1, 3, -1, 0},
+        {CModEngine::kEventMidi, 0x7F3C90, 3, -1, 0}, {7, 2, 3, -1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        engine.DispatchEvent(c.type, c.data, 0.5f, c.time);
+        if (c.knob >= 0)
+        {
+            const CModKnob* knob = engine.m_pKnob->GetModule(c.knob);
+            ASSERT_EQ(1, knob->eventCount) << c.data;
+            EXPECT_EQ(c.pendingAt, knob->events[knob->eventHead].time) << c.data;
+        }
+        int32_t pending = 0;
+        engine.ForEachModule([&](CModBase* m) { pending += m->eventCount; });
+        EXPECT_EQ(c.knob >= 0 ? 1 : 0, pending) << c.type << " " << c.data;
+        RenderBlocks(engine, 1);
+    }
+    // Sub-blocks outside the buffers render nothing.
+    engine.ApplyParameter(0, 9, 1.0f);
+    engine.ProcessSubBlock(60, 5);
+    engine.ProcessSubBlock(-1, 4);
+    engine.ProcessSubBlock(0, 0);
+    EXPECT_EQ(1, engine.m_pKnob->GetModule(9)->eventCount);
+}
+
+} // namespace

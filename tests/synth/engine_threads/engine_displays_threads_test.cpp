@@ -1,0 +1,70 @@
+// The meter's levels cross from the audio thread to the editors: one thread renders the
+// engine while two others read the displays as editors' idles and values by identifier do.
+// The thread sanitizer runs this test.
+
+#include "synth/engine/mod_engine.h"
+#include "tests/synth/engine/test_chain.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using namespace OSVEL;
+
+TEST(EngineDisplaysThreads, EditorsReadTheLevelsWhileBlocksRender)
+{
+    CModEngine engine;
+    ASSERT_TRUE(engine.Resume(8000.0f, 128)); // short windows: many reports
+    synthtest::WireTestChain(engine);
+    std::atomic<bool> done{false};
+
+    std::thread audio(
+        [&]
+        {
+            for (int32_t block = 0; block < 3000; ++block)
+            {
+                // A new target every few blocks keeps the knob gliding and the meter moving.
+                if (block % 7 == 0)
+                    engine.DispatchEvent(CModEngine::kEventParameter, 0, static_cast<float>(block % 5) / 4.0f,
+                                         0);
+                engine.ProcessSubBlock(0, 64);
+                engine.ProcessSubBlock(64, 64);
+            }
+            done = true;
+        });
+
+    const auto editor = [&](std::vector<float>* shown)
+    {
+        uint32_t seenL = 0, seenR = 0;
+        while (!done)
+        {
+            float level;
+            if (engine.m_Displays.outputLevelL.TakeIfNewer(&seenL, &level))
+                shown->push_back(level);
+            if (engine.m_Displays.outputLevelR.TakeIfNewer(&seenR, &level))
+                shown->push_back(level);
+            std::this_thread::yield();
+        }
+    };
+    std::vector<float> first, second;
+    std::thread editorA(editor, &first);
+    std::thread editorB(editor, &second);
+    audio.join();
+    editorA.join();
+    editorB.join();
+
+    EXPECT_FALSE(first.empty());
+    EXPECT_FALSE(second.empty());
+    for (float level : first)
+    {
+        EXPECT_GE(level, 0.0f);
+        EXPECT_LE(level, 1.0f);
+    }
+}
+
+} // namespace
