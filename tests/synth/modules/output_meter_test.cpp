@@ -90,6 +90,22 @@ TEST(ModVUMeter, TheWindowIsATenthOfASecond)
     }
 }
 
+TEST(ModVUMeter, WindowsShorterThanASubBlockAreReportedInTurn)
+{
+    // 100 Hz: windows of 10 samples, twelve of them end inside one block of 128.
+    MeterRig m(100.0f);
+    uint32_t seen = 0;
+    m.Run(0, kActivityRunning, kActivityRunning);
+    m.left->Fill(0.0f);
+    m.left->Fill(1.0f, 0, 64);
+    m.meter->RunStep(0, 128);
+    EXPECT_EQ(10 - 128 % 10, m.meter->countdown);
+    float level;
+    ASSERT_TRUE(m.rig.m_Displays.outputLevelL.TakeIfNewer(&seen, &level));
+    EXPECT_EQ(0.0f, level);                                // the last full window was silent
+    EXPECT_EQ(2u, m.rig.m_Displays.outputLevelL.Serial()); // loud, then silent
+}
+
 TEST(ModVUMeter, PeaksBecomeLevelsInElevenSteps)
 {
     struct Case
