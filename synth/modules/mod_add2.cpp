@@ -5,20 +5,12 @@ namespace OSVEL
 
 bool CModAdd2::GetPortInfo(int32_t port, PortInfo* info)
 {
-    switch (port)
-    {
-    case kInput1:
-        *info = PortInfo{&input1, kPortInput, kPortSignal, "Input1", 0};
-        return true;
-    case kInput2:
-        *info = PortInfo{&input2, kPortInput, kPortSignal, "Input2", 0};
-        return true;
-    case kOutput:
-        *info = PortInfo{&output, kPortOutput, kPortSignal, "Output", 0};
-        return true;
-    default:
-        return false;
-    }
+    const PortInfo table[] = {
+        {&input1, kPortInput, kPortSignal, "Input1", 0},
+        {&input2, kPortInput, kPortSignal, "Input2", 0},
+        {&output, kPortOutput, kPortSignal, "Output", 0},
+    };
+    return DescribePort(table, port, info);
 }
 
 void CModAdd2::Update(CModPort*)

@@ -7,14 +7,12 @@
 namespace OSVEL
 {
 
-class CModAdd2 : public CModBase
+class CModAdd2 : public CModInContainer
 {
 public:
     static constexpr int32_t kInput1 = 0, kInput2 = 1, kOutput = 2;
 
     void Update(CModPort* changed) override;
-    void Activate() override { JoinActiveList(); }
-    void Deactivate() override { LeaveActiveList(); }
     bool GetPortInfo(int32_t port, PortInfo* info) override;
     void Render(int32_t n) override;
 

@@ -5,19 +5,12 @@ namespace OSVEL
 
 bool CModAddInt::GetPortInfo(int32_t port, PortInfo* info)
 {
-    static const char* const kNames[] = {"Input1", "Input2", "Input3", "Input4"};
-    int32_t* const members[] = {&input1, &input2, &input3, &input4};
-    if (port >= 0 && port < 4)
-    {
-        *info = PortInfo{members[port], kPortInput, kPortInt, kNames[port], 0};
-        return true;
-    }
-    if (port == kOutput)
-    {
-        *info = PortInfo{&output, kPortOutput, kPortInt, "Output", 0};
-        return true;
-    }
-    return false;
+    const PortInfo table[] = {
+        {&input1, kPortInput, kPortInt, "Input1", 0},  {&input2, kPortInput, kPortInt, "Input2", 0},
+        {&input3, kPortInput, kPortInt, "Input3", 0},  {&input4, kPortInput, kPortInt, "Input4", 0},
+        {&output, kPortOutput, kPortInt, "Output", 0},
+    };
+    return DescribePort(table, port, info);
 }
 
 void CModAddInt::Update(CModPort* changed)

@@ -9,15 +9,13 @@
 namespace OSVEL
 {
 
-class CModAddInt : public CModBase
+class CModAddInt : public CModInContainer
 {
 public:
     static constexpr int32_t kInput1 = 0, kOutput = 4;
     static constexpr int32_t kModeSum = 0, kModeOr = 1, kModeOrRetrigger = 2;
 
     void Update(CModPort* changed) override;
-    void Activate() override { JoinActiveList(); }
-    void Deactivate() override { LeaveActiveList(); }
     bool GetPortInfo(int32_t port, PortInfo* info) override;
     void RunStep(int32_t start, int32_t count) override;
 

@@ -14,6 +14,7 @@
 
 #include "synth/modules/mod_engine_context.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -208,6 +209,24 @@ protected:
     // drain already spent the module goes idle and leaves, and nothing is written.
     int32_t TakeDrain(int32_t* drain, int32_t n);
 };
+
+// A module whose Activate and Deactivate keep its container's active list (or, standalone,
+// only its flag): the families that render per block.
+class CModInContainer : public CModBase
+{
+public:
+    void Activate() override { JoinActiveList(); }
+    void Deactivate() override { LeaveActiveList(); }
+};
+
+// GetPortInfo from a table of the module's ports in port order; false beyond its end.
+template <size_t N> bool DescribePort(const PortInfo (&table)[N], int32_t port, PortInfo* info)
+{
+    if (port < 0 || static_cast<size_t>(port) >= N)
+        return false;
+    *info = table[port];
+    return true;
+}
 
 // Index of the first port whose name equals name byte for byte, or -1.
 int32_t FindPort(const CModBase* module, const char* name);

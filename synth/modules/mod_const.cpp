@@ -15,10 +15,8 @@ void CModConst::Reset()
 
 bool CModConst::GetPortInfo(int32_t port, PortInfo* info)
 {
-    if (port != 0)
-        return false;
-    *info = PortInfo{&output, kPortOutput, kPortSignal, "Output", 0};
-    return true;
+    const PortInfo table[] = {{&output, kPortOutput, kPortSignal, "Output", 0}};
+    return DescribePort(table, port, info);
 }
 
 void CModConst::Fill(float value)

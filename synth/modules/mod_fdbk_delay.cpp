@@ -5,14 +5,17 @@ namespace OSVEL
 
 bool CModFdbkDelay::GetPortInfo(int32_t port, PortInfo* info)
 {
-    static const char* const kNames[] = {"Input1",  "Input2",  "Input3",  "Input4",
-                                         "Output1", "Output2", "Output3", "Output4"};
-    if (port < 0 || port >= 2 * kChannels)
-        return false;
-    const bool input = port < kChannels;
-    float** member = input ? &inputs[port] : &outputs[port - kChannels];
-    *info = PortInfo{member, input ? kPortInput : kPortOutput, kPortSignal, kNames[port], 0};
-    return true;
+    const PortInfo table[] = {
+        {&inputs[0], kPortInput, kPortSignal, "Input1", 0},
+        {&inputs[1], kPortInput, kPortSignal, "Input2", 0},
+        {&inputs[2], kPortInput, kPortSignal, "Input3", 0},
+        {&inputs[3], kPortInput, kPortSignal, "Input4", 0},
+        {&outputs[0], kPortOutput, kPortSignal, "Output1", 0},
+        {&outputs[1], kPortOutput, kPortSignal, "Output2", 0},
+        {&outputs[2], kPortOutput, kPortSignal, "Output3", 0},
+        {&outputs[3], kPortOutput, kPortSignal, "Output4", 0},
+    };
+    return DescribePort(table, port, info);
 }
 
 void CModFdbkDelay::Init()

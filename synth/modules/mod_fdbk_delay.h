@@ -18,7 +18,7 @@
 namespace OSVEL
 {
 
-class CModFdbkDelay : public CModBase
+class CModFdbkDelay : public CModInContainer
 {
 public:
     static constexpr int32_t kChannels = 4;
@@ -27,8 +27,6 @@ public:
     void Init() override;
     void Reset() override;
     void Update(CModPort* changed) override;
-    void Activate() override { JoinActiveList(); }
-    void Deactivate() override { LeaveActiveList(); }
     bool GetPortInfo(int32_t port, PortInfo* info) override;
     // Its events reach the ports only through Capture and Replay.
     void RunStep(int32_t, int32_t) override {}

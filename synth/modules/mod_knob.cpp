@@ -8,23 +8,13 @@ namespace OSVEL
 
 bool CModKnob::GetPortInfo(int32_t port, PortInfo* info)
 {
-    switch (port)
-    {
-    case kInput1:
-        *info = PortInfo{&input, kPortInput, kPortFloat, "Input1", 0};
-        return true;
-    case kOutput:
-        *info = PortInfo{&output, kPortOutput, kPortSignal, "Output", 0};
-        return true;
-    case kOutputInt:
-        *info = PortInfo{&outputInt, kPortOutput, kPortInt, "OutputInt", 0};
-        return true;
-    case kOutputFloat:
-        *info = PortInfo{&outputFloat, kPortOutput, kPortFloat, "OutputFloat", 0};
-        return true;
-    default:
-        return false;
-    }
+    const PortInfo table[] = {
+        {&input, kPortInput, kPortFloat, "Input1", 0},
+        {&output, kPortOutput, kPortSignal, "Output", 0},
+        {&outputInt, kPortOutput, kPortInt, "OutputInt", 0},
+        {&outputFloat, kPortOutput, kPortFloat, "OutputFloat", 0},
+    };
+    return DescribePort(table, port, info);
 }
 
 void CModKnob::Init()

@@ -9,7 +9,7 @@
 namespace OSVEL
 {
 
-class CModKnob : public CModBase
+class CModKnob : public CModInContainer
 {
 public:
     static constexpr int32_t kInput1 = 0, kOutput = 1, kOutputInt = 2, kOutputFloat = 3;
@@ -28,8 +28,6 @@ public:
     void Init() override;
     void Reset() override;
     void Update(CModPort* changed) override;
-    void Activate() override { JoinActiveList(); }
-    void Deactivate() override { LeaveActiveList(); }
     bool GetPortInfo(int32_t port, PortInfo* info) override;
     void Render(int32_t n) override;
 

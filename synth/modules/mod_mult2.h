@@ -8,15 +8,13 @@
 namespace OSVEL
 {
 
-class CModMult2 : public CModBase
+class CModMult2 : public CModInContainer
 {
 public:
     static constexpr int32_t kOnOff = 0, kInput1 = 1, kInput2 = 2, kOutput = 3;
     static constexpr int32_t kRunScaled = 4; // one input running, the other resting
 
     void Update(CModPort* changed) override;
-    void Activate() override { JoinActiveList(); }
-    void Deactivate() override { LeaveActiveList(); }
     bool GetPortInfo(int32_t port, PortInfo* info) override;
     void Render(int32_t n) override;
 

@@ -9,11 +9,9 @@
 namespace OSVEL
 {
 
-class CModMultiAddBase : public CModBase
+class CModMultiAddBase : public CModInContainer
 {
 public:
-    void Activate() override { JoinActiveList(); }
-    void Deactivate() override { LeaveActiveList(); }
     void Render(int32_t n) override;
 
     float* output = nullptr;

@@ -7,10 +7,8 @@ namespace OSVEL
 
 bool CModMultiAddDyn::GetPortInfo(int32_t port, PortInfo* info)
 {
-    if (port != kOutput)
-        return false;
-    *info = PortInfo{&output, kPortOutput, kPortSignal, "Output", 0};
-    return true;
+    const PortInfo table[] = {{&output, kPortOutput, kPortSignal, "Output", 0}};
+    return DescribePort(table, port, info);
 }
 
 void CModMultiAddDyn::InitDynModule(ModEngineContext* context, int32_t number, const char* text)

@@ -9,13 +9,11 @@ namespace OSVEL
 
 bool CModVUMeter::GetPortInfo(int32_t port, PortInfo* info)
 {
-    if (port == kInputL)
-        *info = PortInfo{&inputL, kPortInput, kPortSignal, "InputL", 0};
-    else if (port == kInputR)
-        *info = PortInfo{&inputR, kPortInput, kPortSignal, "InputR", 0};
-    else
-        return false;
-    return true;
+    const PortInfo table[] = {
+        {&inputL, kPortInput, kPortSignal, "InputL", 0},
+        {&inputR, kPortInput, kPortSignal, "InputR", 0},
+    };
+    return DescribePort(table, port, info);
 }
 
 void CModVUMeter::Init()

@@ -91,20 +91,12 @@ public:
 
     bool GetPortInfo(int32_t port, OSVEL::PortInfo* info) override
     {
-        switch (port)
-        {
-        case kSignal:
-            *info = OSVEL::PortInfo{&signal, OSVEL::kPortOutput, OSVEL::kPortSignal, "Signal", 0};
-            return true;
-        case kInt:
-            *info = OSVEL::PortInfo{&intValue, OSVEL::kPortOutput, OSVEL::kPortInt, "Int", 0};
-            return true;
-        case kFloat:
-            *info = OSVEL::PortInfo{&floatValue, OSVEL::kPortOutput, OSVEL::kPortFloat, "Float", 0};
-            return true;
-        default:
-            return false;
-        }
+        const OSVEL::PortInfo table[] = {
+            {&signal, OSVEL::kPortOutput, OSVEL::kPortSignal, "Signal", 0},
+            {&intValue, OSVEL::kPortOutput, OSVEL::kPortInt, "Int", 0},
+            {&floatValue, OSVEL::kPortOutput, OSVEL::kPortFloat, "Float", 0},
+        };
+        return OSVEL::DescribePort(table, port, info);
     }
 
     // Writes value into samples from ... to - 1 of the signal (the whole buffer by default).
@@ -152,20 +144,12 @@ public:
 
     bool GetPortInfo(int32_t port, OSVEL::PortInfo* info) override
     {
-        switch (port)
-        {
-        case kSignal:
-            *info = OSVEL::PortInfo{&signal, OSVEL::kPortInput, OSVEL::kPortSignal, "Signal", 0};
-            return true;
-        case kInt:
-            *info = OSVEL::PortInfo{&intValue, OSVEL::kPortInput, OSVEL::kPortInt, "Int", 0};
-            return true;
-        case kFloat:
-            *info = OSVEL::PortInfo{&floatValue, OSVEL::kPortInput, OSVEL::kPortFloat, "Float", 0};
-            return true;
-        default:
-            return false;
-        }
+        const OSVEL::PortInfo table[] = {
+            {&signal, OSVEL::kPortInput, OSVEL::kPortSignal, "Signal", 0},
+            {&intValue, OSVEL::kPortInput, OSVEL::kPortInt, "Int", 0},
+            {&floatValue, OSVEL::kPortInput, OSVEL::kPortFloat, "Float", 0},
+        };
+        return OSVEL::DescribePort(table, port, info);
     }
     void ScheduleEvent(int32_t time, int32_t activity, int32_t i, float f, int32_t port) override
     {
