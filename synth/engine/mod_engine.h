@@ -63,7 +63,8 @@ public:
     // Renders samples start ... start + count - 1 of the block buffers through the graph.
     // Without a graph, or for a sub-block outside the buffers, it does nothing.
     void ProcessSubBlock(int32_t start, int32_t count);
-    // One queued event at its index in the block buffers (kept within them).
+    // One queued event at its index in the block buffers (kept within them). Parameter
+    // changes reach their knobs; MIDI messages have no receiver in the graph yet.
     void DispatchEvent(int32_t type, int32_t data, float value, int32_t time);
     // A parameter value (0 ... 1) on its knob at time; indices outside the table do nothing.
     void ApplyParameter(int32_t time, int32_t index, float value);

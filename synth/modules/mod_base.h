@@ -166,7 +166,8 @@ public:
         InitModule(context, number, text);
     }
 
-    // Latches the output's member and sends it to every connection, in connection order.
+    // Latches the output's member and sends it to every connection, in connection order,
+    // stamped with the module's position.
     void Send(int32_t portIndex, int32_t activity) const;
     float* Silent() const { return engine != nullptr ? engine->m_pSilentBuffer : nullptr; }
 
@@ -232,8 +233,9 @@ template <size_t N> bool DescribePort(const PortInfo (&table)[N], int32_t port, 
 int32_t FindPort(const CModBase* module, const char* name);
 // Sends an output's current value to all its connections at time.
 void SendPortValue(CModPort* port, int32_t time, int32_t activity);
-// Connects two port records: a signal output gets its own buffer on its first connection
-// and a signal input then reads it; the connection is appended to the output's list.
+// Connects two port records: a signal input then reads the output's buffer (every signal
+// output owns one, made at initialisation or here); the connection is appended to the
+// output's list.
 void ConnectPorts(CModPort* output, CModPort* input);
 // Module to module, by port names; an unknown name or a port of the wrong direction throws
 // WiringError.
