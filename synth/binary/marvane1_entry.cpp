@@ -1,62 +1,53 @@
 // The exported entry of "Marvane1.so": VSTPluginMain (and main) create the plug-in object with
-// the synthesizer's editor and its engine.
+// the synthesizer's editor and its engine, CModEngine behind the plug-in's engine interface.
 
 #include "sdk/vst2/plugin_entry.h"
 #include "synth/editor/gui_editor.h"
+#include "synth/engine/mod_engine.h"
 #include "synth/plugin/vst_effect.h"
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
 
-// Until the module graph is built, the engine the library plays through renders silence: it
-// keeps the set-up it is given and leaves its output buffers at zero.
-class SilentEngine final : public OSVEL::CEngineInterface
+// The plug-in object's view of the synthesis engine.
+class ModEngineAdapter final : public OSVEL::CEngineInterface
 {
 public:
-    float SampleRate() const override { return sampleRate_; }
-    int32_t BlockLength() const override { return blockLength_; }
-    bool IsBuilt() const override { return blockLength_ > 0; }
+    explicit ModEngineAdapter(OSVEL::CVSTEffect* effect) : engine_(effect) {}
+
+    float SampleRate() const override { return engine_.m_SampleRate; }
+    int32_t BlockLength() const override { return engine_.m_BlockLength; }
+    bool IsBuilt() const override { return engine_.m_bBuilt; }
     bool BuildGraph(float sampleRate, int32_t blockLength) override
     {
-        sampleRate_ = sampleRate;
-        blockLength_ = std::clamp<int32_t>(blockLength, 1, OSVEL::CVSTEffect::kMaxSubBlock);
-        tempo_ = 0.0f;
-        return true;
+        engine_.DestroyGraph();
+        engine_.m_SampleRate = sampleRate;
+        engine_.m_BlockLength = std::clamp<int32_t>(blockLength, 1, OSVEL::CModEngine::kMaxBlockLength);
+        return engine_.BuildGraph();
     }
-    void ResetVoicesAndKnobs() override {}
+    void ResetVoicesAndKnobs() override { engine_.ResetVoicesAndKnobs(); }
+    // Nothing sounds yet that a reset would have to silence.
     void ResetEngine() override {}
-    const float* OutputLeft() const override { return silence_; }
-    const float* OutputRight() const override { return silence_; }
-    float Tempo() const override { return tempo_; }
-    void SetTempo(int32_t time, float tempo) override
-    {
-        (void)time;
-        tempo_ = tempo;
-    }
+    const float* OutputLeft() const override { return engine_.OutputLeft(); }
+    const float* OutputRight() const override { return engine_.OutputRight(); }
+    float Tempo() const override { return engine_.m_Tempo; }
+    void SetTempo(int32_t time, float tempo) override { engine_.SetTempo(time, tempo); }
     void DispatchEvent(const OSVEL::EventRecord& event, int32_t time) override
     {
-        (void)event;
-        (void)time;
+        engine_.DispatchEvent(event.type, event.data, event.value, time);
     }
-    void ProcessSubBlock(int32_t start, int32_t count) override
-    {
-        (void)start;
-        (void)count;
-    }
+    void ProcessSubBlock(int32_t start, int32_t count) override { engine_.ProcessSubBlock(start, count); }
 
 private:
-    float sampleRate_ = 0.0f;
-    int32_t blockLength_ = 0;
-    float tempo_ = 0.0f;
-    float silence_[OSVEL::CVSTEffect::kMaxSubBlock] = {};
+    OSVEL::CModEngine engine_;
 };
 
 OSVEL::CEngineInterface* CreateEngine(OSVEL::CVSTEffect* effect)
 {
-    (void)effect;
-    return new SilentEngine();
+    return new (std::nothrow) ModEngineAdapter(effect);
 }
 
 AEffect* MarvaneMain(audioMasterCallback audioMaster)

@@ -118,9 +118,16 @@ bool CModEngine::Resume(float sampleRate, int32_t blockSize)
     }
     if (!m_bBuilt)
         return false;
+    ResetVoicesAndKnobs();
+    return true;
+}
+
+void CModEngine::ResetVoicesAndKnobs()
+{
+    if (!m_bBuilt)
+        return;
     m_pKnob->ResetAll();
     m_pFdbkDelay->ResetAll();
-    return true;
 }
 
 bool CModEngine::BuildGraph()
@@ -280,6 +287,14 @@ void CModEngine::ApplyParameter(int32_t time, int32_t index, float value)
     if (!m_bBuilt || index < 0 || index >= kParameterCount)
         return;
     m_pKnob->GetModule(index)->ScheduleEvent(InBlock(time), kActivityIdle, 0, value, CModKnob::kInput1);
+}
+
+void CModEngine::SetTempo(int32_t time, float tempo)
+{
+    m_Tempo = tempo;
+    if (m_bBuilt)
+        m_pKnob->GetModule(kTempoKnob)
+            ->ScheduleEvent(InBlock(time), kActivityIdle, 0, tempo, CModKnob::kInput1);
 }
 
 int32_t CModEngine::InBlock(int32_t time) const

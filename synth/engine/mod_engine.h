@@ -41,6 +41,7 @@ public:
     static constexpr int32_t kKnobCount = 246;
     static constexpr int32_t kParameterCount = 243;
     static constexpr int32_t kVoices = 32;
+    static constexpr int32_t kTempoKnob = 245;
     // Kinds of queued event handed to DispatchEvent.
     static constexpr int32_t kEventMidi = 0;
     static constexpr int32_t kEventParameter = 1;
@@ -55,6 +56,9 @@ public:
     // reset. A rate that is not a positive finite number, or a block size below 1, changes
     // nothing. True while a graph exists.
     bool Resume(float sampleRate, int32_t blockSize);
+    // What starts over at every resume, built anew or not: the knobs (their next value is
+    // taken at once) and the feedback delays (what they hold back is dropped).
+    void ResetVoicesAndKnobs();
     // Builds the graph for m_SampleRate and m_BlockLength; true when built. On a failure no
     // graph is left, the stored rate and length are cleared, and BuildFailure says why.
     bool BuildGraph();
@@ -68,6 +72,8 @@ public:
     void DispatchEvent(int32_t type, int32_t data, float value, int32_t time);
     // A parameter value (0 ... 1) on its knob at time; indices outside the table do nothing.
     void ApplyParameter(int32_t time, int32_t index, float value);
+    // The host tempo in beats per minute to its knob (245) at time; m_Tempo keeps it.
+    void SetTempo(int32_t time, float tempo);
 
     // The final stereo signal: the buffers the "Output" module's inputs read, or zeros
     // while no graph exists. Valid until the next Resume.

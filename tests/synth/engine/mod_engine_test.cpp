@@ -353,6 +353,22 @@ TEST(ModEngine, RenderingAndDispatchingAllocateNothing)
     EXPECT_GT(engine.OutputLeft()[5], 0.0f);
 }
 
+TEST(ModEngine, TheHostTempoGoesToItsKnob)
+{
+    CModEngine engine;
+    engine.SetTempo(0, 90.0f); // no graph: only kept
+    EXPECT_EQ(90.0f, engine.m_Tempo);
+    ASSERT_TRUE(engine.Resume(44100.0f, 128));
+    EXPECT_EQ(0.0f, engine.m_Tempo);
+    RenderBlocks(engine, 1);
+    engine.SetTempo(500, 140.0f);
+    EXPECT_EQ(140.0f, engine.m_Tempo);
+    const CModKnob* knob = engine.m_pKnob->GetModule(CModEngine::kTempoKnob);
+    ASSERT_EQ(1, knob->eventCount);
+    EXPECT_EQ(127, knob->events[knob->eventHead].time);
+    EXPECT_EQ(140.0f, knob->events[knob->eventHead].floatValue);
+}
+
 TEST(ModEngine, EventsOutsideTheTableOrTheBuffersAreKeptInBounds)
 {
     CModEngine engine;
