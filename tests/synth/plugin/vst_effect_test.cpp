@@ -7,7 +7,7 @@
 #include "sdk/vst2/plugin_entry.h"
 #include "synth/editor/gui_editor.h"
 #include "synth/plugin/vst_effect.h"
-#include "tests/synth/plugin/counting_allocator.h"
+#include "tests/support/counting_allocator.h"
 #include "tests/synth/plugin/recording_engine.h"
 #include "tests/synth/plugin/test_host.h"
 
@@ -84,9 +84,9 @@ TEST(SynthPlugin, AnAllocationFailureInTheEntryGivesNull)
         AEffect* effect = nullptr;
         bool failed = false;
         {
-            AllocationWatch watch(failAt);
+            testsupport::FailingAllocation failing(failAt);
             effect = vst2::CallEntry(create, &HostCallback);
-            failed = watch.failed();
+            failed = failing.fired();
         }
         if (!failed)
         {
@@ -647,7 +647,7 @@ TEST(SynthPlugin, TheAudioThreadAllocatesNothing)
     double* doubleOutputs[2] = {leftDouble.data(), rightDouble.data()};
     MidiList notes({{50, 0x90, 60, 100}, {150, 0x80, 60, 100}});
 
-    AllocationWatch watch;
+    testsupport::AllocationScope scope;
     for (int block = 0; block < 20; ++block)
     {
         e->setParameter(e, block, 0.5f);
@@ -658,7 +658,7 @@ TEST(SynthPlugin, TheAudioThreadAllocatesNothing)
             e->processDoubleReplacing(e, nullptr, doubleOutputs, 300);
         (void)e->getParameter(e, block);
     }
-    EXPECT_EQ(0, watch.count());
+    EXPECT_EQ(0, scope.allocations());
     EXPECT_EQ(20u * 2u,
               static_cast<size_t>(std::count_if(plugin.engine().calls.begin(), plugin.engine().calls.end(),
                                                 [](const EngineCall& c) {
