@@ -16,7 +16,7 @@ namespace
 class ModEngineAdapter final : public OSVEL::CEngineInterface
 {
 public:
-    explicit ModEngineAdapter(OSVEL::CVSTEffect* effect) : engine_(effect) {}
+    explicit ModEngineAdapter(OSVEL::CVSTEffect* effect) : effect_(effect), engine_(effect) {}
 
     float SampleRate() const override { return engine_.m_SampleRate; }
     int32_t BlockLength() const override { return engine_.m_BlockLength; }
@@ -39,10 +39,27 @@ public:
     {
         engine_.DispatchEvent(event.type, event.data, event.value, time);
     }
-    void ProcessSubBlock(int32_t start, int32_t count) override { engine_.ProcessSubBlock(start, count); }
+    void ProcessSubBlock(int32_t start, int32_t count) override
+    {
+        engine_.ProcessSubBlock(start, count);
+        // The meter's levels are also the values of identifiers 15 and 16 (relaxed atomics,
+        // read by the editors and GetValueById).
+        Publish(engine_.m_Displays.outputLevelL, &seenLeft_, 15);
+        Publish(engine_.m_Displays.outputLevelR, &seenRight_, 16);
+    }
 
 private:
+    void Publish(const OSVEL::DisplayValue& display, uint32_t* seen, int32_t id)
+    {
+        float level;
+        if (effect_ != nullptr && display.TakeIfNewer(seen, &level))
+            effect_->Values().SetFloatNumber(id, level);
+    }
+
+    OSVEL::CVSTEffect* effect_;
     OSVEL::CModEngine engine_;
+    uint32_t seenLeft_ = 0;
+    uint32_t seenRight_ = 0;
 };
 
 OSVEL::CEngineInterface* CreateEngine(OSVEL::CVSTEffect* effect)
