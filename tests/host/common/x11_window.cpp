@@ -55,7 +55,8 @@ std::unique_ptr<X11Window> X11Window::Create(int width, int height, const std::s
 
 X11Window::~X11Window()
 {
-    XDestroyWindow(display_, window_);
+    if (window_ != 0)
+        XDestroyWindow(display_, window_);
     XSync(display_, False);
     XCloseDisplay(display_);
 }
@@ -71,6 +72,31 @@ void X11Window::resize(int width, int height)
         return;
     XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display_, False);
+}
+
+void X11Window::moveTo(int x, int y)
+{
+    if (window_ == 0)
+        return;
+    XMoveWindow(display_, window_, x, y);
+    raise();
+}
+
+void X11Window::raise()
+{
+    if (window_ == 0)
+        return;
+    XRaiseWindow(display_, window_);
+    XSync(display_, False);
+}
+
+void X11Window::destroyWindow()
+{
+    if (window_ == 0)
+        return;
+    XDestroyWindow(display_, window_);
+    XSync(display_, False);
+    window_ = 0;
 }
 
 int X11Window::width() const
@@ -161,6 +187,41 @@ void X11Window::sync()
     XSync(display_, False);
 }
 
+bool X11Window::readPixels(unsigned long window, std::vector<uint32_t>* pixels, int* width, int* height) const
+{
+    XSync(display_, False);
+    int w = 0, h = 0;
+    if (window == 0 || !windowSize(window, &w, &h) || w <= 0 || h <= 0)
+        return false;
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    auto channel = [](unsigned long pixel, unsigned long mask) -> uint32_t
+    {
+        if (mask == 0)
+            return 0;
+        const int shift = __builtin_ctzl(mask);
+        const unsigned long maximum = mask >> shift;
+        return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / maximum);
+    };
+    pixels->assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            unsigned long pixel = XGetPixel(image, x, y);
+            (*pixels)[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                channel(pixel, image->red_mask) << 16 | channel(pixel, image->green_mask) << 8 |
+                channel(pixel, image->blue_mask);
+        }
+    XDestroyImage(image);
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return true;
+}
+
 bool X11Window::saveScreenshot(const std::string& path, std::string* error) const
 {
     auto fail = [&](const char* message)
@@ -169,29 +230,17 @@ bool X11Window::saveScreenshot(const std::string& path, std::string* error) cons
             *error = message;
         return false;
     };
-    XSync(display_, False);
-    int w = width(), h = height();
-    if (w <= 0 || h <= 0)
-        return fail("the window has no size");
-    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                              AllPlanes, ZPixmap);
-    if (image == nullptr)
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    if (!readPixels(window_, &pixels, &w, &h))
         return fail("cannot read the window's pixels");
     std::vector<png_byte> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            unsigned long pixel = XGetPixel(image, x, y);
-            png_byte* out =
-                &rows[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
-            out[0] = static_cast<png_byte>((pixel & image->red_mask) >>
-                                           __builtin_ctzl(image->red_mask ? image->red_mask : 1));
-            out[1] = static_cast<png_byte>((pixel & image->green_mask) >>
-                                           __builtin_ctzl(image->green_mask ? image->green_mask : 1));
-            out[2] = static_cast<png_byte>((pixel & image->blue_mask) >>
-                                           __builtin_ctzl(image->blue_mask ? image->blue_mask : 1));
-        }
-    XDestroyImage(image);
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        rows[i * 3] = static_cast<png_byte>(pixels[i] >> 16);
+        rows[i * 3 + 1] = static_cast<png_byte>(pixels[i] >> 8);
+        rows[i * 3 + 2] = static_cast<png_byte>(pixels[i]);
+    }
 
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)

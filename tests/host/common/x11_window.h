@@ -3,6 +3,7 @@
 // The window and the connection go away with the object, so a test never leaves a window
 // behind. Use it on one thread (the host's user-interface thread).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +24,17 @@ public:
     X11Window& operator=(const X11Window&) = delete;
 
     unsigned long id() const { return window_; }
+    // The window's own connection, for tests that speak to the server themselves.
+    _XDisplay* display() const { return display_; }
     // The parent handle a VST 2.4 editor gets on Linux: the window id in a pointer.
     void* parentHandle() const;
     void resize(int width, int height);
+    // Moves the window to (x, y) of the screen and above every other window.
+    void moveTo(int x, int y);
+    void raise();
+    // Destroys the window (and every window inside it) now, as a host closing its window does;
+    // the connection stays. Later calls about the window answer nothing.
+    void destroyWindow();
     int width() const;
     int height() const;
     // Handles the events waiting on the connection; never blocks.
@@ -42,6 +51,9 @@ public:
     void expose(unsigned long window);
     // Waits until the server has handled every request of this connection.
     void sync();
+    // What window (any window of the display) shows, as 0xRRGGBB pixels from the top row down;
+    // false when the server cannot read it.
+    bool readPixels(unsigned long window, std::vector<uint32_t>* pixels, int* width, int* height) const;
     // Writes what the window shows as an RGB PNG.
     bool saveScreenshot(const std::string& path, std::string* error) const;
 
