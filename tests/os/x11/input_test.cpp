@@ -1,0 +1,253 @@
+// Input as a user gives it (XTest), arriving at the window's client in the layer's terms.
+
+// GoogleTest before Xlib, whose None and Bool macros would break it.
+#include <gtest/gtest.h>
+
+#include "os/x11/plugin_window.h"
+#include "os/x11/pump.h"
+#include "tests/os/x11/window_fixture.h"
+
+#include <X11/keysym.h>
+
+namespace
+{
+
+using namespace os::x11;
+using x11test::InputTest;
+using x11test::RecordingClient;
+
+TEST_F(InputTest, EachButtonGivesADownThereAndAnUp)
+{
+    const struct
+    {
+        unsigned int button;
+        uint32_t bit;
+    } cases[] = {{1, kButtonLeft}, {2, kButtonMiddle}, {3, kButtonRight}, {8, kButton4}, {9, kButton5}};
+    RecordingClient client;
+    PluginWindow* window = open(client);
+    ASSERT_NE(nullptr, window);
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+    {
+        SCOPED_TRACE(cases[i].button);
+        // Far apart, so no two presses make a double click.
+        const int x = 20 + static_cast<int>(i) * 60, y = 30 + static_cast<int>(i) * 40;
+        pointAt(x, y);
+        input->press(cases[i].button);
+        ASSERT_TRUE(pumpUntil([&] { return client.downs.size() == i + 1; }));
+        int32_t px = 0, py = 0;
+        ASSERT_TRUE(window->pointerPosition(px, py));
+        EXPECT_EQ(x, px);
+        EXPECT_EQ(y, py);
+        EXPECT_EQ(cases[i].bit, window->pointerButtons() & kAnyButton) << "held while pressed";
+        input->release(cases[i].button);
+        ASSERT_TRUE(pumpUntil([&] { return client.ups.size() == i + 1; }));
+        const MouseEvent& down = client.downs.back();
+        EXPECT_EQ(x, down.x);
+        EXPECT_EQ(y, down.y);
+        EXPECT_EQ(cases[i].bit, down.buttons) << "the pressed button, nothing else";
+        EXPECT_EQ(cases[i].bit, down.changed);
+        const MouseEvent& up = client.ups.back();
+        EXPECT_EQ(0u, up.buttons) << "the released button is no longer held";
+        EXPECT_EQ(cases[i].bit, up.changed);
+        EXPECT_EQ(0u, window->pointerButtons() & kAnyButton);
+    }
+}
+
+TEST_F(InputTest, APressCompletesADoubleClickWithin500MsAnd4Pixels)
+{
+    struct Press
+    {
+        int dx, dy;
+        unsigned int button;
+        int waitMs; // before the press
+        bool twice;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Press> presses;
+    } cases[] = {
+        {"the same place twice, then a third",
+         {{0, 0, 1, 0, false}, {0, 0, 1, 0, true}, {0, 0, 1, 0, false}}},
+        {"4 pixels away either way", {{0, 0, 1, 0, false}, {4, -4, 1, 0, true}}},
+        {"5 pixels away", {{0, 0, 1, 0, false}, {5, 0, 1, 0, false}}},
+        {"another button", {{0, 0, 1, 0, false}, {0, 0, 3, 0, false}}},
+        {"after 600 ms", {{0, 0, 1, 0, false}, {0, 0, 1, 600, false}}},
+    };
+    RecordingClient client;
+    ASSERT_NE(nullptr, open(client));
+    int base = 40;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Each case starts far from the last press, which ends any pair.
+        base += 80;
+        for (const Press& press : c.presses)
+        {
+            if (press.waitMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(press.waitMs));
+            pointAt(base + press.dx, 200 + press.dy);
+            const size_t before = client.downs.size();
+            input->click(press.button);
+            ASSERT_TRUE(pumpUntil([&] { return client.downs.size() == before + 1; }));
+            EXPECT_EQ(press.twice, (client.downs.back().buttons & kDoubleClick) != 0);
+        }
+    }
+}
+
+TEST_F(InputTest, TheWheelStepsAndItsReleasesSayNothing)
+{
+    RecordingClient client;
+    ASSERT_NE(nullptr, open(client));
+    pointAt(100, 100);
+    input->click(4);
+    input->click(5);
+    ASSERT_TRUE(pumpUntil([&] { return client.wheels.size() == 2; }));
+    pumpFor(20);
+    EXPECT_EQ(1.0f, client.wheels[0].distance);
+    EXPECT_EQ(-1.0f, client.wheels[1].distance);
+    EXPECT_EQ(100, client.wheels[0].x);
+    EXPECT_TRUE(client.downs.empty());
+    EXPECT_TRUE(client.ups.empty());
+}
+
+TEST_F(InputTest, ModifiersHeldSetTheirBits)
+{
+    const struct
+    {
+        unsigned long keysym;
+        uint32_t bit;
+    } cases[] = {{XK_Shift_L, kModifierShift}, {XK_Control_L, kModifierControl}, {XK_Alt_L, kModifierAlt}};
+    RecordingClient client;
+    ASSERT_NE(nullptr, open(client));
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+    {
+        pointAt(50 + static_cast<int>(i) * 60, 60);
+        ASSERT_TRUE(input->keyDown(cases[i].keysym));
+        input->click(1);
+        input->click(4);
+        input->keyUp(cases[i].keysym);
+        ASSERT_TRUE(pumpUntil([&] { return client.ups.size() == i + 1 && client.wheels.size() == i + 1; }));
+        EXPECT_EQ(kButtonLeft | cases[i].bit, client.downs.back().buttons);
+        EXPECT_EQ(cases[i].bit, client.ups.back().buttons);
+        EXPECT_EQ(cases[i].bit, client.wheels.back().buttons);
+    }
+}
+
+TEST_F(InputTest, MovesWaitingInTheQueueArriveAsOneAtTheLastPosition)
+{
+    RecordingClient client;
+    ASSERT_NE(nullptr, open(client));
+    pointAt(10, 10);
+    ASSERT_TRUE(pumpUntil([&] { return !client.moves.empty(); }));
+    client.moves.clear();
+    for (int i = 1; i <= 20; ++i)
+        pointAt(10 + i * 10, 10 + i * 5);
+    ASSERT_TRUE(pumpUntil([&] { return !client.moves.empty() && client.moves.back().x == 210; }));
+    EXPECT_LT(client.moves.size(), 20u);
+    EXPECT_EQ(110, client.moves.back().y);
+}
+
+TEST_F(InputTest, KeysArriveAsVirtualKeysOrAsTypedText)
+{
+    RecordingClient client;
+    PluginWindow* window = open(client);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(window->takeKeyboardFocus());
+    pumpFor(20);
+
+    const struct
+    {
+        unsigned long keysym;
+        uint8_t virtualKey;
+    } virtualKeys[] = {{XK_Tab, kKeyTab},        {XK_Left, kKeyLeft},     {XK_Up, kKeyUp},
+                       {XK_Right, kKeyRight},    {XK_Down, kKeyDown},     {XK_Return, kKeyReturn},
+                       {XK_KP_Enter, kKeyEnter}, {XK_Escape, kKeyEscape}, {XK_BackSpace, kKeyBackspace},
+                       {XK_Delete, kKeyDelete},  {XK_Home, kKeyHome},     {XK_End, kKeyEnd}};
+    for (const auto& key : virtualKeys)
+    {
+        SCOPED_TRACE(key.keysym);
+        client.keys.clear();
+        ASSERT_TRUE(input->tap(key.keysym));
+        ASSERT_TRUE(pumpUntil([&] { return !client.keys.empty(); }));
+        EXPECT_EQ(key.virtualKey, client.keys[0].virtualKey);
+        EXPECT_EQ(0, client.keys[0].character);
+        EXPECT_EQ("", client.keys[0].text);
+    }
+
+    const struct
+    {
+        const char* name;
+        unsigned long modifier; // 0: none
+        unsigned long keysym;
+        int32_t character;
+        const char* text;
+        uint8_t modifiers;
+    } typed[] = {
+        {"a", 0, XK_a, 'a', "a", 0},
+        {"Shift+a", XK_Shift_L, XK_a, 'A', "A", kKeyShift},
+        {"Control+a types nothing", XK_Control_L, XK_a, 'a', "", kKeyControl},
+        {"minus", 0, XK_minus, '-', "-", 0},
+        {"Shift+Tab is Tab", XK_Shift_L, XK_Tab, 0, "", kKeyShift},
+    };
+    for (const auto& key : typed)
+    {
+        SCOPED_TRACE(key.name);
+        client.keys.clear();
+        if (key.modifier != 0)
+            input->keyDown(key.modifier);
+        ASSERT_TRUE(input->tap(key.keysym));
+        if (key.modifier != 0)
+            input->keyUp(key.modifier);
+        ASSERT_TRUE(
+            pumpUntil([&] { return !client.keys.empty() && client.keys.back().modifiers == key.modifiers; }));
+        const KeyEvent& got = client.keys.back();
+        EXPECT_EQ(key.character, got.character);
+        EXPECT_EQ(key.text, got.text);
+    }
+
+    // Characters the keyboard has no key for, on a key given them for the test.
+    const struct
+    {
+        unsigned long keysym;
+        int32_t character;
+        const char* utf8;
+    } beyond[] = {{XK_eacute, 0xE9, "\xC3\xA9"}, {0x10020AC, 0x20AC, "\xE2\x82\xAC"}};
+    for (const auto& key : beyond)
+    {
+        SCOPED_TRACE(key.utf8);
+        testhost::SpareKey spare(*input, key.keysym);
+        ASSERT_TRUE(spare.ready());
+        client.keys.clear();
+        spare.tap();
+        ASSERT_TRUE(pumpUntil([&] { return !client.keys.empty(); }));
+        EXPECT_EQ(key.utf8, client.keys[0].text);
+        EXPECT_EQ(key.character, client.keys[0].character);
+    }
+    window->giveBackKeyboardFocus();
+}
+
+TEST_F(InputTest, TheKeyboardFocusGoesBackWhereItWas)
+{
+    RecordingClient client;
+    PluginWindow* window = open(client);
+    ASSERT_NE(nullptr, window);
+    const unsigned long before = input->focusWindow();
+    ASSERT_TRUE(window->takeKeyboardFocus());
+    EXPECT_EQ(window->id(), input->focusWindow());
+    window->giveBackKeyboardFocus();
+    EXPECT_EQ(before, input->focusWindow());
+
+    // Moved elsewhere meanwhile: the client hears of it, and the focus stays where it went.
+    ASSERT_TRUE(window->takeKeyboardFocus());
+    pumpFor(20);
+    XSetInputFocus(host->display(), host->id(), RevertToPointerRoot, CurrentTime);
+    host->sync();
+    ASSERT_TRUE(pumpUntil([&] { return client.focusOuts == 1; }));
+    window->giveBackKeyboardFocus();
+    EXPECT_EQ(host->id(), input->focusWindow());
+    XSetInputFocus(host->display(), before, RevertToPointerRoot, CurrentTime);
+    host->sync();
+}
+
+} // namespace
