@@ -361,16 +361,26 @@ struct VstKeyCode
 
 enum VstVirtualKey : unsigned char
 {
+    VKEY_BACK = 1,
     VKEY_TAB = 2,
+    VKEY_RETURN = 4,
+    VKEY_ESCAPE = 6,
+    VKEY_END = 9,
+    VKEY_HOME = 10,
     VKEY_LEFT = 11,
     VKEY_UP = 12,
     VKEY_RIGHT = 13,
     VKEY_DOWN = 14,
+    VKEY_ENTER = 19, // the keypad's Enter
+    VKEY_DELETE = 22,
 };
 
 enum VstModifierKey : unsigned char
 {
     MODIFIER_SHIFT = 1 << 0,
+    MODIFIER_ALTERNATE = 1 << 1,
+    MODIFIER_COMMAND = 1 << 2, // the Mac's Control key
+    MODIFIER_CONTROL = 1 << 3, // the PC's Ctrl key
 };
 
 // The layout hosts rely on (Linux x86_64, natural alignment).

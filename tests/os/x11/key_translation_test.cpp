@@ -3,6 +3,8 @@
 
 #include "os/x11/key_translation.h"
 
+#include "sdk/vst2/vst2_interface.h"
+
 #include <X11/keysym.h>
 
 namespace
@@ -10,6 +12,20 @@ namespace
 
 using namespace os::x11;
 using namespace os::x11::detail;
+
+// The editors hand the layer's key numbers on as the host's key opcodes carry them.
+constexpr bool Same(int ours, int vst)
+{
+    return ours == vst;
+}
+static_assert(Same(kKeyBackspace, VKEY_BACK) && Same(kKeyTab, VKEY_TAB) && Same(kKeyReturn, VKEY_RETURN) &&
+                  Same(kKeyEscape, VKEY_ESCAPE) && Same(kKeyEnd, VKEY_END) && Same(kKeyHome, VKEY_HOME) &&
+                  Same(kKeyLeft, VKEY_LEFT) && Same(kKeyUp, VKEY_UP) && Same(kKeyRight, VKEY_RIGHT) &&
+                  Same(kKeyDown, VKEY_DOWN) && Same(kKeyEnter, VKEY_ENTER) && Same(kKeyDelete, VKEY_DELETE),
+              "virtual keys");
+static_assert(Same(kKeyShift, MODIFIER_SHIFT) && Same(kKeyAlt, MODIFIER_ALTERNATE) &&
+                  Same(kKeyControl, MODIFIER_CONTROL),
+              "key modifiers");
 
 TEST(KeyTranslation, KeysBecomeVirtualKeysCharactersAndText)
 {
