@@ -1,5 +1,6 @@
 #include "os/dialogs.h"
 
+#include "os/folders.h"
 #include "os/process.h"
 
 #include <cstdlib>
@@ -24,6 +25,12 @@ DialogHook& Hook()
     return hook;
 }
 
+FileDialogHook& FileHook()
+{
+    static FileDialogHook hook;
+    return hook;
+}
+
 bool HasDisplay()
 {
     const char* x11 = getenv("DISPLAY");
@@ -35,6 +42,32 @@ bool OnKde()
 {
     const char* desktop = getenv("XDG_CURRENT_DESKTOP");
     return desktop != nullptr && strstr(desktop, "KDE") != nullptr;
+}
+
+enum class Tool
+{
+    None,
+    Zenity,
+    Kdialog,
+};
+
+struct DesktopTool
+{
+    Tool tool = Tool::None;
+    std::string path;
+};
+
+DesktopTool FindDesktopTool()
+{
+    if (!HasDisplay())
+        return DesktopTool{};
+    std::string zenity = FindProgram("zenity");
+    std::string kdialog = FindProgram("kdialog");
+    if (!kdialog.empty() && (zenity.empty() || OnKde()))
+        return DesktopTool{Tool::Kdialog, kdialog};
+    if (!zenity.empty())
+        return DesktopTool{Tool::Zenity, zenity};
+    return DesktopTool{};
 }
 
 // The "--option=value" form keeps a text that starts with '-' from being read as an option.
@@ -86,15 +119,12 @@ enum class Outcome
 
 Outcome RunDesktopDialog(const DialogRequest& request)
 {
-    if (!HasDisplay())
-        return Outcome::NotShown;
-    std::string zenity = FindProgram("zenity");
-    std::string kdialog = FindProgram("kdialog");
+    const DesktopTool tool = FindDesktopTool();
     std::vector<std::string> arguments;
-    if (!kdialog.empty() && (zenity.empty() || OnKde()))
-        arguments = KdialogArguments(kdialog, request);
-    else if (!zenity.empty())
-        arguments = ZenityArguments(zenity, request);
+    if (tool.tool == Tool::Kdialog)
+        arguments = KdialogArguments(tool.path, request);
+    else if (tool.tool == Tool::Zenity)
+        arguments = ZenityArguments(tool.path, request);
     else
         return Outcome::NotShown;
     // Both tools exit with 0 for Yes, OK or Continue and with another status for No, Cancel
@@ -116,7 +146,170 @@ Outcome Present(DialogKind kind, const char* caption, const char* text)
     return RunDesktopDialog(request);
 }
 
+// What the tools answer: a path and its line end (PATH_MAX), or for several files as much as
+// the dialogs' own buffer for them holds.
+constexpr size_t kOnePathBytes = 4096 + 1;
+constexpr size_t kSeveralPathsBytes = 102400;
+
+std::vector<std::string> FilePatterns(const FileDialogRequest& request)
+{
+    std::vector<std::string> patterns;
+    for (const FileType& type : request.types)
+    {
+        if (!type.extension.empty())
+            patterns.push_back("*." + type.extension);
+    }
+    return patterns;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : separator) + part;
+    return text;
+}
+
+// The filters offered, as (label, patterns): each file type, all of them together when there
+// are several, then any file.
+std::vector<std::pair<std::string, std::string>> FileFilters(const FileDialogRequest& request)
+{
+    std::vector<std::pair<std::string, std::string>> filters;
+    for (const FileType& type : request.types)
+    {
+        if (!type.extension.empty())
+            filters.emplace_back(type.name + " (*." + type.extension + ")", "*." + type.extension);
+    }
+    const std::vector<std::string> patterns = FilePatterns(request);
+    if (patterns.size() > 1)
+        filters.emplace_back("All Types: (" + Joined(patterns, " ") + ")", Joined(patterns, " "));
+    // Files without a dot are files too.
+    filters.emplace_back("Any Type (*.*)", "*");
+    return filters;
+}
+
+std::vector<std::string> ZenityFileArguments(const std::string& program, const FileDialogRequest& request)
+{
+    std::vector<std::string> arguments{program, "--file-selection", "--title=" + request.title};
+    switch (request.kind)
+    {
+    case FileDialogKind::Open:
+        break;
+    case FileDialogKind::OpenSeveral:
+        // One path a line: '|', the default, may be part of a name.
+        arguments.insert(arguments.end(), {"--multiple", "--separator=\n"});
+        break;
+    case FileDialogKind::Save:
+        arguments.push_back("--save");
+        break;
+    case FileDialogKind::Folder:
+        arguments.push_back("--directory");
+        break;
+    }
+    // A trailing '/' opens the dialog inside the folder.
+    if (!request.startFolder.empty())
+        arguments.push_back("--filename=" + request.startFolder +
+                            (request.startFolder.back() == '/' ? "" : "/"));
+    if (request.kind != FileDialogKind::Folder)
+    {
+        for (const auto& [label, patterns] : FileFilters(request))
+            arguments.push_back("--file-filter=" + label + " | " + patterns);
+    }
+    return arguments;
+}
+
+std::vector<std::string> KdialogFileArguments(const std::string& program, const FileDialogRequest& request)
+{
+    std::vector<std::string> arguments{program, "--title=" + request.title};
+    std::string start = request.startFolder.empty() ? HomeFolder() : request.startFolder;
+    // The folder is a plain argument: one starting with '-' must not be read as an option.
+    if (!start.empty() && start[0] == '-')
+        start = "./" + start;
+    std::vector<std::string> filters;
+    for (const auto& [label, patterns] : FileFilters(request))
+        filters.push_back(patterns + "|" + label);
+    const std::string filter = Joined(filters, "\n");
+    switch (request.kind)
+    {
+    case FileDialogKind::Open:
+        arguments.insert(arguments.end(), {"--getopenfilename", start, filter});
+        break;
+    case FileDialogKind::OpenSeveral:
+        arguments.insert(arguments.end(),
+                         {"--multiple", "--separate-output", "--getopenfilename", start, filter});
+        break;
+    case FileDialogKind::Save:
+        arguments.insert(arguments.end(), {"--getsavefilename", start, filter});
+        break;
+    case FileDialogKind::Folder:
+        arguments.insert(arguments.end(), {"--getexistingdirectory", start});
+        break;
+    }
+    return arguments;
+}
+
+// The tool's answer as paths, one a line, or nothing when it is not that.
+std::vector<std::string> ChosenPaths(const FileDialogRequest& request, std::string answer)
+{
+    if (!answer.empty() && answer.back() == '\n')
+        answer.pop_back();
+    std::vector<std::string> paths;
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t end = answer.find('\n', start);
+        std::string line = answer.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (line.empty())
+            return {};
+        paths.push_back(std::move(line));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    if (request.kind != FileDialogKind::OpenSeveral && paths.size() != 1)
+        return {};
+    return paths;
+}
+
+std::vector<std::string> RunDesktopFileDialog(const FileDialogRequest& request)
+{
+    const DesktopTool tool = FindDesktopTool();
+    std::vector<std::string> arguments;
+    if (tool.tool == Tool::Kdialog)
+        arguments = KdialogFileArguments(tool.path, request);
+    else if (tool.tool == Tool::Zenity)
+        arguments = ZenityFileArguments(tool.path, request);
+    else
+        return {};
+    std::string answer;
+    // Both tools exit with 0 when something was chosen; cancelled, closed or failed otherwise.
+    const size_t limit = request.kind == FileDialogKind::OpenSeveral ? kSeveralPathsBytes : kOnePathBytes;
+    if (RunProgramAndRead(arguments, limit, answer) != 0)
+        return {};
+    return ChosenPaths(request, answer);
+}
+
 } // namespace
+
+std::vector<std::string> ChooseFiles(const FileDialogRequest& request)
+{
+    FileDialogHook hook;
+    {
+        std::lock_guard<std::mutex> lock(HookMutex());
+        hook = FileHook();
+    }
+    if (hook)
+        return hook(request);
+    return RunDesktopFileDialog(request);
+}
+
+FileDialogHook SetFileDialogHook(FileDialogHook hook)
+{
+    std::lock_guard<std::mutex> lock(HookMutex());
+    FileDialogHook previous = std::move(FileHook());
+    FileHook() = std::move(hook);
+    return previous;
+}
 
 bool AskYesNo(const char* caption, const char* text)
 {

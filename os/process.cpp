@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -29,7 +30,8 @@ bool IsExecutableFile(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-bool Spawn(const std::vector<std::string>& arguments, pid_t& pid)
+// outputFd, when not -1, becomes the child's standard output.
+bool Spawn(const std::vector<std::string>& arguments, pid_t& pid, int outputFd = -1)
 {
     if (arguments.empty())
         return false;
@@ -55,7 +57,8 @@ bool Spawn(const std::vector<std::string>& arguments, pid_t& pid)
     sigset_t all;
     sigemptyset(&none);
     sigfillset(&all);
-    bool ready = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0 &&
+    bool ready = (outputFd < 0 || posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO) == 0) &&
+                 posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0 &&
                  posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
                  posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
                  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
@@ -64,6 +67,19 @@ bool Spawn(const std::vector<std::string>& arguments, pid_t& pid)
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return started;
+}
+
+// The exit status of a child of ours, -1 when it was killed or cannot be collected.
+int WaitForExit(pid_t child)
+{
+    int status = 0;
+    pid_t result;
+    do
+        result = waitpid(child, &status, 0);
+    while (result < 0 && errno == EINTR);
+    if (result != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 void* WaitForChild(void* argument)
@@ -187,14 +203,48 @@ int RunProgramAndWait(const std::vector<std::string>& arguments)
     pid_t child = 0;
     if (!Spawn(arguments, child))
         return -1;
-    int status = 0;
-    pid_t result;
-    do
-        result = waitpid(child, &status, 0);
-    while (result < 0 && errno == EINTR);
-    if (result != child || !WIFEXITED(status))
+    return WaitForExit(child);
+}
+
+int RunProgramAndRead(const std::vector<std::string>& arguments, size_t maxBytes, std::string& output)
+{
+    output.clear();
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
         return -1;
-    return WEXITSTATUS(status);
+    pid_t child = 0;
+    const bool started = Spawn(arguments, child, fds[1]);
+    close(fds[1]);
+    if (!started)
+    {
+        close(fds[0]);
+        return -1;
+    }
+    bool tooMuch = false;
+    char buffer[4096];
+    for (;;)
+    {
+        const ssize_t got = read(fds[0], buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        if (output.size() + static_cast<size_t>(got) > maxBytes)
+        {
+            // Closing our end ends its writes (SIGPIPE), so waiting for it ends too.
+            tooMuch = true;
+            break;
+        }
+        output.append(buffer, static_cast<size_t>(got));
+    }
+    close(fds[0]);
+    const int status = WaitForExit(child);
+    if (tooMuch)
+    {
+        output.clear();
+        return -1;
+    }
+    return status;
 }
 
 } // namespace os

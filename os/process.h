@@ -3,6 +3,7 @@
 // text we pass can change what is run. Children do not inherit our open files (other than
 // standard input, output and error), our blocked signals or our signal handlers.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,10 @@ bool OpenWithDesktop(const std::string& target, pid_t* pid = nullptr);
 // Runs the program and waits for it: its exit status, or -1 when it could not be started,
 // was killed, or its status could not be collected.
 int RunProgramAndWait(const std::vector<std::string>& arguments);
+
+// As RunProgramAndWait, keeping what the program writes to its standard output in output. A
+// program that writes more than maxBytes gets no further hearing: its output pipe is closed,
+// output is emptied and the answer is -1.
+int RunProgramAndRead(const std::vector<std::string>& arguments, size_t maxBytes, std::string& output);
 
 } // namespace os

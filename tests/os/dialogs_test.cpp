@@ -2,6 +2,7 @@
 
 #include "tests/support/sandbox.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -99,6 +100,191 @@ TEST_F(Dialogs, KdialogServesKdeAndStandsInForZenity)
     SetEnv("XDG_CURRENT_DESKTOP", "KDE");
     EXPECT_TRUE(os::AskYesNo("Cap", "two"));
     EXPECT_NE(std::string::npos, Log("kdialog").find("--yesno=two"));
+}
+
+// The file dialog tools: they record their arguments like the others and print REPLY.
+class FileDialogs : public Dialogs
+{
+protected:
+    void AddAnsweringTool(const std::string& name)
+    {
+        AddProgram(name, "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + Root() + "/" + name +
+                             ".log\"; done\nprintf '%s' \"$REPLY\"\nexit ${ANSWER:-0}\n");
+    }
+    static os::FileDialogRequest Request(os::FileDialogKind kind, std::vector<os::FileType> types = {})
+    {
+        os::FileDialogRequest request;
+        request.kind = kind;
+        request.title = "Save \"it\" $(touch x) `id` ; | <b>";
+        request.startFolder = "/home/ann/My Presets";
+        request.types = std::move(types);
+        return request;
+    }
+    using Paths = std::vector<std::string>;
+};
+
+TEST_F(FileDialogs, TheHookAnswersInPlaceOfTheDesktop)
+{
+    std::vector<os::FileDialogRequest> seen;
+    os::ScopedFileDialogHook hook(
+        [&](const os::FileDialogRequest& request)
+        {
+            seen.push_back(request);
+            return Paths{"/tmp/a.fxp"};
+        });
+    EXPECT_EQ(Paths{"/tmp/a.fxp"}, os::ChooseFiles(Request(os::FileDialogKind::Save, {{"Preset", "fxp"}})));
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(os::FileDialogKind::Save, seen[0].kind);
+    EXPECT_EQ("/home/ann/My Presets", seen[0].startFolder);
+    ASSERT_EQ(1u, seen[0].types.size());
+    EXPECT_EQ("fxp", seen[0].types[0].extension);
+}
+
+TEST_F(FileDialogs, WithoutADisplayOrAToolTheDialogIsCancelled)
+{
+    AddAnsweringTool("zenity");
+    SetEnv("REPLY", "/tmp/a.fxp\n");
+    EXPECT_EQ(Paths{}, os::ChooseFiles(Request(os::FileDialogKind::Open)));
+    EXPECT_EQ("", Log("zenity")) << "nothing runs without a display";
+    std::filesystem::remove(Bin() + "/zenity");
+    SetEnv("DISPLAY", ":99");
+    EXPECT_EQ(Paths{}, os::ChooseFiles(Request(os::FileDialogKind::Open)));
+}
+
+TEST_F(FileDialogs, ZenityGetsKindTitleFolderAndFiltersAsPlainArguments)
+{
+    SetEnv("DISPLAY", ":99");
+    AddAnsweringTool("zenity");
+    SetEnv("REPLY", "/home/ann/My Presets/a b.bruskoPreset\n");
+    EXPECT_EQ(Paths{"/home/ann/My Presets/a b.bruskoPreset"},
+              os::ChooseFiles(Request(os::FileDialogKind::Save, {{"Preset", "bruskoPreset"}})));
+    EXPECT_EQ("--file-selection\n"
+              "--title=Save \"it\" $(touch x) `id` ; | <b>\n"
+              "--save\n"
+              "--filename=/home/ann/My Presets/\n"
+              "--file-filter=Preset (*.bruskoPreset) | *.bruskoPreset\n"
+              "--file-filter=Any Type (*.*) | *\n",
+              Log("zenity"));
+    EXPECT_FALSE(std::filesystem::exists("x")) << "no shell ran the title";
+
+    const struct
+    {
+        const char* name;
+        os::FileDialogKind kind;
+        std::vector<os::FileType> types;
+        const char* present;
+        const char* absent;
+    } cases[] = {
+        {"one file",
+         os::FileDialogKind::Open,
+         {{"Preset", "fxp"}},
+         "--file-filter=Preset (*.fxp) | *.fxp\n",
+         "--save"},
+        {"several files, one a line",
+         os::FileDialogKind::OpenSeveral,
+         {},
+         "--multiple\n--separator=\n\n",
+         "--save"},
+        {"a folder, without filters",
+         os::FileDialogKind::Folder,
+         {{"Preset", "fxp"}},
+         "--directory\n",
+         "--file-filter"},
+        {"several types together",
+         os::FileDialogKind::Open,
+         {{"Preset", "fxp"}, {"Bank", "fxb"}, {"No extension", ""}},
+         "--file-filter=Bank (*.fxb) | *.fxb\n--file-filter=All Types: (*.fxp *.fxb) | *.fxp *.fxb\n"
+         "--file-filter=Any Type (*.*) | *\n",
+         "No extension"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Root() + "/zenity.log");
+        SetEnv("REPLY", "/a\n");
+        os::ChooseFiles(Request(c.kind, c.types));
+        EXPECT_NE(std::string::npos, Log("zenity").find(c.present));
+        EXPECT_EQ(std::string::npos, Log("zenity").find(c.absent));
+    }
+}
+
+TEST_F(FileDialogs, TheAnswerMustBeTheListOfPathsAsked)
+{
+    SetEnv("DISPLAY", ":99");
+    AddAnsweringTool("zenity");
+    const struct
+    {
+        const char* name;
+        os::FileDialogKind kind;
+        std::string reply;
+        const char* status;
+        Paths paths;
+    } cases[] = {
+        {"several files",
+         os::FileDialogKind::OpenSeveral,
+         "/a/1.fxp\n/a/2 two.fxp\n/b|c\n",
+         "0",
+         {"/a/1.fxp", "/a/2 two.fxp", "/b|c"}},
+        {"a folder", os::FileDialogKind::Folder, "/home/ann/Presets\n", "0", {"/home/ann/Presets"}},
+        {"cancelled", os::FileDialogKind::Open, "", "1", {}},
+        {"cancelled, whatever it printed", os::FileDialogKind::Open, "/a\n", "1", {}},
+        {"two paths for one", os::FileDialogKind::Open, "/a\n/b\n", "0", {}},
+        {"an empty line", os::FileDialogKind::OpenSeveral, "/a\n\n/b\n", "0", {}},
+        {"nothing", os::FileDialogKind::Save, "", "0", {}},
+        {"a path longer than a path can be",
+         os::FileDialogKind::Open,
+         "/" + std::string(4200, 'a') + "\n",
+         "0",
+         {}},
+        {"more than the several files' 102,400 bytes",
+         os::FileDialogKind::OpenSeveral,
+         "/" + std::string(102400, 'a') + "\n",
+         "0",
+         {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetEnv("REPLY", c.reply);
+        SetEnv("ANSWER", c.status);
+        EXPECT_EQ(c.paths, os::ChooseFiles(Request(c.kind)));
+    }
+    SetEnv("ANSWER", "0");
+    SetEnv("REPLY", "/" + std::string(102300, 'a') + "\n");
+    EXPECT_EQ(1u, os::ChooseFiles(Request(os::FileDialogKind::OpenSeveral)).size())
+        << "just within the bound";
+}
+
+TEST_F(FileDialogs, KdialogGetsItsOwnArguments)
+{
+    SetEnv("DISPLAY", ":99");
+    SetEnv("XDG_CURRENT_DESKTOP", "KDE");
+    AddAnsweringTool("zenity");
+    AddAnsweringTool("kdialog");
+    SetEnv("REPLY", "/a/1.fxp\n/a/2.fxp\n");
+    EXPECT_EQ((Paths{"/a/1.fxp", "/a/2.fxp"}),
+              os::ChooseFiles(Request(os::FileDialogKind::OpenSeveral, {{"Preset", "fxp"}})));
+    EXPECT_EQ("--title=Save \"it\" $(touch x) `id` ; | <b>\n"
+              "--multiple\n--separate-output\n--getopenfilename\n/home/ann/My Presets\n"
+              "*.fxp|Preset (*.fxp)\n*|Any Type (*.*)\n",
+              Log("kdialog"));
+    EXPECT_EQ("", Log("zenity"));
+
+    std::filesystem::remove(Root() + "/kdialog.log");
+    SetEnv("REPLY", "/a\n");
+    os::FileDialogRequest folder = Request(os::FileDialogKind::Folder);
+    folder.startFolder = "-rf";
+    os::ChooseFiles(folder);
+    EXPECT_NE(std::string::npos, Log("kdialog").find("--getexistingdirectory\n./-rf\n"))
+        << "a folder is never read as an option";
+    std::filesystem::remove(Root() + "/kdialog.log");
+    folder.startFolder.clear();
+    os::ChooseFiles(folder);
+    EXPECT_NE(std::string::npos, Log("kdialog").find("--getexistingdirectory\n" + Home() + "\n"));
+    std::filesystem::remove(Root() + "/kdialog.log");
+    os::ChooseFiles(Request(os::FileDialogKind::Save));
+    EXPECT_NE(std::string::npos,
+              Log("kdialog").find("--getsavefilename\n/home/ann/My Presets\n*|Any Type (*.*)\n"));
 }
 
 } // namespace

@@ -96,6 +96,23 @@ TEST_F(Programs, RunProgramAndWaitGivesTheExitStatus)
     EXPECT_EQ(-1, os::RunProgramAndWait({"missing-program"}));
 }
 
+TEST_F(Programs, RunProgramAndReadKeepsTheOutputUpToItsBound)
+{
+    AddProgram("answer", "printf 'two words\\n$HOME\\n'\nexit 3\n");
+    std::string output = "stale";
+    EXPECT_EQ(3, os::RunProgramAndRead({"answer"}, 100, output));
+    EXPECT_EQ("two words\n$HOME\n", output);
+
+    // Far more than the bound: refused whole, and the program does not hang on its pipe.
+    AddProgram("flood", "i=0\nwhile [ $i -lt 2000 ]; do printf '%0100d\\n' 0; i=$((i+1)); done\nexit 0\n");
+    output = "stale";
+    EXPECT_EQ(-1, os::RunProgramAndRead({"flood"}, 1000, output));
+    EXPECT_EQ("", output);
+    EXPECT_EQ(0, os::RunProgramAndRead({"flood"}, 202000, output));
+    EXPECT_EQ(202000u, output.size());
+    EXPECT_EQ(-1, os::RunProgramAndRead({"missing-program"}, 100, output));
+}
+
 TEST_F(Programs, OpenWithDesktopHandsTheTargetAsOneArgument)
 {
     AddRecorder("xdg-open");
