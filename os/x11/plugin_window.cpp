@@ -26,7 +26,8 @@ constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
 // window.
 template <typename T> T* Usable(T* impl)
 {
-    if (impl == nullptr || !impl->open || detail::ConnectionHere() != &impl->connection)
+    // The thread first: the window's own state is the GUI thread's to read.
+    if (impl == nullptr || detail::ConnectionHere() != &impl->connection || !impl->open)
         return nullptr;
     return impl;
 }

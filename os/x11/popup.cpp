@@ -7,6 +7,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace os
@@ -33,7 +34,11 @@ struct Popup::Impl final : detail::EventTarget
     void handleError(unsigned long resource) override;
     void paintIfDue() override;
 
-    bool usable() const { return open && owner != nullptr && detail::ConnectionHere() == &owner->connection; }
+    // The thread first: the popup's own state is the GUI thread's to read.
+    bool usable() const
+    {
+        return detail::ConnectionHere() != nullptr && open && owner != nullptr && !retired.load();
+    }
     Display* display() const { return owner->connection.display; }
     bool openLevel(int32_t x, int32_t y, int32_t width, int32_t height);
     int32_t levelOf(Window window) const;
@@ -50,6 +55,8 @@ struct Popup::Impl final : detail::EventTarget
     bool open = false;
     // Set while a client call runs: the client may delete the popup in it.
     bool* deletedDuringCall = nullptr;
+    // Deleted on another thread: waits for the GUI thread and tells the client nothing more.
+    std::atomic<bool> retired{false};
 };
 
 namespace
@@ -141,7 +148,7 @@ void Popup::Impl::end(int32_t result, bool report)
     if (!open)
         return;
     teardown();
-    if (report && client != nullptr)
+    if (report && client != nullptr && !retired.load())
     {
         PopupClient* told = client;
         Popup* which = &popup;
@@ -198,7 +205,7 @@ void Popup::Impl::handleEvent(XEvent& event)
                 reinterpret_cast<XShmCompletionEvent&>(event).shmseg);
         return;
     }
-    if (!open)
+    if (!open || retired.load())
         return;
     switch (event.type)
     {
@@ -243,6 +250,8 @@ void Popup::Impl::handleError(unsigned long resource)
 
 void Popup::Impl::paintIfDue()
 {
+    if (retired.load())
+        return;
     for (size_t i = 0; open && i < levels.size(); ++i)
     {
         if (!levels[i].paintDue)
@@ -271,36 +280,32 @@ Popup::Popup() : impl(new Impl(*this)) {}
 
 Popup::~Popup()
 {
+    if (detail::OpenElsewhere())
+    {
+        // No X call from this thread: the GUI thread takes the popup down at its next pump.
+        Impl* retired = impl;
+        retired->retired.store(true);
+        detail::Retire(
+            [retired]
+            {
+                detail::CancelDeferred(retired);
+                retired->end(kCancelled, false);
+                delete retired;
+            });
+        return;
+    }
     detail::CancelDeferred(impl);
     if (impl->deletedDuringCall != nullptr)
         *impl->deletedDuringCall = true;
-    if (!impl->open)
-    {
-        delete impl;
-        return;
-    }
-    if (impl->usable())
-    {
-        impl->end(kCancelled, false);
-        delete impl;
-        return;
-    }
-    // No X call from this thread: the GUI thread takes the popup down at its next pump.
-    Impl* retired = impl;
-    retired->client = nullptr;
-    detail::Retire(
-        [retired]
-        {
-            retired->end(kCancelled, false);
-            delete retired;
-        });
+    impl->end(kCancelled, false);
+    delete impl;
 }
 
 bool Popup::open(PluginWindow& owner, PopupClient& client, int32_t x, int32_t y, int32_t width,
                  int32_t height)
 {
     PluginWindow::Impl* window = owner.impl;
-    if (impl->open || window == nullptr || !window->open || detail::ConnectionHere() != &window->connection ||
+    if (window == nullptr || detail::ConnectionHere() != &window->connection || impl->open || !window->open ||
         window->connection.openPopup != nullptr)
         return false;
     detail::CancelDeferred(impl);
