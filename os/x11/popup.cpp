@@ -136,8 +136,9 @@ void Popup::Impl::teardown()
         XDestroyWindow(d, levels.back().window);
         levels.pop_back();
     }
-    // Out before anyone hears the result: the result may open a dialog that wants the pointer.
-    XFlush(d);
+    // Gone on the server, not just sent, before anyone hears the result: the result may start
+    // something (a dialog, another program) that wants the pointer and the keyboard.
+    XSync(d, False);
     owner->popup = nullptr;
     owner = nullptr;
     open = false;

@@ -85,26 +85,33 @@ void Dispatch(Connection& c)
 {
     Display* display = c.display;
     // What is queued now, read without waiting; events that arrive meanwhile wait for the next
-    // pump, so a flood of them cannot keep the host's thread here.
+    // pump, so a flood of them cannot keep the host's thread here. Events a handler's round trip
+    // read into the queue meanwhile are taken in a second pass, without reading more: a run loop
+    // watching the descriptor would not be woken for them.
     int queued = XPending(display);
-    while (queued-- > 0)
+    for (int pass = 0; pass < 2; ++pass)
     {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (XFilterEvent(&event, None))
-            continue;
-        if (event.type == MappingNotify)
+        if (pass == 1)
+            queued = XEventsQueued(display, QueuedAlready);
+        while (queued-- > 0)
         {
-            XRefreshKeyboardMapping(&event.xmapping);
-            continue;
+            XEvent event;
+            XNextEvent(display, &event);
+            if (XFilterEvent(&event, None))
+                continue;
+            if (event.type == MappingNotify)
+            {
+                XRefreshKeyboardMapping(&event.xmapping);
+                continue;
+            }
+            if (event.type == MotionNotify)
+                queued = CompressMotion(display, event, queued);
+            c.lastEventTime = TickCount();
+            if (EventTarget* target = detail::FindTarget(event.xany.window))
+                target->handleEvent(event);
+            ActOnErrors(c);
+            RunDeferred(c);
         }
-        if (event.type == MotionNotify)
-            queued = CompressMotion(display, event, queued);
-        c.lastEventTime = TickCount();
-        if (EventTarget* target = detail::FindTarget(event.xany.window))
-            target->handleEvent(event);
-        ActOnErrors(c);
-        RunDeferred(c);
     }
 }
 

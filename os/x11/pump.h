@@ -16,8 +16,9 @@ namespace x11
 // than the GUI thread it does nothing.
 void Pump();
 
-// The descriptor of our connection, for a run loop to watch; -1 while it is closed and on
-// other threads.
+// The descriptor of our connection, for a run loop to watch: readable when events wait, and a
+// reason to call Pump(). -1 while it is closed and on other threads; a connection opened again
+// later may have another.
 int ConnectionFileDescriptor();
 
 bool ConnectionIsOpen();

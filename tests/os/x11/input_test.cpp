@@ -30,7 +30,7 @@ TEST_F(InputTest, EachButtonGivesADownThereAndAnUp)
     {
         SCOPED_TRACE(cases[i].button);
         // Far apart, so no two presses make a double click.
-        const int x = 20 + static_cast<int>(i) * 60, y = 30 + static_cast<int>(i) * 40;
+        const int x = 220 + static_cast<int>(i) * 60, y = 110 + static_cast<int>(i) * 40;
         pointAt(x, y);
         input->press(cases[i].button);
         ASSERT_TRUE(pumpUntil([&] { return client.downs.size() == i + 1; }));
@@ -76,22 +76,24 @@ TEST_F(InputTest, APressCompletesADoubleClickWithin500MsAnd4Pixels)
     };
     RecordingClient client;
     ASSERT_NE(nullptr, open(client));
-    int base = 40;
+    int y = 40;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        // Each case starts far from the last press, which ends any pair.
-        base += 80;
+        // Each case starts far from the last press, which ends any pair. Its presses are all
+        // given before the pump hears of them: the server's times count, not the pump's.
+        y += 70;
+        const size_t before = client.downs.size();
         for (const Press& press : c.presses)
         {
             if (press.waitMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(press.waitMs));
-            pointAt(base + press.dx, 200 + press.dy);
-            const size_t before = client.downs.size();
+            pointAt(300 + press.dx, y + press.dy);
             input->click(press.button);
-            ASSERT_TRUE(pumpUntil([&] { return client.downs.size() == before + 1; }));
-            EXPECT_EQ(press.twice, (client.downs.back().buttons & kDoubleClick) != 0);
         }
+        ASSERT_TRUE(pumpUntil([&] { return client.downs.size() == before + c.presses.size(); }));
+        for (size_t i = 0; i < c.presses.size(); ++i)
+            EXPECT_EQ(c.presses[i].twice, (client.downs[before + i].buttons & kDoubleClick) != 0) << i;
     }
 }
 
@@ -99,14 +101,14 @@ TEST_F(InputTest, TheWheelStepsAndItsReleasesSayNothing)
 {
     RecordingClient client;
     ASSERT_NE(nullptr, open(client));
-    pointAt(100, 100);
+    pointAt(300, 200);
     input->click(4);
     input->click(5);
     ASSERT_TRUE(pumpUntil([&] { return client.wheels.size() == 2; }));
     pumpFor(20);
     EXPECT_EQ(1.0f, client.wheels[0].distance);
     EXPECT_EQ(-1.0f, client.wheels[1].distance);
-    EXPECT_EQ(100, client.wheels[0].x);
+    EXPECT_EQ(300, client.wheels[0].x);
     EXPECT_TRUE(client.downs.empty());
     EXPECT_TRUE(client.ups.empty());
 }
@@ -122,7 +124,7 @@ TEST_F(InputTest, ModifiersHeldSetTheirBits)
     ASSERT_NE(nullptr, open(client));
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
     {
-        pointAt(50 + static_cast<int>(i) * 60, 60);
+        pointAt(250 + static_cast<int>(i) * 60, 150);
         ASSERT_TRUE(input->keyDown(cases[i].keysym));
         input->click(1);
         input->click(4);
@@ -138,14 +140,14 @@ TEST_F(InputTest, MovesWaitingInTheQueueArriveAsOneAtTheLastPosition)
 {
     RecordingClient client;
     ASSERT_NE(nullptr, open(client));
-    pointAt(10, 10);
+    pointAt(210, 110);
     ASSERT_TRUE(pumpUntil([&] { return !client.moves.empty(); }));
     client.moves.clear();
     for (int i = 1; i <= 20; ++i)
-        pointAt(10 + i * 10, 10 + i * 5);
-    ASSERT_TRUE(pumpUntil([&] { return !client.moves.empty() && client.moves.back().x == 210; }));
+        pointAt(210 + i * 10, 110 + i * 5);
+    ASSERT_TRUE(pumpUntil([&] { return !client.moves.empty() && client.moves.back().x == 410; }));
     EXPECT_LT(client.moves.size(), 20u);
-    EXPECT_EQ(110, client.moves.back().y);
+    EXPECT_EQ(210, client.moves.back().y);
 }
 
 TEST_F(InputTest, KeysArriveAsVirtualKeysOrAsTypedText)

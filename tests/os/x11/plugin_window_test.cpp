@@ -8,6 +8,7 @@
 #include "tests/os/x11/window_fixture.h"
 
 #include <X11/Xutil.h>
+#include <poll.h>
 
 namespace
 {
@@ -84,6 +85,22 @@ TEST_F(WindowTest, RefusesAParentThatIsNoWindow)
     EXPECT_TRUE(host->childWindows().empty());
 }
 
+TEST_F(WindowTest, ARunLoopWatchingTheDescriptorIsWokenForEvents)
+{
+    RecordingClient client;
+    os::x11::PluginWindow* window = open(client);
+    ASSERT_NE(nullptr, window);
+    os::x11::Pump();
+    const int paints = client.paints;
+    const int fd = os::x11::ConnectionFileDescriptor();
+    host->expose(window->id());
+    // As a host's run loop does: wait for the descriptor, then pump.
+    pollfd watched{fd, POLLIN, 0};
+    ASSERT_EQ(1, poll(&watched, 1, 5000));
+    os::x11::Pump();
+    EXPECT_EQ(paints + 1, client.paints);
+}
+
 struct PaintCase
 {
     const char* name;
@@ -118,6 +135,7 @@ TEST_P(PaintTest, AnExposeShowsTheBackBufferTheRightWayUp)
     ASSERT_TRUE(pumpUntil([&] { return client.paints == 2; }));
     EXPECT_EQ(GetParam().sharedMemory, window->presentedThroughSharedMemory());
 
+    EXPECT_TRUE(showsEventually(window->id(), TopFirst(buffer))) << "every pixel as in the back buffer";
     std::vector<uint32_t> shown;
     int width = 0, height = 0;
     ASSERT_TRUE(host->readPixels(window->id(), &shown, &width, &height));
@@ -125,7 +143,6 @@ TEST_P(PaintTest, AnExposeShowsTheBackBufferTheRightWayUp)
     ASSERT_EQ(488, height);
     EXPECT_EQ(0xFF0000u, shown.front()) << "the top row is red";
     EXPECT_EQ(0x0000FFu, shown.back()) << "the bottom row is blue";
-    EXPECT_TRUE(shown == TopFirst(buffer)) << "every pixel as in the back buffer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Presenters, PaintTest,
@@ -147,16 +164,12 @@ TEST_F(WindowTest, APresentWhileTheServerReadsTheSharedImageIsNotLost)
     // No pump in between: the server's word that it has read the segment is still unread.
     ASSERT_TRUE(window->present(second.rows()));
     EXPECT_FALSE(window->presentedThroughSharedMemory()) << "the busy segment is not written again";
-    std::vector<uint32_t> shown;
-    ASSERT_TRUE(host->readPixels(window->id(), &shown, nullptr, nullptr));
-    EXPECT_TRUE(shown == TopFirst(second));
+    EXPECT_TRUE(showsEventually(window->id(), TopFirst(second)));
 
-    // Once the server is done with it, the segment serves again.
-    pumpFor(50);
-    ASSERT_TRUE(window->present(first.rows()));
-    EXPECT_TRUE(window->presentedThroughSharedMemory());
-    ASSERT_TRUE(host->readPixels(window->id(), &shown, nullptr, nullptr));
-    EXPECT_TRUE(shown == TopFirst(first));
+    // Once the server has told us it is done with the segment, the segment serves again.
+    EXPECT_TRUE(
+        pumpUntil([&] { return window->present(first.rows()) && window->presentedThroughSharedMemory(); }));
+    EXPECT_TRUE(showsEventually(window->id(), TopFirst(first)));
 }
 
 TEST_F(WindowTest, APresentOfARectangleChangesOnlyIt)
@@ -173,7 +186,11 @@ TEST_F(WindowTest, APresentOfARectangleChangesOnlyIt)
     ASSERT_TRUE(window->present(buffer.rows(), 90, 70, 50, 50));
 
     std::vector<uint32_t> shown;
-    ASSERT_TRUE(host->readPixels(window->id(), &shown, nullptr, nullptr));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return host->readPixels(window->id(), &shown, nullptr, nullptr) &&
+                   shown[79 * 100 + 99] == 0xE0E0E0u;
+        }));
     EXPECT_EQ(0x101010u, shown[69 * 100 + 89]);
     EXPECT_EQ(0xE0E0E0u, shown[70 * 100 + 90]);
     EXPECT_EQ(0xE0E0E0u, shown[79 * 100 + 99]);

@@ -139,7 +139,7 @@ protected:
 
 TEST_F(PopupTest, AClickOnAnEntryChoosesItAfterTheGrabsAreGone)
 {
-    openAt(50, 60);
+    openAt(250, 150);
     input->moveTo(levelX + 30, levelY + 45);
     input->click(1);
     expectClosedWith(2);
@@ -155,7 +155,7 @@ TEST_F(PopupTest, AClickOnAnEntryChoosesItAfterTheGrabsAreGone)
 
 TEST_F(PopupTest, EscapeCancels)
 {
-    openAt(50, 60);
+    openAt(250, 150);
     input->tap(XK_Escape);
     expectClosedWith(Popup::kCancelled);
     ASSERT_FALSE(menu->keys.empty());
@@ -164,7 +164,7 @@ TEST_F(PopupTest, EscapeCancels)
 
 TEST_F(PopupTest, APressOutsideCancelsAndReachesNoWindow)
 {
-    openAt(50, 60);
+    openAt(250, 150);
     pointAt(400, 300); // on our window, outside the popup
     input->click(1);
     expectClosedWith(Popup::kCancelled);
@@ -175,7 +175,7 @@ TEST_F(PopupTest, APressOutsideCancelsAndReachesNoWindow)
 
 TEST_F(PopupTest, OurWindowDestroyedByTheHostCancels)
 {
-    openAt(50, 60);
+    openAt(250, 150);
     host->destroyWindow();
     expectClosedWith(Popup::kCancelled);
     EXPECT_EQ(1, windowClient.gone);
@@ -183,7 +183,7 @@ TEST_F(PopupTest, OurWindowDestroyedByTheHostCancels)
 
 TEST_F(PopupTest, DeletingThePopupOrItsWindowReleasesEverythingWithoutAResult)
 {
-    openAt(50, 60);
+    openAt(250, 150);
     popup.reset();
     pumpFor(30);
     EXPECT_TRUE(input->canGrabPointerAndKeyboard());
@@ -192,7 +192,7 @@ TEST_F(PopupTest, DeletingThePopupOrItsWindowReleasesEverythingWithoutAResult)
 
     popup = std::make_unique<Popup>();
     menu->paints = 0;
-    openAt(50, 60);
+    openAt(250, 150);
     windows.clear();
     pumpFor(30);
     EXPECT_FALSE(popup->isOpen());
@@ -242,7 +242,7 @@ TEST_F(PopupTest, LevelsAreKeptOnTheScreenAndTheTopmostGetsThePointer)
     // A sub-menu over the first level takes the pointer where it lies on top.
     menu->results = 0;
     menu->paints = 0;
-    openAt(50, 60, 120, 80);
+    openAt(250, 150, 120, 80);
     const int32_t second = popup->addLevel(levelX + 100, levelY + 20, 80, 60);
     ASSERT_EQ(1, second);
     ASSERT_TRUE(pumpUntil([&] { return menu->paints >= 2; }));

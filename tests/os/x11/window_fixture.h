@@ -163,6 +163,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    // Waits until window shows pixels (0xRRGGBB, top row first): our connection's requests
+    // reach the server in their own time, not in step with the host's.
+    bool showsEventually(unsigned long window, const std::vector<uint32_t>& pixels)
+    {
+        std::vector<uint32_t> shown;
+        return pumpUntil([&]
+                         { return host->readPixels(window, &shown, nullptr, nullptr) && shown == pixels; });
+    }
     // Pumps for a while, for things that should not happen.
     void pumpFor(int milliseconds)
     {
@@ -202,8 +210,15 @@ protected:
         WindowTest::TearDown();
     }
 
-    // Moves the pointer to (x, y) of the host window (and so of a window at its top left).
-    void pointAt(int x, int y) { input->moveTo(kHostX + x, kHostY + y); }
+    // Moves the pointer to (x, y) of the host window (and so of a window at its top left). The
+    // host window goes on top first: other tests' windows may have opened over it. (Points at
+    // least 210 pixels right or 100 down in it lie beyond the windows others open at the
+    // screen's top left.)
+    void pointAt(int x, int y)
+    {
+        host->raise();
+        input->moveTo(kHostX + x, kHostY + y);
+    }
 
     std::unique_ptr<testhost::X11Input> input;
 };
