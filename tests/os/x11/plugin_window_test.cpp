@@ -68,6 +68,17 @@ TEST_F(WindowTest, IsAChildOfTheHostWindowAtItsSize)
     EXPECT_EQ(300, ourWidth);
     EXPECT_EQ(200, ourHeight);
     EXPECT_FALSE(window->setSize(0, 200));
+
+    // Every cursor is one the server has (a wrong shape would come back as an error).
+    const uint32_t errors = os::x11::SwallowedErrorCount();
+    for (os::x11::MouseCursor cursor :
+         {os::x11::MouseCursor::Wait, os::x11::MouseCursor::SizeWestEast,
+          os::x11::MouseCursor::SizeNorthSouth, os::x11::MouseCursor::SizeAll,
+          os::x11::MouseCursor::SizeNorthEastSouthWest, os::x11::MouseCursor::SizeNorthWestSouthEast,
+          os::x11::MouseCursor::NotAllowed, os::x11::MouseCursor::Hand, os::x11::MouseCursor::Default})
+        window->setCursor(cursor);
+    ASSERT_TRUE(window->windowOrigin(x, y)); // a round trip: any error is in by now
+    EXPECT_EQ(errors, os::x11::SwallowedErrorCount());
 }
 
 TEST_F(WindowTest, RefusesAParentThatIsNoWindow)
