@@ -31,6 +31,21 @@ FileDialogHook& FileHook()
     return hook;
 }
 
+// A copy of the hook in slot, so that it runs without the lock held.
+template <typename Hook> Hook CurrentHook(const Hook& slot)
+{
+    std::lock_guard<std::mutex> lock(HookMutex());
+    return slot;
+}
+
+template <typename Hook> Hook ExchangeHook(Hook& slot, Hook hook)
+{
+    std::lock_guard<std::mutex> lock(HookMutex());
+    Hook previous = std::move(slot);
+    slot = std::move(hook);
+    return previous;
+}
+
 bool HasDisplay()
 {
     const char* x11 = getenv("DISPLAY");
@@ -110,6 +125,21 @@ std::vector<std::string> KdialogArguments(const std::string& program, const Dial
     return arguments;
 }
 
+// The arguments for the desktop's tool, made by the maker for that tool; none without a tool.
+template <typename Request>
+std::vector<std::string>
+DesktopArguments(const Request& request,
+                 std::vector<std::string> (*zenity)(const std::string&, const Request&),
+                 std::vector<std::string> (*kdialog)(const std::string&, const Request&))
+{
+    const DesktopTool tool = FindDesktopTool();
+    if (tool.tool == Tool::Kdialog)
+        return kdialog(tool.path, request);
+    if (tool.tool == Tool::Zenity)
+        return zenity(tool.path, request);
+    return {};
+}
+
 enum class Outcome
 {
     NotShown,
@@ -119,13 +149,8 @@ enum class Outcome
 
 Outcome RunDesktopDialog(const DialogRequest& request)
 {
-    const DesktopTool tool = FindDesktopTool();
-    std::vector<std::string> arguments;
-    if (tool.tool == Tool::Kdialog)
-        arguments = KdialogArguments(tool.path, request);
-    else if (tool.tool == Tool::Zenity)
-        arguments = ZenityArguments(tool.path, request);
-    else
+    const std::vector<std::string> arguments = DesktopArguments(request, ZenityArguments, KdialogArguments);
+    if (arguments.empty())
         return Outcome::NotShown;
     // Both tools exit with 0 for Yes, OK or Continue and with another status for No, Cancel
     // or a closed window.
@@ -136,11 +161,7 @@ Outcome RunDesktopDialog(const DialogRequest& request)
 Outcome Present(DialogKind kind, const char* caption, const char* text)
 {
     DialogRequest request{kind, caption != nullptr ? caption : "", text != nullptr ? text : ""};
-    DialogHook hook;
-    {
-        std::lock_guard<std::mutex> lock(HookMutex());
-        hook = Hook();
-    }
+    const DialogHook hook = CurrentHook(Hook());
     if (hook)
         return hook(request) ? Outcome::Accepted : Outcome::Declined;
     return RunDesktopDialog(request);
@@ -273,13 +294,9 @@ std::vector<std::string> ChosenPaths(const FileDialogRequest& request, std::stri
 
 std::vector<std::string> RunDesktopFileDialog(const FileDialogRequest& request)
 {
-    const DesktopTool tool = FindDesktopTool();
-    std::vector<std::string> arguments;
-    if (tool.tool == Tool::Kdialog)
-        arguments = KdialogFileArguments(tool.path, request);
-    else if (tool.tool == Tool::Zenity)
-        arguments = ZenityFileArguments(tool.path, request);
-    else
+    const std::vector<std::string> arguments =
+        DesktopArguments(request, ZenityFileArguments, KdialogFileArguments);
+    if (arguments.empty())
         return {};
     std::string answer;
     // Both tools exit with 0 when something was chosen; cancelled, closed or failed otherwise.
@@ -293,11 +310,7 @@ std::vector<std::string> RunDesktopFileDialog(const FileDialogRequest& request)
 
 std::vector<std::string> ChooseFiles(const FileDialogRequest& request)
 {
-    FileDialogHook hook;
-    {
-        std::lock_guard<std::mutex> lock(HookMutex());
-        hook = FileHook();
-    }
+    const FileDialogHook hook = CurrentHook(FileHook());
     if (hook)
         return hook(request);
     return RunDesktopFileDialog(request);
@@ -305,10 +318,7 @@ std::vector<std::string> ChooseFiles(const FileDialogRequest& request)
 
 FileDialogHook SetFileDialogHook(FileDialogHook hook)
 {
-    std::lock_guard<std::mutex> lock(HookMutex());
-    FileDialogHook previous = std::move(FileHook());
-    FileHook() = std::move(hook);
-    return previous;
+    return ExchangeHook(FileHook(), std::move(hook));
 }
 
 bool AskYesNo(const char* caption, const char* text)
@@ -328,10 +338,7 @@ bool ShowError(const char* caption, const char* text)
 
 DialogHook SetDialogHook(DialogHook hook)
 {
-    std::lock_guard<std::mutex> lock(HookMutex());
-    DialogHook previous = std::move(Hook());
-    Hook() = std::move(hook);
-    return previous;
+    return ExchangeHook(Hook(), std::move(hook));
 }
 
 } // namespace os

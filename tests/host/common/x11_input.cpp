@@ -1,29 +1,18 @@
 #include "tests/host/common/x11_input.h"
 
+#include "tests/host/common/x11_window.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <thread>
 
 namespace testhost
 {
 
 std::unique_ptr<X11Input> X11Input::Create(std::string* error)
 {
-    Display* display = XOpenDisplay(nullptr);
-    for (int attempt = 0; display == nullptr && attempt < 10 && std::getenv("DISPLAY") != nullptr; ++attempt)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        display = XOpenDisplay(nullptr);
-    }
+    Display* display = OpenTestDisplay(error);
     if (display == nullptr)
-    {
-        if (error)
-            *error = "no X display (is DISPLAY set?)";
         return nullptr;
-    }
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
     {

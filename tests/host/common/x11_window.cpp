@@ -12,8 +12,7 @@
 namespace testhost
 {
 
-std::unique_ptr<X11Window> X11Window::Create(int width, int height, const std::string& title,
-                                             std::string* error)
+Display* OpenTestDisplay(std::string* error)
 {
     // A server that many test processes reach at once may refuse a connection for a moment.
     Display* display = XOpenDisplay(nullptr);
@@ -22,12 +21,17 @@ std::unique_ptr<X11Window> X11Window::Create(int width, int height, const std::s
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         display = XOpenDisplay(nullptr);
     }
+    if (display == nullptr && error)
+        *error = "no X display (is DISPLAY set?)";
+    return display;
+}
+
+std::unique_ptr<X11Window> X11Window::Create(int width, int height, const std::string& title,
+                                             std::string* error)
+{
+    Display* display = OpenTestDisplay(error);
     if (display == nullptr)
-    {
-        if (error)
-            *error = "no X display (is DISPLAY set?)";
         return nullptr;
-    }
     int screen = DefaultScreen(display);
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
                                         static_cast<unsigned>(width > 0 ? width : 1),

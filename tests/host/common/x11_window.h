@@ -13,6 +13,9 @@ struct _XDisplay;
 namespace testhost
 {
 
+// A connection to the X server of DISPLAY, null (with a message) when there is none.
+_XDisplay* OpenTestDisplay(std::string* error);
+
 class X11Window
 {
 public:
