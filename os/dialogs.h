@@ -78,28 +78,19 @@ using FileDialogHook = std::function<std::vector<std::string>(const FileDialogRe
 FileDialogHook SetFileDialogHook(FileDialogHook hook);
 
 // Installs a hook for the lifetime of the object.
-class ScopedDialogHook
+template <typename Hook, Hook (*Install)(Hook)> class ScopedHook
 {
 public:
-    explicit ScopedDialogHook(DialogHook hook) : previous_(SetDialogHook(std::move(hook))) {}
-    ~ScopedDialogHook() { SetDialogHook(std::move(previous_)); }
-    ScopedDialogHook(const ScopedDialogHook&) = delete;
-    ScopedDialogHook& operator=(const ScopedDialogHook&) = delete;
+    explicit ScopedHook(Hook hook) : previous_(Install(std::move(hook))) {}
+    ~ScopedHook() { Install(std::move(previous_)); }
+    ScopedHook(const ScopedHook&) = delete;
+    ScopedHook& operator=(const ScopedHook&) = delete;
 
 private:
-    DialogHook previous_;
+    Hook previous_;
 };
 
-class ScopedFileDialogHook
-{
-public:
-    explicit ScopedFileDialogHook(FileDialogHook hook) : previous_(SetFileDialogHook(std::move(hook))) {}
-    ~ScopedFileDialogHook() { SetFileDialogHook(std::move(previous_)); }
-    ScopedFileDialogHook(const ScopedFileDialogHook&) = delete;
-    ScopedFileDialogHook& operator=(const ScopedFileDialogHook&) = delete;
-
-private:
-    FileDialogHook previous_;
-};
+using ScopedDialogHook = ScopedHook<DialogHook, SetDialogHook>;
+using ScopedFileDialogHook = ScopedHook<FileDialogHook, SetFileDialogHook>;
 
 } // namespace os
