@@ -93,13 +93,13 @@ TEST_F(WindowTest, TwoWindowsShareOneConnectionClosedWithTheSecond)
     windows.erase(windows.begin());
     EXPECT_TRUE(ConnectionIsOpen());
     EXPECT_EQ(fd, ConnectionFileDescriptor());
-    EXPECT_EQ(std::vector<unsigned long>{b->id()}, host->childWindows());
+    EXPECT_TRUE(childrenEventually({b->id()}));
 
     windows.clear();
     EXPECT_FALSE(ConnectionIsOpen());
     EXPECT_EQ(-1, ConnectionFileDescriptor());
     EXPECT_EQ(-1, fcntl(fd, F_GETFD)) << "the connection's descriptor is closed";
-    EXPECT_TRUE(host->childWindows().empty());
+    EXPECT_TRUE(childrenEventually({}));
     // Our handler is out of the chain again: the one before it is current.
     EXPECT_EQ(&x11test::RecordingHandler, XSetErrorHandler(&x11test::RecordingHandler));
 }
@@ -154,7 +154,7 @@ TEST_F(WindowTest, AClientMayDeleteItsWindowFromInsideThePump)
     Pump();
     EXPECT_EQ(1, first.paints + second.paints - 2) << "the second window went before its paint";
     EXPECT_FALSE(ConnectionIsOpen()) << "closed at the end of the pump";
-    EXPECT_TRUE(host->childWindows().empty());
+    EXPECT_TRUE(childrenEventually({}));
 }
 
 } // namespace

@@ -60,9 +60,8 @@ TEST_F(WindowTest, IsAChildOfTheHostWindowAtItsSize)
     EXPECT_EQ(x11test::kHostY, y);
 
     ASSERT_TRUE(window->setSize(300, 200));
-    ASSERT_TRUE(host->windowSize(window->id(), &width, &height));
-    EXPECT_EQ(300, width);
-    EXPECT_EQ(200, height);
+    EXPECT_TRUE(pumpUntil(
+        [&] { return host->windowSize(window->id(), &width, &height) && width == 300 && height == 200; }));
     int32_t ourWidth = 0, ourHeight = 0;
     ASSERT_TRUE(window->getSize(ourWidth, ourHeight));
     EXPECT_EQ(300, ourWidth);

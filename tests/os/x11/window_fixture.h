@@ -171,6 +171,11 @@ protected:
         return pumpUntil([&]
                          { return host->readPixels(window, &shown, nullptr, nullptr) && shown == pixels; });
     }
+    // Waits until the host window holds exactly children (ours reach the server in their own time).
+    bool childrenEventually(const std::vector<unsigned long>& children)
+    {
+        return pumpUntil([&] { return host->childWindows() == children; });
+    }
     // Pumps for a while, for things that should not happen.
     void pumpFor(int milliseconds)
     {

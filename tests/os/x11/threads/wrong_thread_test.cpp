@@ -114,12 +114,18 @@ TEST_F(WrongThread, AWindowDeletedOnAnotherThreadGoesAtTheGuiThreadsNextPump)
     const int paints = client.paints;
 
     std::thread([&] { window.reset(); }).join();
+    // Time enough for a destroy request, had one been sent, to reach the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(std::vector<unsigned long>{id}, host->childWindows()) << "no X call on the other thread";
     EXPECT_TRUE(ConnectionIsOpen());
     host->expose(id);
     Pump();
-    EXPECT_TRUE(host->childWindows().empty());
     EXPECT_FALSE(ConnectionIsOpen());
+    // Our requests reach the server in their own time, not in step with the host's.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!host->childWindows().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(host->childWindows().empty());
     EXPECT_EQ(paints, client.paints) << "the client heard nothing after its window was deleted";
     EXPECT_EQ(0, client.gone);
 }
