@@ -99,6 +99,8 @@ protected:
     // Popup windows shown now: only the tests that hold the input lock open any.
     int PopupWindows() const
     {
+        // Other tests' windows may go while we look at them: that is no error of ours.
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         int count = 0;
         for (unsigned long child : host->childWindowsOf(DefaultRootWindow(host->display())))
         {
@@ -107,6 +109,8 @@ protected:
                 attributes.map_state == IsViewable)
                 ++count;
         }
+        host->sync();
+        XSetErrorHandler(previous);
         return count;
     }
 

@@ -118,7 +118,10 @@ TEST_F(WrongThread, AWindowDeletedOnAnotherThreadGoesAtTheGuiThreadsNextPump)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(std::vector<unsigned long>{id}, host->childWindows()) << "no X call on the other thread";
     EXPECT_TRUE(ConnectionIsOpen());
+    // An event on its way to the deleted window; the server has it before our pump destroys
+    // the window (it orders requests of different connections as it likes).
     host->expose(id);
+    host->sync();
     Pump();
     EXPECT_FALSE(ConnectionIsOpen());
     // Our requests reach the server in their own time, not in step with the host's.
