@@ -4,6 +4,7 @@
 #include "effect/platform/path_functions.h"
 #include "os/byte_order.h"
 #include "os/files.h"
+#include "sdk/vst2/fx_file_header.h"
 
 #include <cstring>
 #include <string>
@@ -14,26 +15,14 @@ namespace Tovrik
 namespace
 {
 
-using os::FourCharCode;
 using os::LoadI32BE;
-using os::LoadU32BE;
 using os::StoreI32BE;
-using os::StoreU32BE;
 
-// FXP header fields.
-constexpr int kFxpByteSizeOffset = 4;
-constexpr int kFxpMagicOffset = 8;
-constexpr int kFxpVersionOffset = 12;
-constexpr int kFxpIdOffset = 16;
-constexpr int kFxpFxVersionOffset = 20;
-constexpr int kFxpParameterCountOffset = 24;
-constexpr int kFxpNameOffset = 28;
-constexpr int kFxpChunkSizeOffset = 56;
-// The bytes that the byte-size field does not count: the chunk magic and the field itself.
-constexpr int kFxpCountedFrom = 8;
-constexpr uint32_t kChunkMagic = FourCharCode('C', 'c', 'n', 'K');
-constexpr uint32_t kOpaqueProgramMagic = FourCharCode('F', 'P', 'C', 'h');
-constexpr uint32_t kEffectId = FourCharCode('H', 'q', '3', 'w');
+// The effect's unique id, as its program files carry it.
+constexpr VstInt32 kEffectId = VstFourCC('H', 'q', '3', 'w');
+static_assert(CPresetFormatFXP::kHeaderSize == vst2::kFxProgramHeaderSize &&
+                  CPresetFormatFXP::kProgramNameSize == vst2::kFxProgramNameSize,
+              "the preset files are VST 2 program files");
 
 // Product preset header fields.
 constexpr int kBruskoMagicSize = 8;
@@ -139,32 +128,31 @@ bool CPresetFormatFXP::Encode(const char* programName, const void* data, int32_t
 {
     if (data == nullptr || size < 0 || size > INT32_MAX - kHeaderSize)
         return false;
-    file.assign(static_cast<size_t>(kHeaderSize) + static_cast<size_t>(size), 0);
-    uint8_t* header = file.data();
-    StoreU32BE(header, kChunkMagic);
-    StoreI32BE(header + kFxpByteSizeOffset, size + kHeaderSize - kFxpCountedFrom);
-    StoreU32BE(header + kFxpMagicOffset, kOpaqueProgramMagic);
-    StoreU32BE(header + kFxpVersionOffset, kFormatVersion);
-    StoreU32BE(header + kFxpIdOffset, kEffectId);
-    StoreU32BE(header + kFxpFxVersionOffset, kFxVersion);
-    StoreU32BE(header + kFxpParameterCountOffset, 0);
+    vst2::FxFileHeader header;
+    header.kind = vst2::FxFileKind::Program;
+    header.fxId = kEffectId;
+    header.fxVersion = static_cast<VstInt32>(kFxVersion);
+    header.count = 0;
     if (programName != nullptr)
-        std::memcpy(header + kFxpNameOffset, programName, strnlen(programName, kProgramNameSize - 1));
-    StoreI32BE(header + kFxpChunkSizeOffset, size);
+        std::memcpy(header.programName, programName, strnlen(programName, kProgramNameSize - 1));
+    header.chunkSize = size;
+    file.assign(static_cast<size_t>(kHeaderSize) + static_cast<size_t>(size), 0);
+    if (!vst2::EncodeFxHeader(header, file.data()))
+        return false;
     if (size > 0)
-        std::memcpy(header + kHeaderSize, data, static_cast<size_t>(size));
+        std::memcpy(file.data() + kHeaderSize, data, static_cast<size_t>(size));
     return true;
 }
 
 bool CPresetFormatFXP::Decode(const uint8_t* file, size_t fileSize, std::vector<uint8_t>& data)
 {
-    if (file == nullptr || fileSize < static_cast<size_t>(kHeaderSize))
+    // A program of parameter values ("FxCk"), a bank or another plug-in's program is not ours to
+    // read, nor is a program without a chunk.
+    vst2::FxFileHeader header;
+    if (!vst2::DecodeFxHeader(file, fileSize, &header) || header.kind != vst2::FxFileKind::Program ||
+        header.fxId != kEffectId)
         return false;
-    // A program of parameter values ("FxCk") or another plug-in's program is not ours to read.
-    if (LoadU32BE(file) != kChunkMagic || LoadU32BE(file + kFxpMagicOffset) != kOpaqueProgramMagic ||
-        LoadU32BE(file + kFxpIdOffset) != kEffectId)
-        return false;
-    return TakeBlock(file, fileSize, kHeaderSize, LoadI32BE(file + kFxpChunkSizeOffset), data);
+    return TakeBlock(file, fileSize, kHeaderSize, header.chunkSize, data);
 }
 
 bool CPresetFormatFXP::read(const char* path, std::vector<uint8_t>& data)
