@@ -1,4 +1,4 @@
-#include "effect/editor/slash_conversion.h"
+#include "effect/framework/slash_conversion.h"
 
 void ConvertSlashesToBackslashes(char* text)
 {

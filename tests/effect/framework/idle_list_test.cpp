@@ -1,4 +1,4 @@
-#include "effect/hosts/common/idle_list.h"
+#include "effect/framework/idle_list.h"
 
 #include <functional>
 #include <gtest/gtest.h>
