@@ -13,16 +13,7 @@
 # (licences of what the library carries) are installed beside it as "<name> - <file name>".
 
 include_guard(GLOBAL)
-
-# The prefix an install uses when nobody chose one, kept in the cache because CMake tells only on
-# the first configure run of a build tree; empty when a prefix was given from the start.
-if(NOT DEFINED VST2_DEFAULT_INSTALL_PREFIX)
-  if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT OR CMAKE_INSTALL_PREFIX STREQUAL "/usr/local")
-    set(VST2_DEFAULT_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}" CACHE INTERNAL "Install prefix nobody chose")
-  else()
-    set(VST2_DEFAULT_INSTALL_PREFIX "" CACHE INTERNAL "Install prefix nobody chose")
-  endif()
-endif()
+include(PluginInstall)
 
 function(add_vst2_plugin target)
   cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL_INSTALL" "OUTPUT_NAME;INSTALL_DIR;COMPONENT" "SOURCES;DEPS;NOTICES" ${ARGN})
@@ -50,25 +41,19 @@ function(add_vst2_plugin target)
   foreach(_notice IN LISTS ARG_NOTICES)
     get_filename_component(_notice_name "${_notice}" NAME)
     string(APPEND _notices "
-    file(INSTALL DESTINATION \"\$ENV{DESTDIR}\${_vst2_dir}\" TYPE FILE
+    file(INSTALL DESTINATION \"\${_vst2_dir}\" TYPE FILE
          RENAME \"${ARG_OUTPUT_NAME} - ${_notice_name}\" FILES \"${_notice}\")")
   endforeach()
   set(_exclude)
   if(ARG_EXCLUDE_FROM_ALL_INSTALL)
     set(_exclude EXCLUDE_FROM_ALL)
   endif()
-  install(CODE "
-    set(_vst2_dir \"${ARG_INSTALL_DIR}\")
-    if(NOT _vst2_dir)
-      if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${VST2_DEFAULT_INSTALL_PREFIX}\")
-        if(\"\$ENV{HOME}\" STREQUAL \"\")
-          message(FATAL_ERROR \"HOME is not set: give the plug-in folder with --prefix\")
-        endif()
-        set(_vst2_dir \"\$ENV{HOME}/.vst\")
-      else()
-        set(_vst2_dir \"\${CMAKE_INSTALL_PREFIX}/lib/vst\")
-      endif()
-    endif()
-    file(INSTALL DESTINATION \"\$ENV{DESTDIR}\${_vst2_dir}\" TYPE MODULE FILES \"$<TARGET_FILE:${target}>\")${_notices}
+  if(ARG_INSTALL_DIR)
+    set(_folder_code "set(_vst2_dir \"${ARG_INSTALL_DIR}\")")
+  else()
+    plugin_install_folder_code(_folder_code vst _vst2_dir)
+  endif()
+  install(CODE "${_folder_code}
+    file(INSTALL DESTINATION \"\${_vst2_dir}\" TYPE MODULE FILES \"$<TARGET_FILE:${target}>\")${_notices}
     " COMPONENT ${ARG_COMPONENT} ${_exclude})
 endfunction()

@@ -16,19 +16,9 @@
 # (test fixtures); INSTALL_COMPONENT names the install component (default: the target name).
 # The target property VST3_BUNDLE_DIR holds the bundle folder.
 include_guard(GLOBAL)
+include(PluginInstall)
 
 set(VST3_ENTRY_POINTS GetPluginFactory ModuleEntry ModuleExit InitDll ExitDll)
-
-# The prefix an install uses when nobody chose one. CMake tells only on the first configure run of
-# a build tree, so it is kept in the cache (a tree first configured without this file falls back on
-# CMake's Linux default); it stays empty when a prefix was given from the start.
-if(NOT DEFINED VST3_DEFAULT_INSTALL_PREFIX)
-  if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT OR CMAKE_INSTALL_PREFIX STREQUAL "/usr/local")
-    set(VST3_DEFAULT_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}" CACHE INTERNAL "Install prefix nobody chose")
-  else()
-    set(VST3_DEFAULT_INSTALL_PREFIX "" CACHE INTERNAL "Install prefix nobody chose")
-  endif()
-endif()
 
 # Export list: the entry points, everything else local.
 set(_vst3_version_script "${CMAKE_BINARY_DIR}/vst3_entry_points.map")
@@ -86,12 +76,8 @@ function(vst3_bundle target)
   else()
     set(exclude "")
   endif()
-  install(CODE "
-    if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${VST3_DEFAULT_INSTALL_PREFIX}\")
-      set(_vst3_destination \"\$ENV{HOME}/.vst3\")
-    else()
-      set(_vst3_destination \"\${CMAKE_INSTALL_PREFIX}/lib/vst3\")
-    endif()
+  plugin_install_folder_code(_folder_code vst3 _vst3_destination)
+  install(CODE "${_folder_code}
     file(INSTALL \"${bundle}\" DESTINATION \"\${_vst3_destination}\" USE_SOURCE_PERMISSIONS)
     " COMPONENT "${ARG_INSTALL_COMPONENT}" ${exclude})
 endfunction()

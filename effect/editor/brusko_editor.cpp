@@ -1,6 +1,11 @@
 #include "effect/editor/brusko_editor.h"
 
-CBruskoEditor::CBruskoEditor(CBrusko* product) : AEffEditor(nullptr), product_(product)
+BruskoEditorServices* CreateBruskoEditor(CBrusko* product)
+{
+    return new CBruskoEditor(product);
+}
+
+CBruskoEditor::CBruskoEditor(CBrusko* product) : product_(product)
 {
     rect_.top = 0;
     rect_.left = 0;

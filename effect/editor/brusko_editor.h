@@ -1,8 +1,8 @@
 #pragma once
 // The effect's editor: the VST 2.4 editor object that the product creates in its constructor
-// and owns for its whole life, and that the host adapters open, size, idle and close. The
-// product also calls it after every processed block (UpdateFromAudioBlock) and from its reset
-// (the two display clears).
+// (through CreateBruskoEditor, which the plug-in binaries hand to it) and owns for its whole
+// life, and that the host adapters open, size, idle and close. The product also calls it after
+// every processed block (UpdateFromAudioBlock) and from its reset (the two display clears).
 //
 // Until the GUI library builds its frame the editor has no window contents: open answers
 // false, and every operation that needs the frame or its windows does nothing.
@@ -10,13 +10,13 @@
 // Threads: open, close, idle, the wheel and the display clears run in the host's GUI thread;
 // UpdateFromAudioBlock runs in the audio thread and does nothing while the editor is closed.
 
-#include "sdk/vst2/aeff_editor.h"
+#include "effect/product/brusko_editor_services.h"
 
 #include <cstdint>
 
 class CBrusko;
 
-class CBruskoEditor : public AEffEditor
+class CBruskoEditor : public BruskoEditorServices
 {
 public:
     static constexpr int16_t kWidth = 534;
@@ -34,10 +34,9 @@ public:
     void idle() override;
     bool onWheel(float distance) override;
 
-    // Hands the last block's meters, samples and follower values to the open windows.
-    void UpdateFromAudioBlock();
-    void EditorClearEnvelopeDisplay();
-    void EditorClearLevelDisplay();
+    void UpdateFromAudioBlock() override;
+    void EditorClearEnvelopeDisplay() override;
+    void EditorClearLevelDisplay() override;
 
     CBrusko* getProduct() const { return product_; }
 
@@ -45,3 +44,6 @@ private:
     CBrusko* product_;
     ERect rect_;
 };
+
+// The factory the plug-in binaries give the product: the real editor of that product.
+BruskoEditorServices* CreateBruskoEditor(CBrusko* product);

@@ -1,4 +1,5 @@
 #include "effect/editor/brusko_editor.h"
+#include "effect/product/brusko.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,6 +39,15 @@ TEST(BruskoEditor, WithoutAFrameItStaysClosedAndDoesNothing)
     EXPECT_FALSE(editor->isOpen());
     EXPECT_EQ(nullptr, brusko->getProduct());
     EXPECT_EQ(nullptr, editor->getEffect()); // the VST 2.4 adapter sets this link
+}
+
+TEST(BruskoEditor, TheBinariesFactoryGivesTheProductThisEditor)
+{
+    auto product = std::make_unique<CBrusko>(nullptr, &CreateBruskoEditor);
+    auto* editor = dynamic_cast<CBruskoEditor*>(product->getEditor());
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ(product.get(), editor->getProduct());
+    EXPECT_EQ(static_cast<AEffEditor*>(editor), product->editor);
 }
 
 } // namespace

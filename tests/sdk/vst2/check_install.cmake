@@ -17,4 +17,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env "HOME=${WORK_DIR}/home"
 if(NOT result EQUAL 0 OR NOT EXISTS "${WORK_DIR}/prefix/lib/vst/${FILE_NAME}")
   message(FATAL_ERROR "with --prefix the plug-in must go into <prefix>/lib/vst (result ${result})")
 endif()
+# A staged install (DESTDIR, as packagers use it) puts the folder under the stage once.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "HOME=${WORK_DIR}/home" "DESTDIR=${WORK_DIR}/stage"
+                        ${CMAKE_COMMAND} --install "${BUILD_DIR}" --component "${COMPONENT}" --prefix /usr
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0 OR NOT EXISTS "${WORK_DIR}/stage/usr/lib/vst/${FILE_NAME}")
+  message(FATAL_ERROR "with DESTDIR the plug-in must go into <DESTDIR><prefix>/lib/vst (result ${result})")
+endif()
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -8,6 +8,8 @@
 #include <cstddef>
 
 void FilterModeText(float value, char* text, size_t size, bool withUnit);
+// The slope step (1..4: 12, 24, 48, 96 dB per octave) of "LOWPASSSLOPE" and "HIGHPASSSLOPE".
+void SlopeText(float value, char* text, size_t size, bool withUnit);
 void MeasurePointText(float value, char* text, size_t size, bool withUnit);
 void LfoShapeText(float value, char* text, size_t size, bool withUnit);
 void LfoBpmText(float value, char* text, size_t size, bool withUnit);

@@ -1,6 +1,7 @@
-#include "effect/editor/effect_value_texts.h"
+#include "effect/product/effect_value_texts.h"
 
 #include "effect/framework/float_to_int.h"
+#include "effect/product/brusko.h"
 #include "os/locale_text.h"
 
 using Tovrik::FloorToInt;
@@ -17,9 +18,16 @@ int RoundedDown(float value)
 
 } // namespace
 
+// The mode and the slope step by the rules the parameter handler applies, so the text never
+// names a mode or a slope the audio does not run.
 void FilterModeText(float value, char* text, size_t size, bool)
 {
-    os::FormatText(text, size, "%s", value == 0.0f ? "Bandpass" : "Notch");
+    os::FormatText(text, size, "%s", CBrusko::ModeForValue(value) == 0 ? "Bandpass" : "Notch");
+}
+
+void SlopeText(float value, char* text, size_t size, bool)
+{
+    os::FormatText(text, size, "%i", static_cast<int>(CBrusko::SlopeStepForValue(value)));
 }
 
 void MeasurePointText(float value, char* text, size_t size, bool withUnit)

@@ -1,5 +1,4 @@
-#include "effect/editor/effect_value_texts.h"
-#include "effect/editor/slash_conversion.h"
+#include "effect/product/effect_value_texts.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -31,9 +30,22 @@ struct TextCase
 TEST(EffectValueTexts, WordsAndNumbersOfEachText)
 {
     const TextCase cases[] = {
+        // The mode and the slope step the handler applies: floor(value + 0.1), in double.
         {FilterModeText, 0.0f, true, "Bandpass"},
+        {FilterModeText, 0.01f, false, "Bandpass"},
+        {FilterModeText, 0.85f, true, "Bandpass"},
+        {FilterModeText, 0.9f, true, "Bandpass"}, // 0.9f lies below 0.9
+        {FilterModeText, 0.9000001f, true, "Notch"},
         {FilterModeText, 1.0f, true, "Notch"},
-        {FilterModeText, 0.01f, false, "Notch"},
+        {SlopeText, 0.85f, true, "1"},
+        {SlopeText, 0.9f, true, "1"},
+        {SlopeText, 1.0f, true, "1"},
+        {SlopeText, 1.9f, true, "1"},
+        {SlopeText, 1.91f, true, "2"},
+        {SlopeText, 2.9f, true, "3"},
+        {SlopeText, 3.89f, false, "3"},
+        {SlopeText, 3.95f, true, "4"},
+        {SlopeText, 4.0f, true, "4"},
         {MeasurePointText, 100.0f, true, "All"},
         {MeasurePointText, 99.0f, false, "All"},
         {MeasurePointText, 440.5f, true, "440.50Hz"},
@@ -118,17 +130,6 @@ TEST_F(LfoRate, FreeRunningShowsHertzAndNoLinkIsAnError)
     rate.value = 2.5f;
     EXPECT_EQ("2.50Hz", Text(true, &sync));
     EXPECT_EQ("Error", Text(true, nullptr));
-}
-
-TEST(SlashConversion, TurnsEverySlashIntoABackslash)
-{
-    char path[] = "C:/Users/Public/Documents/Kestrune/brusko/Presets/";
-    ConvertSlashesToBackslashes(path);
-    EXPECT_STREQ("C:\\Users\\Public\\Documents\\Kestrune\\brusko\\Presets\\", path);
-    char empty[] = "";
-    ConvertSlashesToBackslashes(empty);
-    ConvertSlashesToBackslashes(nullptr);
-    EXPECT_STREQ("", empty);
 }
 
 } // namespace
