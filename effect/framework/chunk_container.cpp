@@ -188,8 +188,9 @@ int32_t ChunkContainer::Read(const void* data, int32_t size)
     {
         const PackedHeader header = PackedHeader::Load(bytes + kPackedFieldsOffset);
         unpacked = header.unpackedSize;
-        // The payload fills the bytes after the header exactly.
-        accepted = header.Fits(kHeaderSize, kMaxUnpackedSize) && header.End() == size &&
+        // The payload lies inside the bytes; what follows it (hosts and file systems pad what
+        // they store) is not the container's.
+        accepted = header.Fits(kHeaderSize, kMaxUnpackedSize) && header.End() <= size &&
                    header.version <= static_cast<uint32_t>(kVersion) && unpacked > 0;
         if (accepted)
         {

@@ -81,8 +81,9 @@ public:
     int32_t Build(void** out);
     int32_t Build(ChunkWriter* writer);
 
-    // kReadDone after reading; kReadRefused, with no chunks, when anything in the data is
-    // inconsistent. The caller's bytes are never changed.
+    // kReadDone after reading; kReadRefused, with no chunks, when anything in the container is
+    // inconsistent. Bytes after the container's end are ignored. The caller's bytes are never
+    // changed.
     int32_t Read(const void* data, int32_t size);
     int32_t Read(ChunkReader* reader);
     const void* FindChunk(const char* name, int32_t* outSize) const;

@@ -257,8 +257,7 @@ bool CPresetInterface::LoadPreset(const char* path)
         container_.Read(chunk.data(), static_cast<int32_t>(chunk.size())) == ChunkContainer::kReadDone)
     {
         container_.Reset();
-        product_->setChunk(chunk.data(), static_cast<int32_t>(chunk.size()));
-        loaded = true;
+        loaded = product_->setChunk(chunk.data(), static_cast<int32_t>(chunk.size()));
     }
     container_.Reset();
     FindCurrent(target.c_str(), false);

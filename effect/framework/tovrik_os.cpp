@@ -7,6 +7,11 @@
 namespace Tovrik
 {
 
+bool IsUsableSampleRate(double rate)
+{
+    return rate >= kLowestSampleRate && rate <= kHighestSampleRate;
+}
+
 TovrikOS::TovrikOS(TovrikCallback* hostCallback) : callback(hostCallback) {}
 
 TovrikOS::~TovrikOS()
@@ -99,6 +104,7 @@ void TovrikOS::process(DSP::ProcessContext*) {}
 void TovrikOS::setSampleRate(float rate)
 {
     sampleRate = rate;
+    handOver_.setTiming(blockSize, rate);
 }
 
 float TovrikOS::getSampleRate()
@@ -109,6 +115,7 @@ float TovrikOS::getSampleRate()
 void TovrikOS::setBlockSize(int32_t size)
 {
     blockSize = size;
+    handOver_.setTiming(size, sampleRate);
 }
 
 int32_t TovrikOS::getBlockSize()
@@ -125,16 +132,19 @@ int32_t TovrikOS::getChunk(void** data)
     return 0;
 }
 
-void TovrikOS::setChunk(void*, int32_t) {}
+bool TovrikOS::setChunk(void*, int32_t)
+{
+    return false;
+}
 
 int32_t TovrikOS::getBankChunk(void** data)
 {
     return getChunk(data);
 }
 
-void TovrikOS::setBankChunk(void* data, int32_t size)
+bool TovrikOS::setBankChunk(void* data, int32_t size)
 {
-    setChunk(data, size);
+    return setChunk(data, size);
 }
 
 void TovrikOS::setProgram(int32_t program)

@@ -12,6 +12,7 @@
 #include "effect/dsp/process_context.h"
 #include "effect/framework/parameter.h"
 #include "effect/framework/parameter_change_listener.h"
+#include "effect/framework/product_hand_over.h"
 #include "effect/framework/tovrik_callback.h"
 #include "effect/platform/pointer_array.h"
 
@@ -23,6 +24,13 @@ struct VstEvent;
 
 namespace Tovrik
 {
+
+// The sample rates a product runs at. Far wider than any host uses; a rate outside is refused
+// like 0 or NaN, since the filters, the oscillators and the delay lines are sized and tuned
+// from it.
+constexpr double kLowestSampleRate = 1000.0;
+constexpr double kHighestSampleRate = 1.0e6;
+bool IsUsableSampleRate(double rate);
 
 class TovrikOS : public ParameterChangeListener
 {
@@ -52,9 +60,10 @@ public:
     virtual int32_t getBlockSize();
     virtual void processEvent(VstEvent* event);
     virtual int32_t getChunk(void** data);
-    virtual void setChunk(void* data, int32_t size);
+    // True when the state was taken; a refused one changes nothing.
+    virtual bool setChunk(void* data, int32_t size);
     virtual int32_t getBankChunk(void** data);
-    virtual void setBankChunk(void* data, int32_t size);
+    virtual bool setBankChunk(void* data, int32_t size);
     virtual void setProgram(int32_t program);
     virtual int32_t getProgram();
     virtual bool setLatency(int32_t samples);
@@ -79,6 +88,10 @@ public:
     // Gives a bus its own channels of frames samples; false when the memory cannot be had.
     static bool AllocateChannels(DSP::AudioStereoBus* bus, int32_t frames);
 
+    // The claim on the product and the rule for "audio is running", for the adapters and the
+    // product alike.
+    ProductHandOver& handOver() { return handOver_; }
+
     // The product's editor: created, deleted and cleared by the product, read by the adapters.
     AEffEditor* editor = nullptr;
 
@@ -91,6 +104,9 @@ protected:
     int32_t currentProgram = 0;
     TovrikCallback* callback = nullptr;
     bool bypass = false;
+
+private:
+    ProductHandOver handOver_;
 };
 
 } // namespace Tovrik

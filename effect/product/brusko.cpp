@@ -1,21 +1,15 @@
 #include "effect/product/brusko.h"
 
-#include "effect/editor/brusko_editor.h"
-#include "effect/editor/effect_value_texts.h"
+#include "effect/product/effect_value_texts.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <initializer_list>
-#include <thread>
 
 using namespace Tovrik;
 
 namespace
 {
-
-// Audio counts as running while process was called within this time.
-constexpr int64_t kAudioActiveNanoseconds = 1000000000;
 
 float ClampUnit(float x)
 {
@@ -45,7 +39,7 @@ CBrusko::ChangeScope::~ChangeScope()
         product_->serviceChanges();
 }
 
-CBrusko::CBrusko(TovrikCallback* hostCallback)
+CBrusko::CBrusko(TovrikCallback* hostCallback, BruskoEditorFactory createEditor)
     : TovrikOS(hostCallback), manager(std::make_unique<CPropertyManager>())
 {
     inputStage.init();
@@ -73,8 +67,11 @@ CBrusko::CBrusko(TovrikCallback* hostCallback)
     RegisterBruskoParameters(manager.get(), this);
     endLoad();
 
-    editorObject = std::make_unique<CBruskoEditor>(this);
-    editor = editorObject.get();
+    if (createEditor != nullptr)
+    {
+        editorObject.reset(createEditor(this));
+        editor = editorObject.get();
+    }
 
     blockSize = kDefaultBlockSize;
     growBuses(kDefaultBlockSize);
@@ -108,12 +105,11 @@ CBrusko::CBrusko(TovrikCallback* hostCallback)
     SetValue(&globalLimiterProperty, 1.0f, nullptr);
     ParameterChangeListener::attach(this, &globalLimiterProperty);
 
-    claimEngineWaiting();
+    ProductHandOver::Scope claim(handOver(), ProductHandOver::kHostThread, true);
     lowAllPassPair.setType(DSP::FilterCache::AllPassCache);
     highAllPassPair.setType(DSP::FilterCache::AllPassCache);
     lowAllPassPair.setFrequency(22000.0);
     highAllPassPair.setFrequency(22000.0);
-    releaseEngine();
 }
 
 CBrusko::~CBrusko()
@@ -308,16 +304,21 @@ int32_t CBrusko::getHostParameterCount()
     return manager->GetAutomatableCount();
 }
 
-int32_t CBrusko::SlopeForValue(float value)
+int32_t CBrusko::SlopeStepForValue(float value)
 {
     const double step = std::floor(static_cast<double>(value) + 0.1);
     if (!(step >= 2.0))
-        return 12;
+        return 1;
     if (step < 3.0)
-        return 24;
+        return 2;
     if (step < 4.0)
-        return 48;
-    return 96;
+        return 3;
+    return 4;
+}
+
+int32_t CBrusko::SlopeForValue(float value)
+{
+    return 12 << (SlopeStepForValue(value) - 1);
 }
 
 int32_t CBrusko::ModeForValue(float value)
@@ -325,64 +326,23 @@ int32_t CBrusko::ModeForValue(float value)
     return std::floor(static_cast<double>(value) + 0.1) >= 1.0 ? 1 : 0;
 }
 
-// Hand-over between the threads.
-
-uint64_t CBrusko::CurrentThreadId()
-{
-    static std::atomic<uint64_t> next{1};
-    thread_local const uint64_t id = next.fetch_add(1, std::memory_order_relaxed);
-    return id;
-}
-
-int64_t CBrusko::NowNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-bool CBrusko::claimEngine(EngineOwner owner)
-{
-    int32_t expected = kEngineIdle;
-    return engineOwner.compare_exchange_strong(expected, owner, std::memory_order_seq_cst);
-}
-
-void CBrusko::claimEngineWaiting()
-{
-    while (!claimEngine(kEngineConfiguring))
-        std::this_thread::yield();
-}
-
-void CBrusko::releaseEngine()
-{
-    engineOwner.store(kEngineIdle, std::memory_order_seq_cst);
-}
-
-bool CBrusko::onAudioThread() const
-{
-    return audioThread.load(std::memory_order_relaxed) == CurrentThreadId();
-}
-
-bool CBrusko::audioRecentlyActive() const
-{
-    const int64_t last = lastProcessTicks.load(std::memory_order_relaxed);
-    return last != 0 && NowNanoseconds() - last < kAudioActiveNanoseconds;
-}
-
 void CBrusko::serviceChanges()
 {
     if (!ready)
         return;
+    ProductHandOver& hand = handOver();
     for (;;)
     {
         // While audio runs elsewhere its thread applies the changes before its next sub-block.
-        if (!onAudioThread() && audioRecentlyActive())
+        if (!hand.onAudioThread() && hand.audioRunning())
             return;
-        // Taken: process or another thread is applying them right now.
-        if (!claimEngine(kEngineConfiguring))
-            return;
-        applySettings();
-        releaseEngine();
+        {
+            // Taken: process or another thread is applying them right now.
+            ProductHandOver::Scope claim(hand, ProductHandOver::kHostThread);
+            if (!claim.held())
+                return;
+            applySettings();
+        }
         // A change that closed while the engine was taken is applied here, unless one is still
         // open (its own end applies it).
         if (mirror.isWriteOpen() || mirror.generation() == appliedGeneration.load())
@@ -402,12 +362,6 @@ void CBrusko::applySettings()
     configureModulation();
     inputStage.setTargetGain(v[kRowInputGain]);
     outputStage.setTargetGain(v[kRowOutputGain]);
-    lowCutoff = v[kRowLowPassFreq];
-    lowResonance = v[kRowLowPassQ];
-    lowWidth = v[kRowLowPassQWidth];
-    highCutoff = v[kRowHighPassFreq];
-    highResonance = v[kRowHighPassQ];
-    highWidth = v[kRowHighPassQWidth];
 
     // A slope written again with the same step leaves the running filters alone.
     const int32_t newLowSlope = SlopeForValue(v[kRowLowPassSlope]);
@@ -442,14 +396,14 @@ void CBrusko::setSlope(DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass
 
 void CBrusko::setSampleRate(float rate)
 {
-    // A rate of 0 or below (or none at all) would leave the peaks and the LFO without a
-    // meaning: it is refused and everything keeps the rate it has.
-    if (!(rate > 0.0f) || !std::isfinite(rate))
+    // A rate of 0 (or none at all) would leave the peaks and the LFO without a meaning, and one
+    // far beyond any host's would size the limiter's look-ahead line to gigabytes: such a rate
+    // is refused and everything keeps the rate it has.
+    if (!IsUsableSampleRate(rate))
         return;
     TovrikOS::setSampleRate(rate);
-    claimEngineWaiting();
+    ProductHandOver::Scope claim(handOver(), ProductHandOver::kHostThread, true);
     applySampleRate(rate);
-    releaseEngine();
 }
 
 void CBrusko::applySampleRate(float rate)
@@ -477,7 +431,7 @@ void CBrusko::applySampleRate(float rate)
 void CBrusko::setBlockSize(int32_t n)
 {
     TovrikOS::setBlockSize(n);
-    claimEngineWaiting();
+    ProductHandOver::Scope claim(handOver(), ProductHandOver::kHostThread, true);
     if (n > busCapacity)
         growBuses(n);
     else
@@ -485,7 +439,6 @@ void CBrusko::setBlockSize(int32_t n)
         mainBus.clear();
         parallelBus.clear();
     }
-    releaseEngine();
 }
 
 bool CBrusko::growBuses(int32_t n)

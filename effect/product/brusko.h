@@ -15,11 +15,12 @@
 //   linked cutoff, the filter-mode swap, a whole state), and writes further parameters for the
 //   link and the swap.
 // - Everything that touches the filters, buses and gain stages (new targets, slope and mode
-//   changes, resets, sample rate, bus sizes) is done by the holder of the engine claim, an
-//   atomic that process takes for each sub-block. Before each sub-block, process takes the
-//   newest consistent set from the mirror and applies what changed; a set that is being
-//   written just then waits for the next sub-block. A thread that is not the audio thread
-//   applies its changes itself only while no audio has run for a second; otherwise it leaves
+//   changes, resets, sample rate, bus sizes) is done by the holder of the product's claim
+//   (TovrikOS::handOver), which process takes for each sub-block unless the adapter holds it
+//   for the whole host block already. Before each sub-block, process takes the newest
+//   consistent set from the mirror and applies what changed; a set that is being written just
+//   then waits for the next sub-block. A thread that is not the audio thread applies its
+//   changes itself only while the hand-over's rule says that no audio runs; otherwise it leaves
 //   them to the audio thread. Should process ever find the claim taken (audio starting while
 //   another thread configures), it puts out silence for that sub-block rather than wait.
 // - getChunk and getPresetChunk write the mirror's newest consistent set, so a state taken
@@ -62,14 +63,13 @@
 #include "effect/framework/preset_interface.h"
 #include "effect/framework/property_manager.h"
 #include "effect/framework/tovrik_os.h"
+#include "effect/product/brusko_editor_services.h"
 #include "effect/product/settings_mirror.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class CBruskoEditor;
 
 class CBrusko : public Tovrik::TovrikOS, public Tovrik::CPresetState
 {
@@ -79,7 +79,9 @@ public:
     static constexpr int32_t kGlobalLimiterId = 1000;
     static constexpr int32_t kPresetNameId = 0x504E414D;
 
-    explicit CBrusko(Tovrik::TovrikCallback* callback);
+    // The editor comes from createEditor, made here and owned for the product's whole life;
+    // without a factory the product has no editor.
+    explicit CBrusko(Tovrik::TovrikCallback* callback, BruskoEditorFactory createEditor = nullptr);
     ~CBrusko() override;
     CBrusko(const CBrusko&) = delete;
     CBrusko& operator=(const CBrusko&) = delete;
@@ -96,7 +98,8 @@ public:
     // n is the largest block the host will hand over; the buses grow to it and never shrink.
     void setBlockSize(int32_t n) override;
     int32_t getChunk(void** data) override;
-    void setChunk(void* data, int32_t size) override;
+    // False, with nothing changed, for a state that is refused whole (short, foreign, damaged).
+    bool setChunk(void* data, int32_t size) override;
     // The state as a preset file carries it (without the global limiter switch), built in
     // storage of its own, so a preset can be saved while the host takes its state.
     bool getPresetChunk(std::vector<uint8_t>& out) override;
@@ -109,7 +112,7 @@ public:
 
     // For the editor and the preset interface.
     Tovrik::CPropertyManager* getManager() const { return manager.get(); }
-    CBruskoEditor* getEditor() const { return editorObject.get(); }
+    BruskoEditorServices* getEditor() const { return editorObject.get(); }
     const char* getPresetName() const { return presetName; }
     Tovrik::CParameter* getPresetNameProperty() { return &presetNameProperty; }
     Tovrik::CParameter* getGlobalLimiterProperty() { return &globalLimiterProperty; }
@@ -148,19 +151,15 @@ public:
     float getLowCutoffSmoothed() const { return lowCutoffSmoothed; }
     float getHighCutoffSmoothed() const { return highCutoffSmoothed; }
 
-    // The slope in dB per octave for a slope parameter's value: step floor(value + 0.1), taken
-    // in double (in float 1.9 + 0.1 would round up to 2), steps 1..4 giving 12, 24, 48, 96.
+    // The step of a slope parameter's value: floor(value + 0.1), taken in double (in float
+    // 1.9 + 0.1 would round up to 2), limited to 1..4; the slope in dB per octave of steps 1..4
+    // is 12, 24, 48, 96. The value texts show these steps, so they name what the audio does.
+    static int32_t SlopeStepForValue(float value);
     static int32_t SlopeForValue(float value);
+    // The filter mode of a "FILTERMODE" value: 1 (parallel) once floor(value + 0.1) is 1.
     static int32_t ModeForValue(float value);
 
 private:
-    enum EngineOwner : int32_t
-    {
-        kEngineIdle = 0,
-        kEngineProcessing = 1,
-        kEngineConfiguring = 2
-    };
-
     // One writer bracket of the settings mirror; the outermost one hands the changes over.
     class ChangeScope
     {
@@ -180,14 +179,7 @@ private:
     void swapFilterParameters();
     void requestReset(bool clearDisplays);
 
-    // Hand-over.
-    static uint64_t CurrentThreadId();
-    static int64_t NowNanoseconds();
-    bool claimEngine(EngineOwner owner);
-    void claimEngineWaiting();
-    void releaseEngine();
-    bool onAudioThread() const;
-    bool audioRecentlyActive() const;
+    // Hand-over: applies the settings now when this thread may (see the class comment).
     void serviceChanges();
     // Under the claim: takes the newest consistent settings and applies what changed.
     void applySettings();
@@ -221,8 +213,8 @@ private:
         Tovrik::CPropertyManager parameters;
     };
     int32_t buildState(StateStore& store, bool withGlobalLimiter, void** data);
-    // Applies what loadState holds, when all of it can be applied.
-    void applyState();
+    // Applies what loadState holds, when all of it can be applied; false when nothing was.
+    bool applyState();
 
     // Filter section.
     DSP::FilterCachePair lowPassPair;
@@ -230,7 +222,7 @@ private:
     DSP::FilterCachePair lowAllPassPair;
     DSP::FilterCachePair highAllPassPair;
     std::unique_ptr<Tovrik::CPropertyManager> manager;
-    std::unique_ptr<CBruskoEditor> editorObject;
+    std::unique_ptr<BruskoEditorServices> editorObject;
     DSP::AudioStereoBus mainBus;
     DSP::AudioStereoBus parallelBus;
     DSP::StereoPeakDetector inputStage;
@@ -255,12 +247,6 @@ private:
     float highCutoffSmoothed = 20.0f;
     float lowResonanceSmoothed = 0.0f;
     float highResonanceSmoothed = 0.0f;
-    float lowWidth = 0.9f;
-    float lowCutoff = 22050.0f;
-    float lowResonance = 0.0f;
-    float highCutoff = 20.0f;
-    float highResonance = 0.0f;
-    float highWidth = 0.9f;
     // 0 until the first settings configure both pairs of each side.
     int32_t lowSlope = 0;
     int32_t highSlope = 0;
@@ -268,7 +254,8 @@ private:
     int32_t busCapacity = 0;
     float engineRate = 44100.0f;
     uint32_t appliedResets = 0;
-    // The settings last taken from the mirror.
+    // The settings last taken from the mirror: the targets of the per-block update and of every
+    // stage, by table row.
     float settings[Tovrik::kBruskoParameterCount] = {};
     float lfoValue = 0.0f;
     bool lfoRunning = false;
@@ -309,9 +296,5 @@ private:
     // One setChunk at a time; a second one waits (never the audio thread).
     std::atomic<bool> loadingState{false};
 
-    // Hand-over.
-    std::atomic<int32_t> engineOwner{kEngineIdle};
-    std::atomic<uint64_t> audioThread{0};
-    std::atomic<int64_t> lastProcessTicks{0};
     bool ready = false;
 };

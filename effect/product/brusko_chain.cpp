@@ -3,8 +3,6 @@
 
 #include "effect/product/brusko.h"
 
-#include "effect/editor/brusko_editor.h"
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -75,9 +73,9 @@ void CBrusko::process(DSP::ProcessContext* context)
         return;
     const int32_t n = context->frameCount;
     float** output = context->outputs[0].channels();
-    audioThread.store(CurrentThreadId(), std::memory_order_relaxed);
-    lastProcessTicks.store(NowNanoseconds(), std::memory_order_relaxed);
-    if (!claimEngine(kEngineProcessing))
+    handOver().markBlock(n);
+    ProductHandOver::Scope claim(handOver(), ProductHandOver::kAudio);
+    if (!claim.held())
     {
         // Another thread is configuring the filters (audio has just started): no waiting here.
         ZeroFrames(output, n);
@@ -87,7 +85,6 @@ void CBrusko::process(DSP::ProcessContext* context)
     if (busCapacity <= 0)
     {
         ZeroFrames(output, n);
-        releaseEngine();
         return;
     }
     followTransport(*context);
@@ -107,7 +104,6 @@ void CBrusko::process(DSP::ProcessContext* context)
         processPiece(input != nullptr ? in : nullptr, out, m, done == 0);
         done += m;
     }
-    releaseEngine();
 }
 
 void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstPiece)
@@ -162,10 +158,10 @@ void CBrusko::perBlockUpdate()
     const float low = modulatedCutoff(kRowLowPassFreq, lowEnvelope.value, kRowLpStrength, kRowLpStrengthLfo);
     const float high =
         modulatedCutoff(kRowHighPassFreq, highEnvelope.value, kRowHpStrength, kRowHpStrengthLfo);
-    updateFilterSide(low, lowResonance, lowWidth, lowCutoffSmoothed, lowResonanceSmoothed, lowPassPair,
-                     lowAllPassPair, lowPassPeak, lowCutoffApplied);
-    updateFilterSide(high, highResonance, highWidth, highCutoffSmoothed, highResonanceSmoothed, highPassPair,
-                     highAllPassPair, highPassPeak, highCutoffApplied);
+    updateFilterSide(low, settings[kRowLowPassQ], settings[kRowLowPassQWidth], lowCutoffSmoothed,
+                     lowResonanceSmoothed, lowPassPair, lowAllPassPair, lowPassPeak, lowCutoffApplied);
+    updateFilterSide(high, settings[kRowHighPassQ], settings[kRowHighPassQWidth], highCutoffSmoothed,
+                     highResonanceSmoothed, highPassPair, highAllPassPair, highPassPeak, highCutoffApplied);
 }
 
 void CBrusko::updateFilterSide(float cutoff, float resonance, float width, float& smoothed,
@@ -253,10 +249,10 @@ void CBrusko::resetEngine()
     highEnvelope.value = 0.0f;
     measureFilter.clearState();
 
-    highCutoffSmoothed = highCutoff;
-    lowResonanceSmoothed = lowResonance;
-    highResonanceSmoothed = highResonance;
-    lowCutoffSmoothed = lowCutoff;
+    highCutoffSmoothed = settings[kRowHighPassFreq];
+    lowResonanceSmoothed = settings[kRowLowPassQ];
+    highResonanceSmoothed = settings[kRowHighPassQ];
+    lowCutoffSmoothed = settings[kRowLowPassFreq];
 
     lowPassPair.setFrequency(DSP::FilterCache::ClampFrequency(lowCutoffSmoothed));
     highPassPair.setFrequency(DSP::FilterCache::ClampFrequency(highCutoffSmoothed));

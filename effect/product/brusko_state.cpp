@@ -76,23 +76,23 @@ bool CBrusko::getPresetChunk(std::vector<uint8_t>& out)
     return true;
 }
 
-void CBrusko::setChunk(void* data, int32_t size)
+bool CBrusko::setChunk(void* data, int32_t size)
 {
     if (data == nullptr || size < 10)
-        return;
+        return false;
     while (loadingState.exchange(true))
         std::this_thread::yield();
     loadState.container.Reset();
     // A state without a name keeps the current one.
     loadState.container.SetPresetName(presetName);
     // This container is not getChunk's, so the host may hand back what getChunk gave it.
-    if (loadState.container.Read(data, size) == ChunkContainer::kReadDone)
-        applyState();
+    const bool applied = loadState.container.Read(data, size) == ChunkContainer::kReadDone && applyState();
     loadState.container.Reset();
     loadingState.store(false);
+    return applied;
 }
 
-void CBrusko::applyState()
+bool CBrusko::applyState()
 {
     ChunkContainer& container = loadState.container;
     // A damaged parameter chunk refuses the whole state: nothing is changed before this.
@@ -100,7 +100,7 @@ void CBrusko::applyState()
     const void* parameters = container.FindChunk(kParametersChunk, &parametersSize);
     const bool hasParameters = parameters != nullptr && parametersSize > 0;
     if (hasParameters && !loadState.parameters.ReadParameterChunk(parameters, parametersSize))
-        return;
+        return false;
 
     ChangeScope scope(this);
     beginLoad();
@@ -131,4 +131,5 @@ void CBrusko::applyState()
     endLoad();
     // A preset load leaves the editor's displays as they are.
     requestReset(false);
+    return true;
 }

@@ -1,6 +1,6 @@
 #include "effect/product/parameter_table.h"
 
-#include "effect/editor/effect_value_texts.h"
+#include "effect/product/effect_value_texts.h"
 
 namespace Tovrik
 {
@@ -64,6 +64,9 @@ ValueFormatter OwnValueText(int32_t row)
     {
     case kRowFilterMode:
         return FilterModeText;
+    case kRowLowPassSlope:
+    case kRowHighPassSlope:
+        return SlopeText;
     case kRowMeasurePoint:
         return MeasurePointText;
     case kRowLfoShape:

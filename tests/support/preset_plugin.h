@@ -42,13 +42,13 @@ public:
         return BuildState(stateContainer_, true, data);
     }
 
-    void setChunk(void* data, int32_t size) override
+    bool setChunk(void* data, int32_t size) override
     {
         if (data == nullptr || size < 10)
-            return;
+            return false;
         stateContainer_.Reset();
         if (stateContainer_.Read(data, size) != Tovrik::ChunkContainer::kReadDone)
-            return;
+            return false;
         ++setChunkCalls;
         beginLoad();
         InitToDefaults();
@@ -59,6 +59,7 @@ public:
         if (const void* limiter = stateContainer_.FindChunk("GLOBAL.LIMITER.ON", &chunkSize))
             globalLimiter = chunkSize >= 4 && std::memcmp(limiter, "TRUE", 4) == 0;
         endLoad();
+        return true;
     }
 
     void beginLoad() override { manager_.DisableNotifyAll(); }

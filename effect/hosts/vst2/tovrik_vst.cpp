@@ -1,7 +1,7 @@
 #include "effect/hosts/vst2/tovrik_vst.h"
 
+#include "effect/framework/idle_list.h"
 #include "effect/framework/value_text.h"
-#include "effect/hosts/common/idle_list.h"
 #include "effect/hosts/common/sub_blocks.h"
 #include "effect/hosts/common/tempo_functions.h"
 #include "effect/platform/pointer_array.h"
@@ -50,31 +50,6 @@ public:
 private:
     const TovrikVST*& mark_;
     const TovrikVST* previous_;
-};
-
-// Who works on the product: the audio thread for one block, or a state call that lands posted
-// changes while no block runs. Claiming never waits; the loser does without.
-class ProductClaim
-{
-public:
-    ProductClaim(std::atomic<int>& owner, int who) : owner_(owner)
-    {
-        int nobody = 0;
-        held_ =
-            owner_.compare_exchange_strong(nobody, who, std::memory_order_acquire, std::memory_order_relaxed);
-    }
-    ~ProductClaim()
-    {
-        if (held_)
-            owner_.store(0, std::memory_order_release);
-    }
-    ProductClaim(const ProductClaim&) = delete;
-    ProductClaim& operator=(const ProductClaim&) = delete;
-    bool held() const { return held_; }
-
-private:
-    std::atomic<int>& owner_;
-    bool held_ = false;
 };
 
 // The host's tempo as the context's float; one a float cannot hold counts as none.
@@ -209,7 +184,8 @@ void TovrikVST::resume()
 
 void TovrikVST::setSampleRate(float rate)
 {
-    if (!(rate > 0.0f) || !std::isfinite(rate))
+    // A rate the product refuses is not taken here either: the sub-blocks keep their length.
+    if (!IsUsableSampleRate(rate))
         return;
     AudioEffect::setSampleRate(rate);
     product_->setSampleRate(rate);
@@ -234,19 +210,19 @@ void TovrikVST::processReplacing(float** inputs, float** outputs, VstInt32 frame
         return;
     }
     ThreadMark processing(t_processing, this);
-    ProductClaim claim(productOwner_, kAudio);
+    ProductHandOver& handOver = product_->handOver();
+    handOver.markBlock(frames);
+    ProductHandOver::Scope claim(handOver, ProductHandOver::kAudio);
     if (!claim.held())
     {
-        // A state call is landing posted changes right now: this block does without the product.
+        // A host thread works on the product right now: this block does without it.
         passThrough(inputs, outputs, 0, frames);
         return;
     }
-    blocksStarted_.fetch_add(1, std::memory_order_relaxed);
-    lastBlockFrames_.store(frames, std::memory_order_relaxed);
     if (resetRequested_.exchange(false))
         product_->reset();
-    if (frames > blockSize)
-        setBlockSize(frames);
+    // A block longer than announced is not a reason to allocate here: the product renders it
+    // in pieces of the buses it has.
 
     const VstTimeInfo* time = getTimeInfo(kTimeInfoRequest);
     if (time == nullptr)
@@ -305,7 +281,7 @@ void TovrikVST::setParameter(VstInt32 index, float value)
     // Not processing: nothing would take the change before the next block, so it lands now.
     if (!resumed_.load() && t_processing != this)
     {
-        ProductClaim claim(productOwner_, kStateCall);
+        ProductHandOver::Scope claim(product_->handOver(), ProductHandOver::kHostThread);
         if (claim.held())
             applyPostedChanges();
     }
@@ -329,35 +305,23 @@ void TovrikVST::landPostedChanges()
     if (inbox_ == nullptr || !inbox_->anyPending() || t_processing == this)
         return;
     using Clock = std::chrono::steady_clock;
-    // The audio thread counts as stopped once no block has started for a few block lengths.
-    const double blockSeconds = static_cast<double>(lastBlockFrames_.load(std::memory_order_relaxed)) /
-                                static_cast<double>(getSampleRate());
-    const auto quiet =
-        std::max(std::chrono::duration<double>(0.02), std::chrono::duration<double>(4.0 * blockSeconds));
+    ProductHandOver& handOver = product_->handOver();
     const auto start = Clock::now();
-    auto lastBlockSeen = start;
-    uint32_t blocks = blocksStarted_.load(std::memory_order_relaxed);
     while (inbox_->anyPending())
     {
-        const auto now = Clock::now();
-        if (!resumed_.load() || now - lastBlockSeen >= quiet)
+        // While audio runs its next block applies them; once it has stopped, this thread does.
+        if (!resumed_.load() || !handOver.audioRunning())
         {
-            ProductClaim claim(productOwner_, kStateCall);
+            ProductHandOver::Scope claim(handOver, ProductHandOver::kHostThread);
             if (claim.held())
             {
                 applyPostedChanges();
                 return;
             }
         }
-        if (now - start > std::chrono::seconds(2))
+        if (Clock::now() - start > std::chrono::seconds(2))
             return; // never hang the host; what is still posted stays posted
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const uint32_t seen = blocksStarted_.load(std::memory_order_relaxed);
-        if (seen != blocks)
-        {
-            blocks = seen;
-            lastBlockSeen = Clock::now();
-        }
     }
 }
 
@@ -365,7 +329,7 @@ void TovrikVST::resetProduct()
 {
     if (!resumed_.load() && t_processing != this)
     {
-        ProductClaim claim(productOwner_, kStateCall);
+        ProductHandOver::Scope claim(product_->handOver(), ProductHandOver::kHostThread);
         if (claim.held())
         {
             resetRequested_.store(false);
@@ -448,13 +412,14 @@ VstInt32 TovrikVST::setChunk(void* data, VstInt32 size, bool isPreset)
 {
     // What the host set before the chunk lands first, so the chunk has the last word.
     landPostedChanges();
+    bool taken = false;
     {
         ThreadMark loading(t_loadingChunk, this);
-        if (isPreset)
-            product_->setChunk(data, size);
-        else
-            product_->setBankChunk(data, size);
+        taken = isPreset ? product_->setChunk(data, size) : product_->setBankChunk(data, size);
     }
+    // A refused state changed nothing: the host hears so, and has nothing to show anew.
+    if (!taken)
+        return 0;
     updateDisplay();
     return size;
 }
@@ -509,7 +474,7 @@ bool TovrikVST::getProgramNameIndexed(VstInt32, VstInt32 index, char* text)
 
 bool TovrikVST::getInputProperties(VstInt32 index, VstPinProperties* properties)
 {
-    if (index >= 1 || properties == nullptr)
+    if (index < 0 || index >= 1 || properties == nullptr)
         return false;
     properties->flags = kVstPinIsActive | kVstPinIsStereo;
     return true;
@@ -590,12 +555,6 @@ void TovrikVST::editorIdle()
 
 void TovrikVST::valueChanged(CParameter* parameter)
 {
-    if (inbox_ != nullptr)
-    {
-        const int32_t slot = inbox_->slotOf(parameter);
-        if (slot >= 0)
-            inbox_->publish(slot, parameter->value);
-    }
     // A chunk the host is loading is not the user's gesture.
     if (product_ == nullptr || t_loadingChunk == this || !parameter->automatable || !parameter->editing)
         return;

@@ -13,8 +13,9 @@
 //   answer the posted value until it is applied, so the host reads back what it set at once.
 // - State (getChunk, setChunk): a host thread. Posted changes land first: the audio thread
 //   applies them within a block when it runs; when it does not (suspended, or no block for a
-//   while), the state call applies them itself, after claiming the product with one atomic so
-//   that a block which starts meanwhile passes its input through instead of waiting.
+//   while by the product's hand-over rule), the state call applies them itself, holding the
+//   product's claim, so that a block which starts meanwhile passes its input through instead
+//   of waiting. processReplacing holds the same claim for its whole block.
 // - Editor calls, idle, the product's gestures: the host's user-interface thread. The editor
 //   idle message drives the module-wide IdleList timer; no thread of ours touches the editor.
 // - Which thread is reporting automation to the host, or loading a host chunk, is kept per
@@ -74,6 +75,7 @@ public:
     void getParameterDisplay(VstInt32 index, char* text) override;
     void getParameterName(VstInt32 index, char* text) override;
     VstInt32 getChunk(void** data, bool isPreset) override;
+    // The size when the product took the state, 0 when it refused it (and changed nothing).
     VstInt32 setChunk(void* data, VstInt32 size, bool isPreset) override;
     AEffEditor* getEditor() override;
     bool canParameterBeAutomated(VstInt32 index) override;
@@ -108,13 +110,6 @@ public:
     bool endEdit(int32_t index) override;
 
 private:
-    enum ProductOwner : int
-    {
-        kNobody = 0,
-        kAudio = 1,
-        kStateCall = 2,
-    };
-
     void attachProduct();
     CParameter* hostParameter(VstInt32 index) const;
     // Host changes that were posted are in the parameters when this returns (see the class
@@ -134,9 +129,6 @@ private:
     std::atomic<bool> bypass_{false};
     std::atomic<bool> resumed_{false};
     std::atomic<bool> resetRequested_{false};
-    std::atomic<int> productOwner_{kNobody};
-    std::atomic<uint32_t> blocksStarted_{0};
-    std::atomic<int32_t> lastBlockFrames_{0};
     // The input delayed by the reported latency, for the blocks the product does not process.
     DSP::DELAY::CSimpleStereoDelay bypassDelay_;
     bool bypassWasOn_ = false; // audio thread

@@ -141,8 +141,9 @@ tresult PLUGIN_API Tovrik_VST3::terminate()
 
 tresult PLUGIN_API Tovrik_VST3::setupProcessing(ProcessSetup& setup)
 {
-    // Checked before anything changes: a refused setup leaves the product as it was.
-    if (!std::isfinite(setup.sampleRate))
+    // Checked before anything changes: a refused setup leaves the product as it was. A rate the
+    // product refuses (none, or outside what any host uses) is refused here as a whole.
+    if (!IsUsableSampleRate(setup.sampleRate))
         return kResultFalse;
     const ProcessSetup previous = processSetup;
     const tresult result = SingleComponentEffect::setupProcessing(setup);
@@ -196,8 +197,9 @@ tresult PLUGIN_API Tovrik_VST3::process(ProcessData& data)
     queueInputChanges(data.inputParameterChanges);
     if (!product || data.numInputs < 1 || data.numOutputs < 1 || !data.inputs || !data.outputs)
         return kResultOk;
-    if (data.numSamples < 0 || data.numSamples > processSetup.maxSamplesPerBlock ||
-        data.symbolicSampleSize != kSample32)
+    // A block longer than announced is rendered all the same: the product runs it in pieces of
+    // its buses, without allocating, where refusing it would leave the host's buffers unwritten.
+    if (data.numSamples < 0 || data.symbolicSampleSize != kSample32)
         return kResultFalse;
     const AudioBusBuffers& input = data.inputs[0];
     const AudioBusBuffers& output = data.outputs[0];
@@ -237,6 +239,7 @@ void Tovrik_VST3::processAudio(ProcessData& data)
     context.samplesToNextBeat = SamplesToNextBeat(processSetup.sampleRate, tempo, context.ppqPosition);
 
     TovrikOS* target = product;
+    product->handOver().markBlock(data.numSamples);
     ProcessInSubBlocks(&context, data.numSamples, SubBlockLengthOfWholeRate(processSetup.sampleRate), &queue,
                        [target](DSP::ProcessContext* subBlock, int32_t, int32_t)
                        { target->process(subBlock); });
@@ -353,7 +356,9 @@ tresult Tovrik_VST3::loadComponentState(IBStream* state)
         return kOutOfMemory;
     if (!ReadExact(state, chunk.get(), length))
         return kResultFalse;
-    product->setChunk(chunk.get(), length);
+    // A state the product refuses changed nothing: the host hears so and nothing restarts.
+    if (!product->setChunk(chunk.get(), length))
+        return kResultFalse;
     // The host set these values itself: they are not reported back, the host reads them anew.
     for (VST3Parameter* wrapper : wrappers)
         wrapper->hostKnowsCurrentValue();

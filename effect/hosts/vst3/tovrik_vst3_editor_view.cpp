@@ -1,6 +1,6 @@
 #include "effect/hosts/vst3/tovrik_vst3_editor_view.h"
 
-#include "effect/hosts/common/idle_list.h"
+#include "effect/framework/idle_list.h"
 #include "effect/hosts/vst3/tovrik_vst3.h"
 #include "os/clock.h"
 #include "sdk/vst2/aeff_editor.h"

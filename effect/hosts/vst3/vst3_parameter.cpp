@@ -3,8 +3,6 @@
 #include "effect/framework/value_text.h"
 #include "os/utf16_text.h"
 
-#include <limits>
-
 namespace Tovrik
 {
 
@@ -34,7 +32,7 @@ constexpr size_t kTextBytes = 4 * 128;
 } // namespace
 
 VST3Parameter::VST3Parameter(CParameter* wrapped, Steinberg::Vst::ParamID id)
-    : wrapped_(wrapped), hostValue_(std::numeric_limits<float>::quiet_NaN())
+    : wrapped_(wrapped), hostValue_(wrapped->value)
 {
     info.id = id;
     os::CopyToUtf16(info.title, 128, wrapped->longName);
@@ -45,8 +43,11 @@ VST3Parameter::VST3Parameter(CParameter* wrapped, Steinberg::Vst::ParamID id)
     info.defaultNormalizedValue = UnitInterval(DefaultToNormalized(wrapped));
     info.unitId = Steinberg::Vst::kRootUnitId;
     info.flags = wrapped->automatable ? Steinberg::Vst::ParameterInfo::kCanAutomate : 0;
-    // The first notification fills the copy and makes the parameter pending.
+    // The first notification fills the copy. The host reads every value of a fresh instance
+    // itself, so nothing is pending yet: a host that records automation would take a report
+    // of all of them for the user's.
     ParameterChangeListener::attach(this, wrapped);
+    pending_.store(false, std::memory_order_relaxed);
 }
 
 bool VST3Parameter::setNormalized(ParamValue v)
@@ -78,14 +79,18 @@ bool VST3Parameter::fromString(const Steinberg::Vst::TChar* text, ParamValue& v)
     return true;
 }
 
+// Both conversions stay inside the parameter's range, whatever the host hands in (NaN included):
+// a host that sizes its controls or automation lanes by them must never see a value beyond it.
 ParamValue VST3Parameter::toPlain(ParamValue v) const
 {
-    return NormalizedToPlain(wrapped_, static_cast<float>(v));
+    return ClampToRange(wrapped_, NormalizedToPlain(wrapped_, UnitInterval(v)));
 }
 
 ParamValue VST3Parameter::toNormalized(ParamValue plain) const
 {
-    return PlainToNormalized(wrapped_, static_cast<float>(plain));
+    const double clamped =
+        plain > wrapped_->max ? wrapped_->max : (plain >= wrapped_->min ? plain : wrapped_->min);
+    return UnitInterval(PlainToNormalized(wrapped_, static_cast<float>(clamped)));
 }
 
 void VST3Parameter::valueChanged(CParameter* parameter)

@@ -33,6 +33,7 @@ public:
     // The normalized value of a text read by the same rules; the wrapped parameter is not touched.
     // False for a text that holds no value.
     bool fromString(const Steinberg::Vst::TChar* text, ParamValue& v) const override;
+    // Clamped to the parameter's range (NaN as its minimum).
     ParamValue toPlain(ParamValue v) const override;
     ParamValue toNormalized(ParamValue plain) const override;
 
@@ -70,8 +71,7 @@ private:
     std::atomic<bool> editing_{false};
     CParameter* wrapped_;
     std::atomic<double> normalized_{0.0};
-    // The plain value the host last set or was told; NaN until then, so every parameter is
-    // reported once at the start.
+    // The plain value the host last set or was told; at first the value it reads itself.
     std::atomic<float> hostValue_;
     // What the host knew when takeChange ran; only the audio thread touches it.
     float knownAtTake_ = 0.0f;

@@ -271,8 +271,6 @@ TEST(ChunkContainer, SizesThatDisagreeWithTheBytesOrTheFormatAreRefused)
     Bytes longHeader = good;
     longHeader.insert(longHeader.begin() + 44, 4, 0);
     StoreI32LE(&longHeader[24], 48);
-    Bytes trailing = good;
-    trailing.push_back(0);
     Bytes payload(good.begin() + 44, good.end());
     UnscramblePayload(payload.data(), payload.size());
     payload.insert(payload.begin() + 40, 4, 0);
@@ -289,7 +287,6 @@ TEST(ChunkContainer, SizesThatDisagreeWithTheBytesOrTheFormatAreRefused)
         Bytes bytes;
     } cases[] = {
         {"a container header of 48 bytes", longHeader},
-        {"a byte after the payload", trailing},
         {"a chunk header of 44 bytes", longChunkHeader},
     };
     ChunkContainer reader;
@@ -300,6 +297,28 @@ TEST(ChunkContainer, SizesThatDisagreeWithTheBytesOrTheFormatAreRefused)
         EXPECT_EQ(2, reader.Read(c.bytes.data(), static_cast<int32_t>(c.bytes.size()))) << c.what;
         EXPECT_EQ(before, c.bytes) << c.what;
         EXPECT_EQ(0, reader.GetEntryCount()) << c.what;
+    }
+}
+
+// Hosts and file systems hand back what they stored padded to a length of their own.
+TEST(ChunkContainer, BytesAfterTheContainerAreNotPartOfIt)
+{
+    for (bool compress : {true, false})
+    {
+        ChunkContainer writer;
+        compress ? writer.EnableCompression() : writer.DisableCompression();
+        writer.AddChunk("Data", "payload", 7);
+        const Bytes good = Built(writer);
+        for (const Bytes& padding : {Bytes(1, 0), Bytes(3, 0xA5), Bytes(4096, 0), Bytes(40, 0x54)})
+        {
+            Bytes padded = good;
+            padded.insert(padded.end(), padding.begin(), padding.end());
+            ChunkContainer reader;
+            ASSERT_EQ(0, reader.Read(padded.data(), static_cast<int32_t>(padded.size())))
+                << padding.size() << " bytes after a container, compressed " << compress;
+            EXPECT_EQ(1, reader.GetEntryCount());
+            EXPECT_EQ("payload", ChunkText(reader, "Data"));
+        }
     }
 }
 

@@ -43,9 +43,10 @@ public:
         *data = chunk;
         return 4;
     }
-    void setChunk(void* data, int32_t size) override
+    bool setChunk(void* data, int32_t size) override
     {
         received = std::string(static_cast<char*>(data), size);
+        return true;
     }
     int32_t getParameterCount() override
     {
@@ -170,13 +171,14 @@ TEST_F(TovrikOSTest, BankChunksAreThePresetChunks)
     EXPECT_EQ(4, plugin.getBankChunk(&data));
     EXPECT_EQ(plugin.chunk, data);
     char state[] = "bank";
-    plugin.setBankChunk(state, 4);
+    EXPECT_TRUE(plugin.setBankChunk(state, 4));
     EXPECT_EQ("bank", plugin.received);
 
     TovrikOS base(nullptr);
     data = state;
     EXPECT_EQ(0, base.getChunk(&data));
     EXPECT_EQ(nullptr, data);
+    EXPECT_FALSE(base.setChunk(state, 4)) << "a base that keeps no state takes none";
 }
 
 TEST(TovrikOSHelpers, TextsAreCutAndBusesBorrowOrOwn)

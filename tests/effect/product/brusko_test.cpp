@@ -1,6 +1,6 @@
-#include "effect/editor/brusko_editor.h"
 #include "effect/filter/filter_designer.h"
 #include "effect/filter/filter_response.h"
+#include "effect/framework/value_text.h"
 #include "effect/product/brusko.h"
 #include "tests/effect/product/brusko_test_support.h"
 
@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -58,9 +60,9 @@ TEST_F(BruskoTest, FreshObjectHoldsTheDefaults)
     EXPECT_TRUE(product->isLimiterOn());
     EXPECT_EQ(1, product->getWriteGlobalLimiter());
 
-    EXPECT_NE(nullptr, product->getEditor());
-    EXPECT_EQ(static_cast<AEffEditor*>(product->getEditor()), product->editor);
-    EXPECT_EQ(product.get(), product->getEditor()->getProduct());
+    // Made without an editor factory, as every test makes it: no editor.
+    EXPECT_EQ(nullptr, product->getEditor());
+    EXPECT_EQ(nullptr, product->editor);
     EXPECT_EQ(512, product->getBusCapacity());
     EXPECT_EQ(0, product->getFilterMode());
     // Default slopes are 24 dB per octave; the all-pass pairs follow.
@@ -77,6 +79,65 @@ TEST_F(BruskoTest, FreshObjectHoldsTheDefaults)
     EXPECT_EQ(0, product->getLatency());
     EXPECT_EQ(0, callback.latencyCalls.load());
     EXPECT_EQ(0, callback.ioChangedCalls.load());
+}
+
+// An editor that records what the product asks of it.
+class RecordingEditor : public BruskoEditorServices
+{
+public:
+    explicit RecordingEditor(CBrusko* product) : product(product) {}
+    ~RecordingEditor() override { ++*deleted; }
+    void UpdateFromAudioBlock() override
+    {
+        ++blocks;
+        lastFrames = product->getDisplayFrames();
+    }
+    void EditorClearEnvelopeDisplay() override { ++envelopeClears; }
+    void EditorClearLevelDisplay() override { ++levelClears; }
+
+    static int* deleted;
+    CBrusko* product;
+    int blocks = 0;
+    int32_t lastFrames = 0;
+    int envelopeClears = 0;
+    int levelClears = 0;
+};
+int* RecordingEditor::deleted = nullptr;
+
+TEST(BruskoEditorServices, TheEditorFromTheFactoryIsMadeInTheConstructorAndHearsBlocksAndResets)
+{
+    static CBrusko* made = nullptr;
+    int deleted = 0;
+    RecordingEditor::deleted = &deleted;
+    auto product = std::make_unique<CBrusko>(nullptr,
+                                             [](CBrusko* p) -> BruskoEditorServices*
+                                             {
+                                                 made = p;
+                                                 return new RecordingEditor(p);
+                                             });
+    ASSERT_NE(nullptr, product->getEditor());
+    EXPECT_EQ(product.get(), made);
+    EXPECT_EQ(static_cast<AEffEditor*>(product->getEditor()), product->editor);
+    auto* editor = static_cast<RecordingEditor*>(product->getEditor());
+    const int clearsAfterConstruction = editor->envelopeClears;
+
+    StereoBuffer in(512), out(512);
+    RunBlock(*product, in.channels, out.channels, 512);
+    EXPECT_EQ(6, editor->blocks) << "once per sub-block of 88 frames";
+    EXPECT_EQ(72, editor->lastFrames);
+
+    product->reset();
+    EXPECT_EQ(clearsAfterConstruction + 1, editor->envelopeClears);
+    EXPECT_EQ(clearsAfterConstruction + 1, editor->levelClears);
+    // A state restored leaves the displays as they are.
+    void* data = nullptr;
+    const int32_t size = product->getChunk(&data);
+    std::vector<uint8_t> state(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    ASSERT_TRUE(product->setChunk(state.data(), size));
+    EXPECT_EQ(clearsAfterConstruction + 1, editor->envelopeClears);
+
+    product.reset();
+    EXPECT_EQ(1, deleted) << "the product owns its editor";
 }
 
 TEST_F(BruskoTest, LookupsGoThroughTheManager)
@@ -236,6 +297,14 @@ TEST_F(BruskoTest, SlopeStepsAtAndAroundTheBoundaries)
         EXPECT_EQ(c.slope, CBrusko::SlopeForValue(c.value)) << c.value;
         Set(kRowLowPassSlope, c.value);
         Set(kRowHighPassSlope, c.value);
+        // The text names the step that runs: 1..4 for 12, 24, 48 and 96 dB per octave.
+        char text[32];
+        const std::string step = std::to_string(static_cast<int>(std::log2(c.slope / 12)) + 1);
+        for (int32_t row : {kRowLowPassSlope, kRowHighPassSlope})
+        {
+            ValueToText(product->getParameter(row), text, sizeof text, true, false, true);
+            EXPECT_EQ(step, text) << "row " << row << " at " << c.value;
+        }
         EXPECT_EQ(c.slope, product->getLowPassPair().left.getSlope()) << c.value;
         EXPECT_EQ(c.slope, product->getLowPassPair().right.getSlope()) << c.value;
         EXPECT_EQ(c.slope, product->getLowAllPassPair().left.getSlope()) << c.value;
@@ -244,6 +313,19 @@ TEST_F(BruskoTest, SlopeStepsAtAndAroundTheBoundaries)
     }
     // The trap: in float 1.9 + 0.1 is 2.
     EXPECT_EQ(2.0f, 1.9f + 0.1f);
+}
+
+TEST_F(BruskoTest, FilterModeTextNamesTheModeThatRuns)
+{
+    for (float value : {0.0f, 0.01f, 0.5f, 0.85f, 0.89f, 0.9f, 0.9000001f, 0.95f, 1.0f})
+    {
+        Set(kRowFilterMode, value);
+        RunSilentBlock();
+        char text[32];
+        ValueToText(product->getParameter(kRowFilterMode), text, sizeof text, true, false, true);
+        EXPECT_STREQ(product->getFilterMode() == 0 ? "Bandpass" : "Notch", text) << value;
+        EXPECT_EQ(CBrusko::ModeForValue(value), product->getFilterMode()) << value;
+    }
 }
 
 TEST_F(BruskoTest, FirstBlockOfACutoffStepGlidesBySlope)
@@ -594,11 +676,18 @@ TEST_F(BruskoTest, SampleRateReachesTheFiltersAndAnInvalidOneIsRefused)
     product->setSampleRate(96000.5f);
     EXPECT_EQ(96000.5, product->getLowPassPair().left.getSampleRate());
     EXPECT_EQ(96000.0f, product->getHighPassPeak().sampleRate);
-    for (float bad : {0.0f, -44100.0f, NAN, INFINITY})
+    // Rates outside 1 kHz..1 MHz are refused like 0: one of 1e10 Hz would size the limiter's
+    // look-ahead line to gigabytes, one of 0.5 Hz leaves the ring modulator's output NaN.
+    for (float bad : {0.0f, -44100.0f, NAN, INFINITY, 0.5f, 999.0f, 1.0e6f * 1.0001f, 1.0e10f, 3.4e38f})
     {
         product->setSampleRate(bad);
         EXPECT_EQ(96000.5, product->getLowPassPair().left.getSampleRate());
         EXPECT_EQ(96000.5f, product->getSampleRate());
+    }
+    for (float edge : {1000.0f, 1.0e6f})
+    {
+        product->setSampleRate(edge);
+        EXPECT_EQ(edge, product->getSampleRate());
     }
     EXPECT_EQ(0, product->getLatency());
     EXPECT_EQ(0, callback.latencyCalls.load());

@@ -241,8 +241,7 @@ TEST_F(Fixture, InboxHandsOverPostsOldestFirstAndShowsThemUntilApplied)
     for (int i = 0; i < 3; ++i)
         inbox.bind(i, &params[i]);
     params[0].value = 2.0f;
-    inbox.publish(0, 2.0f);
-    EXPECT_EQ(2.0f, inbox.value(0));
+    EXPECT_EQ(2.0f, inbox.value(0)) << "the parameter's own value while nothing is posted";
     EXPECT_FALSE(inbox.anyPending());
 
     EXPECT_TRUE(inbox.post(2, 1.0f));
@@ -264,7 +263,6 @@ TEST_F(Fixture, InboxHandsOverPostsOldestFirstAndShowsThemUntilApplied)
     queue.apply(1);
     EXPECT_EQ(8.0f, params[0].value);
     EXPECT_FALSE(inbox.anyPending());
-    inbox.publish(0, params[0].value);
     EXPECT_EQ(8.0f, inbox.value(0));
 }
 

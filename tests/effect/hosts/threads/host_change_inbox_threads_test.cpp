@@ -19,38 +19,32 @@ using namespace Tovrik;
 constexpr int kSlots = 4;
 constexpr int kPostsPerProducer = 20000;
 
-// Publishes every applied value, as an adapter does from its listener.
-class Publisher : public ParameterChangeListener
+// Hears every applied value, as the product does, and notes one older than the last.
+class Watcher : public ParameterChangeListener
 {
 public:
-    Publisher(HostChangeInbox* inbox, int slot) : inbox_(inbox), slot_(slot) {}
     void valueChanged(CParameter* p) override
     {
-        inbox_->publish(slot_, p->value);
         if (p->value < last)
             wentBack = true;
         last = p->value;
     }
     float last = 0.0f;
     bool wentBack = false;
-
-private:
-    HostChangeInbox* inbox_;
-    int slot_;
 };
 
 TEST(HostChangeInboxThreads, ProducersConsumerAndReadersAtOnce)
 {
     CParameter params[kSlots];
     HostChangeInbox inbox(kSlots);
-    std::vector<std::unique_ptr<Publisher>> publishers;
+    std::vector<std::unique_ptr<Watcher>> watchers;
     for (int i = 0; i < kSlots; ++i)
     {
         params[i].min = 0.0f;
         params[i].max = 1e9f;
         inbox.bind(i, &params[i]);
-        publishers.emplace_back(new Publisher(&inbox, i));
-        ParameterChangeListener::attach(publishers.back().get(), &params[i]);
+        watchers.emplace_back(new Watcher);
+        ParameterChangeListener::attach(watchers.back().get(), &params[i]);
     }
     ParameterChangeQueue queue;
     ASSERT_TRUE(queue.reserve(kSlots));
@@ -104,8 +98,8 @@ TEST(HostChangeInboxThreads, ProducersConsumerAndReadersAtOnce)
     {
         EXPECT_EQ(static_cast<float>(kPostsPerProducer), params[i].value) << "the last post of slot " << i;
         EXPECT_EQ(static_cast<float>(kPostsPerProducer), inbox.value(i));
-        EXPECT_FALSE(publishers[i]->wentBack) << "slot " << i;
-        ParameterChangeListener::detach(publishers[i].get(), &params[i]);
+        EXPECT_FALSE(watchers[i]->wentBack) << "slot " << i;
+        ParameterChangeListener::detach(watchers[i].get(), &params[i]);
     }
     EXPECT_FALSE(inbox.anyPending());
     EXPECT_TRUE(queue.empty());

@@ -216,8 +216,13 @@ TEST_F(AdapterSession, SubBlocksFollowTheSampleRateAndARefusedSetupChangesNothin
 
     ProcessSetup wide{kRealtime, kSample64, 1024, 96000.0};
     EXPECT_EQ(plugin.processor->setupProcessing(wide), kResultFalse);
-    ProcessSetup broken{kRealtime, kSample32, 1024, std::numeric_limits<double>::infinity()};
-    EXPECT_EQ(plugin.processor->setupProcessing(broken), kResultFalse);
+    // No rate, or one outside 1 kHz..1 MHz, is refused whole.
+    for (double rate : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                        0.0, 0.5, 999.0, 1.0e6 + 1.0, 1.0e10})
+    {
+        ProcessSetup broken{kRealtime, kSample32, 1024, rate};
+        EXPECT_EQ(plugin.processor->setupProcessing(broken), kResultFalse) << rate;
+    }
     {
         Block block(512);
         ASSERT_EQ(run(block, 512), kResultOk);
@@ -231,10 +236,12 @@ TEST_F(AdapterSession, SubBlocksFollowTheSampleRateAndARefusedSetupChangesNothin
     EXPECT_EQ(block.outR[0], 96.0f);
     EXPECT_EQ(block.outR[255], 64.0f);
 
-    // Above the announced maximum nothing is processed.
+    // Above the announced maximum the block is rendered all the same, in the usual sub-blocks.
     Block large(257);
-    EXPECT_EQ(run(large, 257), kResultFalse);
-    EXPECT_EQ(large.outL[0], Block::kUntouched);
+    EXPECT_EQ(run(large, 257), kResultOk);
+    EXPECT_EQ(large.outL[0], 1.0f);
+    EXPECT_EQ(large.outR[0], 96.0f);
+    EXPECT_EQ(large.outR[256], 65.0f);
     plugin.stop();
 }
 
@@ -296,19 +303,11 @@ TEST_F(AdapterSession, ReportsTheProductsOwnChangesAndNeverEchoesTheHost)
     ASSERT_TRUE(plugin.start(44100.0, 512)) << plugin.error;
     Block block(128);
 
-    // The first block tells the host every value once.
+    // A fresh instance has made no change: the host reads its values itself, and a host that
+    // records automation must not take them for the user's.
     ParameterChanges out;
     ASSERT_EQ(run(block, 128, nullptr, &out), kResultOk);
-    EXPECT_EQ(out.getParameterCount(), fixture::kIdCount);
-    for (int32 id = 0; id < fixture::kIdCount; ++id)
-    {
-        ParamValue value = -1.0;
-        ASSERT_TRUE(OnlyPoint(out, id, &value)) << id;
-        EXPECT_DOUBLE_EQ(value, plugin.controller->getParamNormalized(id)) << id;
-    }
-    out.clear();
-    ASSERT_EQ(run(block, 128, nullptr, &out), kResultOk);
-    EXPECT_EQ(out.getParameterCount(), 0) << "nothing changed since";
+    EXPECT_EQ(out.getParameterCount(), 0);
 
     // The host automates Amount: the product moves Follow, which the host hears of; Amount itself
     // is not sent back.

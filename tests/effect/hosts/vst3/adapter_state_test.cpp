@@ -110,9 +110,9 @@ TEST_F(AdapterState, WhatIsCutShortFramedWronglyOrForeignChangesNothing)
         {"zero length", Framed(0, body), -1, true, kResultFalse},
         {"length beyond any state", Framed(0x7FFFFFFF, body), -1, false, kResultFalse},
         {"length beyond the stream", Framed(size + 1, body), -1, true, kResultFalse},
-        // Framed correctly, but not the product's: the product refuses it.
-        {"foreign chunk", Framed(size, foreign), -1, true, kResultOk},
-        {"shorter chunk", Framed(size - 4, body), -1, true, kResultOk},
+        // Framed correctly, but not the product's: the product refuses it, and the host hears so.
+        {"foreign chunk", Framed(size, foreign), -1, true, kResultFalse},
+        {"shorter chunk", Framed(size - 4, body), -1, true, kResultFalse},
     };
     for (const Case& c : cases)
     {
@@ -124,6 +124,7 @@ TEST_F(AdapterState, WhatIsCutShortFramedWronglyOrForeignChangesNothing)
         EXPECT_EQ(values(), before) << c.what;
         EXPECT_EQ(stream.references(), 1) << c.what;
     }
+    EXPECT_TRUE(handler.restarts.empty()) << "a refused state restarts nothing";
     EXPECT_EQ(plugin.component->setState(nullptr), kResultFalse);
     EXPECT_EQ(plugin.component->getState(nullptr), kResultFalse);
     EXPECT_EQ(values(), before);

@@ -178,7 +178,7 @@ TEST_F(BruskoSession, ReportsTheLinkedCutoffButNotTheHostsOwnChanges)
     Block block(256);
     ParameterChanges out;
     ASSERT_EQ(run(block, 256, nullptr, &out), kResultOk);
-    EXPECT_EQ(out.getParameterCount(), kHostParameterCount) << "every value once at the start";
+    EXPECT_EQ(out.getParameterCount(), 0) << "a fresh instance has changed nothing";
 
     const int32 lowPass = IdOf(kRowLowPassFreq);
     const int32 highPass = IdOf(kRowHighPassFreq);

@@ -57,8 +57,7 @@ TEST(VST3Parameter, ConvertsWithoutTouchingTheWrappedParameter)
     wrapped.value = 4.0f;
     IPtr<VST3Parameter> parameter(new VST3Parameter(&wrapped, 0), false);
     float plain = 0.0f;
-    ASSERT_TRUE(parameter->takeChange(&plain)) << "pending once after creation";
-    parameter->reported(plain);
+    EXPECT_FALSE(parameter->takeChange(&plain)) << "the host reads a fresh parameter's value itself";
 
     Vst::ParamValue v = -1.0;
     Vst::String128 text;
@@ -70,7 +69,20 @@ TEST(VST3Parameter, ConvertsWithoutTouchingTheWrappedParameter)
     parameter->toString(0.25, text);
     EXPECT_EQ(vst3host::ToUtf8(text), "2.5ms");
     EXPECT_DOUBLE_EQ(parameter->toPlain(0.25), 2.5);
-    EXPECT_DOUBLE_EQ(parameter->toNormalized(15.0), 1.5) << "not clamped";
+    // The conversions stay inside the range, whatever comes in.
+    const struct
+    {
+        Vst::ParamValue in, plain, normalized;
+    } clamped[] = {{15.0, 10.0, 1.0},
+                   {1e30, 10.0, 1.0},
+                   {-3.0, 0.0, 0.0},
+                   {std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0},
+                   {std::numeric_limits<double>::infinity(), 10.0, 1.0}};
+    for (const auto& c : clamped)
+    {
+        EXPECT_DOUBLE_EQ(parameter->toNormalized(c.in), c.normalized) << c.in;
+        EXPECT_DOUBLE_EQ(parameter->toPlain(c.in), c.plain) << c.in;
+    }
     EXPECT_EQ(wrapped.value, 4.0f);
     EXPECT_FALSE(parameter->takeChange(&plain));
 

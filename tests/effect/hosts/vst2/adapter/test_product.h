@@ -3,10 +3,10 @@
 // which the host sees three (the hidden one is not automatable, so host and full indices
 // differ), output = input x gain, and a record of what the adapter made of the host's calls.
 
+#include "effect/framework/idle_list.h"
 #include "effect/framework/parameter.h"
 #include "effect/framework/parameter_change_listener.h"
 #include "effect/framework/tovrik_os.h"
-#include "effect/hosts/common/idle_list.h"
 #include "os/locale_text.h"
 #include "sdk/vst2/aeff_editor.h"
 
@@ -176,16 +176,17 @@ public:
         *data = chunk;
         return sizeof chunk;
     }
-    void setChunk(void* data, int32_t size) override
+    bool setChunk(void* data, int32_t size) override
     {
         if (size != static_cast<int32_t>(sizeof chunk) || std::memcmp(data, "TPst", 4) != 0)
-            return;
+            return false;
         for (int i = 0; i < kCount; ++i)
         {
             float v;
             std::memcpy(&v, static_cast<uint8_t*>(data) + 4 + 4 * i, 4);
             SetValue(&params[i], v, nullptr);
         }
+        return true;
     }
 
     CParameter params[kCount];

@@ -258,24 +258,36 @@ TEST_F(Adapter, SubBlocksOfAbout2Milliseconds)
         ASSERT_EQ(host.inLeft[i], host.outLeft[i]);
 }
 
-TEST_F(Adapter, ABlockLargerThanDeclaredGrowsTheBlockSizeFirst)
+// Growing the product's buses would allocate on the audio thread: the block is cut into the
+// usual sub-blocks and the product renders what it is handed in the buses it has.
+TEST_F(Adapter, ABlockLargerThanDeclaredLeavesTheBlockSizeAlone)
 {
     host.start(44100.0f, 256);
     host.product()->blockSizes.clear();
     host.process(1000);
-    EXPECT_EQ(std::vector<int32_t>{1000}, host.product()->blockSizes);
-    EXPECT_EQ(1000, host.adapter()->getBlockSize());
+    EXPECT_TRUE(host.product()->blockSizes.empty());
+    EXPECT_EQ(256, host.adapter()->getBlockSize());
+    EXPECT_EQ((std::vector<int32_t>{88, 88, 88, 88, 88, 88, 88, 88, 88, 88, 88, 32}), cut());
+    for (size_t i = 0; i < 1000; ++i)
+        ASSERT_EQ(host.inLeft[i], host.outLeft[i]) << i;
 }
 
-TEST_F(Adapter, AVeryLowSampleRateStillMakesProgress)
+TEST_F(Adapter, SampleRatesOutsideWhatHostsUseAreRefused)
 {
-    host.start(300.0f, 16);
-    host.process(16);
-    EXPECT_EQ(std::vector<int32_t>(16, 1), cut());
+    host.start(44100.0f, 512);
+    const int calls = host.product()->sampleRateCalls;
+    for (float bad : {0.0f, -44100.0f, std::nanf(""), INFINITY, 0.5f, 999.0f, 1.0e10f, 3.4e38f})
+    {
+        host.dispatch(effSetSampleRate, 0, 0, nullptr, bad);
+        EXPECT_EQ(44100.0f, host.adapter()->getSampleRate()) << bad;
+    }
+    EXPECT_EQ(calls, host.product()->sampleRateCalls) << "the product never hears of them";
+    // The lowest rate taken still cuts whole sub-blocks (of 2 frames).
     host.stop();
-    host.dispatch(effSetSampleRate, 0, 0, nullptr, 0.0f);
-    host.dispatch(effSetSampleRate, 0, 0, nullptr, std::nanf(""));
-    EXPECT_EQ(300.0f, host.adapter()->getSampleRate()) << "impossible rates are refused";
+    host.start(1000.0f, 16);
+    host.product()->subBlocks.clear();
+    host.process(16);
+    EXPECT_EQ(std::vector<int32_t>(8, 2), cut());
 }
 
 TEST_F(Adapter, HostChangesMoveToTheEighthNoteGridWhilePlaying)
