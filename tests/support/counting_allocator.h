@@ -14,6 +14,12 @@
 // scope began (a leak check without the sanitizers). Only the scope's own thread is
 // counted, so the test framework and other threads do not disturb the figures. Scopes
 // nest; each sees the allocations made while it exists.
+//
+// The replacements are the whole program's, libraries the test opens with dlopen (a plug-in
+// loaded through a test host) included. heapAllocations() also counts what reaches the C
+// library's allocator directly (malloc, calloc, realloc, the aligned forms: sample buffers are
+// taken so), in builds without a sanitizer; the sanitizers keep those functions to themselves,
+// so there it counts operator new alone (CountsCLibraryAllocations() tells which).
 
 #include <cstdint>
 
@@ -31,10 +37,14 @@ public:
     int64_t allocations() const;
     int64_t releases() const;
     int64_t live() const { return allocations() - releases(); }
+    // Every heap block this thread took from the C library since the scope began, whoever
+    // asked (operator new among them); see above for the sanitizer builds.
+    int64_t heapAllocations() const;
 
 private:
     int64_t allocationsAtStart_;
     int64_t releasesAtStart_;
+    int64_t heapAtStart_;
 };
 
 // While it exists, the nth allocation of this thread from now on fails (n >= 1); later ones
@@ -52,5 +62,8 @@ public:
 
 // Allocations of this thread since it started (all of them, counted or not).
 int64_t ThreadAllocations();
+
+// Whether heapAllocations() sees the C library's allocation functions in this build.
+bool CountsCLibraryAllocations();
 
 } // namespace testsupport
