@@ -8,8 +8,9 @@ target_compile_options(project_options INTERFACE
   -Wall -Wextra -Wformat=2 -Werror=format-security
   # The DSP and filter code depends on the exact order of floating-point operations.
   -ffp-contract=off -fno-fast-math
-  # A host may load both plug-ins: nothing of ours may be seen or merged across libraries.
-  -fvisibility=hidden -fvisibility-inlines-hidden -fno-gnu-unique)
+  # A host may load both plug-ins: nothing of ours may be seen or merged across libraries
+  # (GCC's unique symbols would merge; clang makes none).
+  -fvisibility=hidden -fvisibility-inlines-hidden $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 target_include_directories(project_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(PLUGINS_WERROR)
   target_compile_options(project_options INTERFACE -Werror)
@@ -81,4 +82,37 @@ function(project_benchmark target)
   file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${target} ${_sources})
   target_link_libraries(${target} PRIVATE project_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# project_forbid_links(<target> FORBIDDEN <targets>...)
+# Fails the configuration when <target> links any of the forbidden targets, directly or through
+# what it links: the audio side of a plug-in stays buildable and testable without its editor.
+# Call it once every folder has been added (the tests' folders are).
+function(project_forbid_links target)
+  cmake_parse_arguments(ARG "" "" "FORBIDDEN" ${ARGN})
+  set(_seen)
+  set(_queue ${target})
+  while(_queue)
+    list(POP_FRONT _queue _current)
+    if(_current IN_LIST _seen OR NOT TARGET ${_current})
+      continue()
+    endif()
+    list(APPEND _seen ${_current})
+    if(_current IN_LIST ARG_FORBIDDEN)
+      message(FATAL_ERROR "${target} links ${_current}, which it must not reach")
+    endif()
+    get_target_property(_links ${_current} INTERFACE_LINK_LIBRARIES)
+    get_target_property(_type ${_current} TYPE)
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_own ${_current} LINK_LIBRARIES)
+      list(APPEND _links ${_own})
+    endif()
+    foreach(_link IN LISTS _links)
+      # A static library's private links reach its users as $<LINK_ONLY:...>.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _link "${_link}")
+      if(_link AND NOT _link MATCHES "NOTFOUND$")
+        list(APPEND _queue ${_link})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
