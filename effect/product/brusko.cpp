@@ -157,7 +157,6 @@ void CBrusko::applyChange(CParameter* parameter)
         linkCutoff(kRowLowPassFreq, linkRatio.load() * v);
         break;
     case kRowLinkFilters:
-        linkFilters = v >= 0.5f;
         linkRatio = mirror.load(kRowLowPassFreq) / mirror.load(kRowHighPassFreq);
         break;
     case kRowFilterMode:
@@ -172,7 +171,7 @@ void CBrusko::applyChange(CParameter* parameter)
 
 void CBrusko::linkCutoff(int32_t otherRow, float written)
 {
-    if (!linkFilters.load() || loading.load())
+    if (mirror.load(kRowLinkFilters) < 0.5f || loading.load())
         return;
     if (linkBusy.exchange(true))
         return;

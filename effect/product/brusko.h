@@ -277,7 +277,6 @@ private:
     Tovrik::SettingsMirror mirror;
     std::atomic<bool> loading{false};
     std::atomic<bool> loadOpen{false};
-    std::atomic<bool> linkFilters{false};
     std::atomic<bool> linkBusy{false};
     std::atomic<float> linkRatio{0.0f};
     // The mode the parameters are arranged for; the swap runs when a new one is written.
