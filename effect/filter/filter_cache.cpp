@@ -8,13 +8,6 @@
 namespace DSP
 {
 
-namespace
-{
-
-const double kTiny = 1e-19;
-
-} // namespace
-
 FilterCache::FilterCache() : sampleRate(44100.0), frequency(1000.0), order(2), maxOrder(8), type(LowPassCache)
 {
     clearRecords();

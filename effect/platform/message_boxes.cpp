@@ -19,8 +19,9 @@ template <int32_t Size>
 __attribute__((format(printf, 3, 0))) bool FormatAndShow(Show show, const char* caption, const char* format,
                                                          va_list args)
 {
-    char text[Size];
-    os::FormatTextV(text, sizeof text, format != nullptr ? format : "", args);
+    char text[Size] = {};
+    if (format != nullptr)
+        os::FormatTextV(text, sizeof text, format, args);
     return show(caption, text);
 }
 

@@ -1,6 +1,7 @@
 #include "sdk/vst3/run_loop_link.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <new>
 
 namespace Steinberg

@@ -65,6 +65,8 @@ public:
     void setSampleRate(float rate) override;
     void setBlockSize(VstInt32 frames) override;
     void processReplacing(float** inputs, float** outputs, VstInt32 frames) override;
+    // The listener's own setParameter (the parameter it watches) stays in view beside the host's.
+    using ParameterChangeListener::setParameter;
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
     VstInt32 getProgram() override;

@@ -56,7 +56,10 @@ public:
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
-    // --- TovrikCallback: index is the parameter's position in the product's full list.
+    // --- TovrikCallback: index is the parameter's position in the product's full list. The
+    // controller's own gesture calls (by parameter id) stay in view beside them.
+    using SingleComponentEffect::beginEdit;
+    using SingleComponentEffect::endEdit;
     bool beginEdit(int32_t index) override;
     bool endEdit(int32_t index) override;
 

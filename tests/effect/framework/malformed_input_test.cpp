@@ -92,7 +92,7 @@ TEST(MalformedInput, ContainerReaderRefusesOrReadsConsistently)
                 const ChunkDirectoryEntry* entry = reader.GetEntry(i);
                 ASSERT_GE(entry->size, 0) << v.what;
                 for (int32_t b = 0; b < entry->size; ++b)
-                    sum += entry->data[b];
+                    sum = sum + entry->data[b];
             }
             EXPECT_LE(std::string(reader.GetPresetName()).size(), 40u) << v.what;
         }
