@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the normal and the sanitizer (address + undefined) configuration and runs every
-# test of both, then the multi-threaded tests under the thread sanitizer.
+# Checks the folder order of the includes and the formatting of every C++ file, then builds the
+# normal and the sanitizer (address + undefined) configuration and runs every test of both, then
+# the multi-threaded tests under the thread sanitizer.
 # Exits non-zero on the first failure.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -8,6 +9,10 @@ source "$root/tools/packages.sh"
 
 ensure_packages "${PACKAGES_BUILD[@]}" "${PACKAGES_TEST[@]}"
 ensure_test_locale
+
+echo "=== include order and formatting"
+"$root/scripts/check_layers.sh"
+"$root/scripts/check_format.sh"
 
 jobs=$(nproc)
 

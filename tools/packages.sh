@@ -5,6 +5,7 @@ PACKAGES_BUILD=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libfreety
                 libx11-dev libxext-dev juce-modules-source-data fonts-dejavu-core)
 PACKAGES_TEST=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
                libxtst-dev  # XTest: the editor tests click and type as a user would
+               clang-format  # the formatting check against the root .clang-format
                ardour)  # ardour: its plug-in scanners check that a real host lists our plug-ins
 
 ensure_packages() {
