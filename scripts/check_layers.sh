@@ -10,16 +10,12 @@
 # neither. A folder of effect/ or synth/ that is not in the order fails too, so a new folder is
 # given its place here (and in the README) when it is made.
 #
-# Usage: scripts/check_layers.sh [file...]   (default: every C++ file of the project)
+# Usage: scripts/check_layers.sh [file...]   (paths from the root; default: every C++ file of the project)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-if [ $# -gt 0 ]; then
-    files=("$@")
-else
-    mapfile -t files < <("$root/scripts/cpp_files.sh")
-fi
+mapfile -t files < <("$root/scripts/cpp_files.sh" "$@")
 [ ${#files[@]} -eq 0 ] && exit 0
 
 awk '
