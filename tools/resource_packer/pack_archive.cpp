@@ -2,11 +2,15 @@
 //     packs the files into a resource archive, each under its name
 // pack_archive source <archive> <output.cpp> <symbol>
 //     writes the archive as a C++ source defining symbol and symbolSize
+// pack_archive table <output.cpp> <symbol> <number>=<file>...
+//     writes a C++ source of the files' bytes with an index by number (symbol, symbolIndex,
+//     symbolCount)
 
 #include "tools/resource_packer/resource_packing.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -48,6 +52,21 @@ int main(int argc, char** argv)
             return Fail(error);
         return 0;
     }
+    if (arguments.size() >= 4 && arguments[0] == "table")
+    {
+        std::vector<tools::NumberedEntry> entries(arguments.size() - 3);
+        for (size_t i = 3; i < arguments.size(); ++i)
+        {
+            if (!tools::ReadNumberedEntry(arguments[i], entries[i - 3], error))
+                return Fail(error);
+        }
+        std::string source;
+        if (!tools::ResourceTableSource(std::move(entries), arguments[2], source, error) ||
+            !tools::WriteBytes(arguments[1], source.data(), source.size(), error))
+            return Fail(error);
+        return 0;
+    }
     return Fail(
-        "usage: pack_archive archive <output> <name>=<file>... | source <archive> <output.cpp> <symbol>");
+        "usage: pack_archive archive <output> <name>=<file>... | source <archive> <output.cpp> <symbol> | "
+        "table <output.cpp> <symbol> <number>=<file>...");
 }

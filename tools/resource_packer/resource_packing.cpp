@@ -4,6 +4,7 @@
 #include "os/files.h"
 #include "os/locale_text.h"
 
+#include <algorithm>
 #include <set>
 
 namespace tools
@@ -38,6 +39,31 @@ bool SplitSymbol(const std::string& symbol, std::vector<std::string>& namespaces
             return false;
     }
     return IsIdentifier(name);
+}
+
+// The C++ text of bytes, 20 to a line.
+void AppendBytes(const std::vector<uint8_t>& bytes, std::string& source)
+{
+    static const char kHex[] = "0123456789abcdef";
+    source.reserve(source.size() + bytes.size() * 5 + bytes.size() / 4);
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        if (i % 20 == 0)
+            source += "\n    ";
+        source += {'0', 'x', kHex[bytes[i] >> 4], kHex[bytes[i] & 15], ','};
+    }
+}
+
+void OpenNamespaces(const std::vector<std::string>& namespaces, std::string& source)
+{
+    for (const std::string& space : namespaces)
+        source += "namespace " + space + "\n{\n";
+}
+
+void CloseNamespaces(const std::vector<std::string>& namespaces, std::string& source)
+{
+    for (size_t i = namespaces.size(); i-- > 0;)
+        source += "} // namespace " + namespaces[i] + "\n";
 }
 
 } // namespace
@@ -141,22 +167,83 @@ bool ArchiveSource(const std::vector<uint8_t>& archive, const std::string& symbo
     }
     source =
         "// Made at build time from " + from + "; do not edit.\n#include <cstddef>\n#include <cstdint>\n\n";
-    for (const std::string& space : namespaces)
-        source += "namespace " + space + "\n{\n";
+    OpenNamespaces(namespaces, source);
     source += os::FormatString("extern const uint8_t %s[];\nextern const size_t %sSize;\n\n", name.c_str(),
                                name.c_str());
     source += os::FormatString("alignas(16) const uint8_t %s[%zu] = {", name.c_str(), archive.size());
-    static const char kHex[] = "0123456789abcdef";
-    source.reserve(source.size() + archive.size() * 5 + archive.size() / 4);
-    for (size_t i = 0; i < archive.size(); ++i)
-    {
-        if (i % 20 == 0)
-            source += "\n    ";
-        source += {'0', 'x', kHex[archive[i] >> 4], kHex[archive[i] & 15], ','};
-    }
+    AppendBytes(archive, source);
     source += os::FormatString("\n};\nconst size_t %sSize = %zu;\n", name.c_str(), archive.size());
-    for (size_t i = namespaces.size(); i-- > 0;)
-        source += "} // namespace " + namespaces[i] + "\n";
+    CloseNamespaces(namespaces, source);
+    return true;
+}
+
+bool ReadNumberedEntry(const std::string& numberedPath, NumberedEntry& entry, std::string& error)
+{
+    const size_t equals = numberedPath.find('=');
+    const std::string number = numberedPath.substr(0, equals);
+    if (equals == std::string::npos || number.empty() || number.size() > 10 ||
+        number.find_first_not_of("0123456789") != std::string::npos || std::stoull(number) > UINT32_MAX)
+    {
+        error = "expected number=path, got " + numberedPath;
+        return false;
+    }
+    entry.number = static_cast<uint32_t>(std::stoull(number));
+    return ReadBytes(numberedPath.substr(equals + 1), entry.data, error);
+}
+
+bool ResourceTableSource(std::vector<NumberedEntry> entries, const std::string& symbol, std::string& source,
+                         std::string& error)
+{
+    std::vector<std::string> namespaces;
+    std::string name;
+    if (!SplitSymbol(symbol, namespaces, name))
+    {
+        error = "not a C++ name: " + symbol;
+        return false;
+    }
+    if (entries.empty())
+    {
+        error = "a resource table needs at least one entry";
+        return false;
+    }
+    // Ascending numbers let the lookup search the index by halves.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const NumberedEntry& a, const NumberedEntry& b) { return a.number < b.number; });
+    std::vector<uint8_t> bytes;
+    std::string index;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (i > 0 && entries[i].number == entries[i - 1].number)
+        {
+            error = "number given twice: " + std::to_string(entries[i].number);
+            return false;
+        }
+        if (bytes.size() + entries[i].data.size() > UINT32_MAX)
+        {
+            error = "the table grows too large at " + std::to_string(entries[i].number);
+            return false;
+        }
+        index +=
+            os::FormatString("\n    %u, %zu, %zu,", entries[i].number, bytes.size(), entries[i].data.size());
+        bytes.insert(bytes.end(), entries[i].data.begin(), entries[i].data.end());
+    }
+
+    source = "// Made at build time; do not edit.\n#include <cstddef>\n#include <cstdint>\n\n";
+    OpenNamespaces(namespaces, source);
+    source += os::FormatString("extern const uint8_t %s[];\nextern const uint32_t %sIndex[];\n"
+                               "extern const size_t %sCount;\n\n",
+                               name.c_str(), name.c_str(), name.c_str());
+    // An empty entry still needs one byte for the array to be valid C++.
+    if (bytes.empty())
+        bytes.push_back(0);
+    source += os::FormatString("alignas(16) const uint8_t %s[%zu] = {", name.c_str(), bytes.size());
+    AppendBytes(bytes, source);
+    source +=
+        os::FormatString("\n};\n// Number, offset and size of each entry.\nconst uint32_t %sIndex[%zu] = {",
+                         name.c_str(), entries.size() * 3);
+    source += index;
+    source += os::FormatString("\n};\nconst size_t %sCount = %zu;\n", name.c_str(), entries.size());
+    CloseNamespaces(namespaces, source);
     return true;
 }
 

@@ -124,4 +124,51 @@ TEST(ResourcePacking, SourceDefinesTheBytesInTheirNamespaces)
     EXPECT_FALSE(tools::ArchiveSource(truncated, "kName", "x", source, error));
 }
 
+TEST(ResourcePacking, TableSourceIndexesTheFilesByAscendingNumber)
+{
+    std::string source, error;
+    ASSERT_TRUE(tools::ResourceTableSource({{20, Text("bb")}, {3, Text("a")}, {7, Bytes()}}, "Outer::kTable",
+                                           source, error));
+    EXPECT_NE(std::string::npos, source.find("namespace Outer\n{\n"));
+    EXPECT_NE(std::string::npos, source.find("alignas(16) const uint8_t kTable[3] = {\n    0x61,0x62,0x62,"));
+    // Number, offset and size: the lookup searches the numbers by halves.
+    EXPECT_NE(std::string::npos,
+              source.find("kTableIndex[9] = {\n    3, 0, 1,\n    7, 1, 0,\n    20, 1, 2,\n};"));
+    EXPECT_NE(std::string::npos, source.find("const size_t kTableCount = 3;"));
+
+    const struct
+    {
+        const char* what;
+        std::vector<tools::NumberedEntry> entries;
+        const char* symbol;
+    } refused[] = {
+        {"no entries", {}, "kTable"},
+        {"a number given twice", {{5, Text("x")}, {5, Text("y")}}, "kTable"},
+        {"no C++ name", {{5, Text("x")}}, "k Table"},
+    };
+    for (const auto& c : refused)
+    {
+        error.clear();
+        EXPECT_FALSE(tools::ResourceTableSource(c.entries, c.symbol, source, error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST_F(ResourcePackingFiles, ReadsNumberedFiles)
+{
+    WriteText(Root() + "/picture.png", "bytes");
+    tools::NumberedEntry entry;
+    std::string error;
+    ASSERT_TRUE(tools::ReadNumberedEntry("10001=" + Root() + "/picture.png", entry, error));
+    EXPECT_EQ(10001u, entry.number);
+    EXPECT_EQ(Text("bytes"), entry.data);
+    ASSERT_TRUE(tools::ReadNumberedEntry("4294967295=" + Root() + "/picture.png", entry, error));
+    EXPECT_EQ(4294967295u, entry.number);
+    for (const std::string& text :
+         {std::string("=x"), std::string("12a=x"), std::string("-1=x"), std::string("4294967296=x"),
+          std::string("99999999999=x"), std::string("10001")})
+        EXPECT_FALSE(tools::ReadNumberedEntry(text, entry, error)) << text;
+    EXPECT_FALSE(tools::ReadNumberedEntry("1=" + Root() + "/missing", entry, error));
+}
+
 } // namespace
