@@ -41,6 +41,62 @@ function(project_pack_archive target)
   project_embed_archive(${target} SYMBOL ${ARG_SYMBOL} ARCHIVE "${_archive}")
 endfunction()
 
+# project_embed_resource_table(<target> SYMBOL <symbol> FILES <number>=<file>...)
+# Compiles the files into <target> as a table looked up by number: `const uint8_t <symbol>[]`,
+# `const uint32_t <symbol>Index[]` (number, offset, size) and `const size_t <symbol>Count`.
+function(project_embed_resource_table target)
+  cmake_parse_arguments(ARG "" "SYMBOL" "FILES" ${ARGN})
+  string(REPLACE "::" "_" _stem "${ARG_SYMBOL}")
+  set(_source "${CMAKE_CURRENT_BINARY_DIR}/embedded/${_stem}.cpp")
+  set(_paths)
+  foreach(_entry IN LISTS ARG_FILES)
+    string(FIND "${_entry}" "=" _equals)
+    math(EXPR _from "${_equals} + 1")
+    string(SUBSTRING "${_entry}" ${_from} -1 _path)
+    list(APPEND _paths "${_path}")
+  endforeach()
+  add_custom_command(OUTPUT "${_source}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/embedded"
+    COMMAND pack_archive table "${_source}" "${ARG_SYMBOL}" ${ARG_FILES}
+    DEPENDS pack_archive ${_paths}
+    COMMENT "Embedding ${ARG_SYMBOL}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${_source}")
+endfunction()
+
+# The free fonts the editors' pictures are drawn with (Debian's fonts-dejavu-core for the effect,
+# fonts-liberation2 for the synthesizer).
+find_file(DEJAVU_SANS_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED)
+find_file(DEJAVU_SANS_BOLD_FONT DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED)
+find_file(LIBERATION_SANS_FONT LiberationSans-Regular.ttf PATHS /usr/share/fonts/truetype/liberation2 REQUIRED)
+find_file(LIBERATION_SANS_BOLD_FONT LiberationSans-Bold.ttf PATHS /usr/share/fonts/truetype/liberation2 REQUIRED)
+
+# project_draw_pictures(<effect|synth> <entries variable> NAMES <file name>...)
+# Draws one editor's pictures with tools/picture_generator into the build tree at build time and
+# sets the variable to "<file name>=<path>" for each, the form the packing functions take.
+function(project_draw_pictures set entries)
+  cmake_parse_arguments(ARG "" "" "NAMES" ${ARGN})
+  if(set STREQUAL "effect")
+    set(_fonts "${DEJAVU_SANS_FONT}" "${DEJAVU_SANS_BOLD_FONT}")
+  else()
+    set(_fonts "${LIBERATION_SANS_FONT}" "${LIBERATION_SANS_BOLD_FONT}")
+  endif()
+  set(_folder "${CMAKE_CURRENT_BINARY_DIR}/pictures")
+  set(_files)
+  set(_entries)
+  foreach(_name IN LISTS ARG_NAMES)
+    list(APPEND _files "${_folder}/${_name}")
+    list(APPEND _entries "${_name}=${_folder}/${_name}")
+  endforeach()
+  add_custom_command(OUTPUT ${_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${_folder}"
+    COMMAND picture_generator ${set} "${_folder}" ${_fonts}
+    DEPENDS picture_generator ${_fonts}
+    COMMENT "Drawing the ${set} editor's pictures"
+    VERBATIM)
+  set(${entries} ${_entries} PARENT_SCOPE)
+endfunction()
+
 # project_factory_preset_archive(<target> SYMBOL <symbol> SETTINGS <folder>)
 # Makes one preset of every *.preset settings file in the folder, packs them and compiles the
 # archive into <target>.

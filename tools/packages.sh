@@ -2,7 +2,8 @@
 # only those that are missing, as root or through sudo.
 
 PACKAGES_BUILD=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libfreetype-dev libagg-dev
-                libx11-dev libxext-dev juce-modules-source-data fonts-dejavu-core)
+                libx11-dev libxext-dev juce-modules-source-data
+                fonts-dejavu-core fonts-liberation2)  # the editors' fonts and pictures' captions
 PACKAGES_TEST=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
                libxtst-dev  # XTest: the editor tests click and type as a user would
                clang-format  # the formatting check against the root .clang-format
