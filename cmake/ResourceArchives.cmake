@@ -4,6 +4,18 @@
 
 include_guard(GLOBAL)
 
+# The paths of "<name>=<path>" entries (the name ends at the first '=').
+function(_project_entry_paths out)
+  set(_paths)
+  foreach(_entry IN LISTS ARGN)
+    string(FIND "${_entry}" "=" _equals)
+    math(EXPR _from "${_equals} + 1")
+    string(SUBSTRING "${_entry}" ${_from} -1 _path)
+    list(APPEND _paths "${_path}")
+  endforeach()
+  set(${out} ${_paths} PARENT_SCOPE)
+endfunction()
+
 # project_embed_archive(<target> SYMBOL <symbol> ARCHIVE <file> [DEPENDS <what makes it>...])
 # Compiles an archive file that another build step makes into <target>.
 function(project_embed_archive target)
@@ -25,13 +37,7 @@ function(project_pack_archive target)
   cmake_parse_arguments(ARG "" "SYMBOL" "FILES" ${ARGN})
   string(REPLACE "::" "_" _stem "${ARG_SYMBOL}")
   set(_archive "${CMAKE_CURRENT_BINARY_DIR}/embedded/${_stem}.rsrc")
-  set(_paths)
-  foreach(_entry IN LISTS ARG_FILES)
-    string(FIND "${_entry}" "=" _equals)
-    math(EXPR _from "${_equals} + 1")
-    string(SUBSTRING "${_entry}" ${_from} -1 _path)
-    list(APPEND _paths "${_path}")
-  endforeach()
+  _project_entry_paths(_paths ${ARG_FILES})
   add_custom_command(OUTPUT "${_archive}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/embedded"
     COMMAND pack_archive archive "${_archive}" ${ARG_FILES}
@@ -48,13 +54,7 @@ function(project_embed_resource_table target)
   cmake_parse_arguments(ARG "" "SYMBOL" "FILES" ${ARGN})
   string(REPLACE "::" "_" _stem "${ARG_SYMBOL}")
   set(_source "${CMAKE_CURRENT_BINARY_DIR}/embedded/${_stem}.cpp")
-  set(_paths)
-  foreach(_entry IN LISTS ARG_FILES)
-    string(FIND "${_entry}" "=" _equals)
-    math(EXPR _from "${_equals} + 1")
-    string(SUBSTRING "${_entry}" ${_from} -1 _path)
-    list(APPEND _paths "${_path}")
-  endforeach()
+  _project_entry_paths(_paths ${ARG_FILES})
   add_custom_command(OUTPUT "${_source}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/embedded"
     COMMAND pack_archive table "${_source}" "${ARG_SYMBOL}" ${ARG_FILES}

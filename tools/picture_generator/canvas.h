@@ -47,8 +47,11 @@ using Paint = std::function<Color(double x, double y)>;
 Paint VerticalGradient(double top, Color atTop, double bottom, Color atBottom);
 Paint RadialGradient(double cx, double cy, double radius, Color atCentre, Color atEdge);
 
-// Knob angles are degrees clockwise from twelve o'clock.
+// Knob angles are degrees clockwise from twelve o'clock. Every knob of both editors turns through
+// 270 degrees, from seven to five o'clock.
 Point OnCircle(double cx, double cy, double radius, double degrees);
+constexpr double kKnobSweepFrom = -135;
+constexpr double kKnobSweep = 270;
 
 class Canvas
 {

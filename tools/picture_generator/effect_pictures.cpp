@@ -18,10 +18,6 @@ constexpr Color kCaption = Rgb(150, 153, 182);
 constexpr Color kHeading = Rgb(214, 216, 236);
 constexpr Color kGroove = Rgb(9, 9, 12);
 
-// A knob turns through 270 degrees, from seven to five o'clock.
-constexpr double kSweepFrom = -135;
-constexpr double kSweep = 270;
-
 struct Knob
 {
     double x, y;
@@ -69,7 +65,7 @@ struct DialStyle
 void DrawDial(Canvas& c, double size, double value, const DialStyle& s)
 {
     const double cx = size / 2, cy = size / 2;
-    const double angle = kSweepFrom + kSweep * value;
+    const double angle = kKnobSweepFrom + kKnobSweep * value;
 
     c.FillCircle(cx, cy, s.outer + 0.5, Rgb(0, 0, 0, 90)); // soft edge against the panel
     c.FillCircle(cx, cy, s.outer,
@@ -79,19 +75,19 @@ void DrawDial(Canvas& c, double size, double value, const DialStyle& s)
     {
         for (int i = 0; i <= 10; ++i)
         {
-            const double a = kSweepFrom + kSweep * i / 10;
+            const double a = kKnobSweepFrom + kKnobSweep * i / 10;
             const Point p = OnCircle(cx, cy, s.outer - 1.6, a);
             const Point q = OnCircle(cx, cy, s.bezel + 1.4, a);
             c.Line(p.x, p.y, q.x, q.y, i % 5 == 0 ? 1.3 : 0.9, WithAlpha(kLavender, i % 5 == 0 ? 200 : 120));
         }
     }
-    c.FillArc(cx, cy, s.trackInner, s.trackOuter, kSweepFrom, kSweepFrom + kSweep, kGroove);
+    c.FillArc(cx, cy, s.trackInner, s.trackOuter, kKnobSweepFrom, kKnobSweepFrom + kKnobSweep, kGroove);
     if (value > 0)
     {
         const double mid = (s.trackInner + s.trackOuter) / 2;
         const double half = (s.trackOuter - s.trackInner) / 2;
-        c.FillArc(cx, cy, mid - half - 1.2, mid + half + 1.2, kSweepFrom, angle, WithAlpha(s.arc, 40));
-        c.FillArc(cx, cy, mid - half * 0.6, mid + half * 0.6, kSweepFrom, angle, s.arc);
+        c.FillArc(cx, cy, mid - half - 1.2, mid + half + 1.2, kKnobSweepFrom, angle, WithAlpha(s.arc, 40));
+        c.FillArc(cx, cy, mid - half * 0.6, mid + half * 0.6, kKnobSweepFrom, angle, s.arc);
     }
     const Point tip = OnCircle(cx, cy, (s.trackInner + s.trackOuter) / 2, angle);
     c.FillCircle(tip.x, tip.y, (s.trackOuter - s.trackInner) * 0.95, WithAlpha(s.arc, 70));
@@ -209,13 +205,13 @@ Canvas Arrow(ArrowKind kind)
                          switch (kind)
                          {
                          case ArrowKind::Left:
-                             points = {{3, 9}, {9, 4.5}, {9, 13.5}};
+                             points = {{2.5, 9}, {9.5, 4}, {9.5, 14}};
                              break;
                          case ArrowKind::Right:
-                             points = {{9, 9}, {3, 4.5}, {3, 13.5}};
+                             points = {{9.5, 9}, {2.5, 4}, {2.5, 14}};
                              break;
                          case ArrowKind::Down:
-                             points = {{2, 6.5}, {10, 6.5}, {6, 12}};
+                             points = {{1.5, 6}, {10.5, 6}, {6, 12.5}};
                              break;
                          }
                          c.FillPolygon(points, ink);
@@ -245,7 +241,7 @@ void Caption(Canvas& c, const Font& f, const std::string& text, double cx, doubl
     DrawCaption(c, f, text, px, {cx - 60, cy - 6, cx + 60, cy + 6}, colour, Align::Centre, tracking);
 }
 
-void SlopeCaptions(Canvas& c, const EffectFonts& f, const Rect& column, const char* heading)
+void SlopeCaptions(Canvas& c, const Fonts& f, const Rect& column, const char* heading)
 {
     Caption(c, f.bold, heading, column.left + 14, column.top - 9, 8, kHeading, 1.0);
     static const char* const kSlopes[] = {"12", "24", "48", "96"};
@@ -259,7 +255,7 @@ void SlopeCaptions(Canvas& c, const EffectFonts& f, const Rect& column, const ch
             WithAlpha(kCaption, 170), 0.3);
 }
 
-void KnobCaption(Canvas& c, const EffectFonts& f, const Knob& k, const char* title, const char* detail)
+void KnobCaption(Canvas& c, const Fonts& f, const Knob& k, const char* title, const char* detail)
 {
     const double y = k.y + k.size + 8;
     Caption(c, f.bold, title, CentreX(k), y, 8, kHeading, 1.1);
@@ -267,7 +263,7 @@ void KnobCaption(Canvas& c, const EffectFonts& f, const Knob& k, const char* tit
         Caption(c, f.regular, detail, CentreX(k), y + 11, 7, kCaption, 0.6);
 }
 
-Canvas Background(const EffectFonts& f)
+Canvas Background(const Fonts& f)
 {
     Canvas c(534, 488);
     c.FillRect({0, 0, 534, 488}, VerticalGradient(0, Rgb(38, 40, 49), 488, Rgb(20, 21, 26)));
@@ -322,7 +318,7 @@ Canvas Background(const EffectFonts& f)
 
 } // namespace
 
-std::vector<Picture> EffectPictures(const EffectFonts& fonts)
+std::vector<Picture> EffectPictures(const Fonts& fonts)
 {
     std::vector<Picture> list;
     list.push_back({"Background.png", Background(fonts), true});

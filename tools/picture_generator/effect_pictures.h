@@ -11,12 +11,6 @@
 namespace pictures
 {
 
-struct EffectFonts
-{
-    const Font& regular;
-    const Font& bold;
-};
-
-std::vector<Picture> EffectPictures(const EffectFonts& fonts);
+std::vector<Picture> EffectPictures(const Fonts& fonts);
 
 } // namespace pictures

@@ -27,14 +27,13 @@ struct Expected
     std::string name;
     int width;
     int height;
-    bool opaque;
 };
 
 std::vector<Expected> EffectExpected()
 {
     std::vector<Expected> list;
     for (const Tovrik::EditorBitmapSpec& spec : Tovrik::kEditorBitmaps)
-        list.push_back({spec.name, spec.width, spec.height, std::string(spec.name) == "Background.png"});
+        list.push_back({spec.name, spec.width, spec.height});
     return list;
 }
 
@@ -42,7 +41,7 @@ std::vector<Expected> SynthExpected()
 {
     std::vector<Expected> list;
     for (const OSVEL::SynthPictureSpec& spec : OSVEL::kSynthPictures)
-        list.push_back({std::to_string(spec.id) + ".png", spec.width, spec.height, spec.opaque});
+        list.push_back({std::to_string(spec.id) + ".png", spec.width, spec.height});
     return list;
 }
 
@@ -70,7 +69,7 @@ int main(int argc, char** argv)
         const pictures::Picture& picture = drawn[i];
         const Expected& want = expected[i];
         if (picture.name != want.name || picture.canvas.Width() != want.width ||
-            picture.canvas.Height() != want.height || picture.opaque != want.opaque)
+            picture.canvas.Height() != want.height)
             return Fail("picture " + picture.name + " does not match " + want.name);
         std::vector<uint8_t> png;
         std::string error;

@@ -14,7 +14,7 @@ namespace
 
 using namespace synth;
 
-Canvas Draw(const synth::Fonts& f, const Canvas& faceA, const Canvas& faceB, int id)
+Canvas Draw(const Fonts& f, const Canvas& faceA, const Canvas& faceB, int id)
 {
     const auto crop = [](const Canvas& face, const Rect& r)
     {
@@ -144,9 +144,8 @@ Canvas Draw(const synth::Fonts& f, const Canvas& faceA, const Canvas& faceB, int
 
 } // namespace
 
-std::vector<Picture> SynthPictures(const SynthFonts& fonts)
+std::vector<Picture> SynthPictures(const Fonts& f)
 {
-    const synth::Fonts f{fonts.regular, fonts.bold};
     const Canvas faceA = Face(f, Part::A);
     const Canvas faceB = Face(f, Part::B);
     std::vector<Picture> list;

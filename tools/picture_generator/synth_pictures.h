@@ -10,13 +10,7 @@
 namespace pictures
 {
 
-struct SynthFonts
-{
-    const Font& regular;
-    const Font& bold;
-};
-
 // In the order of the id table, each named "<id>.png".
-std::vector<Picture> SynthPictures(const SynthFonts& fonts);
+std::vector<Picture> SynthPictures(const Fonts& fonts);
 
 } // namespace pictures

@@ -49,7 +49,7 @@ void KnobScale(Canvas& c, double cx, double cy, double radius, bool bipolar, con
     const double dot = radius > 12 ? 0.85 : 0.65;
     for (int i = 0; i <= 10; ++i)
     {
-        const Point p = OnCircle(cx, cy, at, kSweepFrom + kSweep * i / 10);
+        const Point p = OnCircle(cx, cy, at, kKnobSweepFrom + kKnobSweep * i / 10);
         const bool marked = i == 0 || i == 10 || (bipolar && i == 5);
         if (clip != nullptr && (p.x - dot < clip->left || p.x + dot > clip->right || p.y - dot < clip->top ||
                                 p.y + dot > clip->bottom))
@@ -60,12 +60,13 @@ void KnobScale(Canvas& c, double cx, double cy, double radius, bool bipolar, con
 
 void DrawKnob(Canvas& c, double cx, double cy, double radius, double value, bool bipolar)
 {
-    const double angle = kSweepFrom + kSweep * value;
+    const double angle = kKnobSweepFrom + kKnobSweep * value;
     const double ringOuter = radius - 0.4;
     const double ringInner = radius * 0.80;
     c.FillCircle(cx, cy, radius, Rgb(12, 13, 16));
-    c.FillArc(cx, cy, ringInner + 0.4, ringOuter - 0.3, kSweepFrom, kSweepFrom + kSweep, Rgb(26, 28, 33));
-    const double from = bipolar ? std::min(0.0, angle) : kSweepFrom;
+    c.FillArc(cx, cy, ringInner + 0.4, ringOuter - 0.3, kKnobSweepFrom, kKnobSweepFrom + kKnobSweep,
+              Rgb(26, 28, 33));
+    const double from = bipolar ? std::min(0.0, angle) : kKnobSweepFrom;
     const double to = bipolar ? std::max(0.0, angle) : angle;
     if (to > from)
         c.FillArc(cx, cy, ringInner + 0.4, ringOuter - 0.3, from, to, kAccent);

@@ -22,16 +22,6 @@ constexpr Color kLcdInk = Rgb(34, 40, 60);
 // of its own size) meet it without an edge.
 constexpr Color kPageArea = Rgb(30, 33, 39);
 
-// Knobs turn through 270 degrees, from seven to five o'clock.
-constexpr double kSweepFrom = -135;
-constexpr double kSweep = 270;
-
-struct Fonts
-{
-    const Font& regular;
-    const Font& bold;
-};
-
 // A raised panel with an optional title in its top-left corner.
 void Panel(Canvas& c, const Fonts& f, const Rect& r, const std::string& title = std::string());
 // A recessed light display window (program names, status lines, menus, read-outs).

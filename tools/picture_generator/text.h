@@ -37,6 +37,13 @@ private:
     void* face_ = nullptr;    // FT_Face
 };
 
+// The two faces a picture set is drawn with.
+struct Fonts
+{
+    const Font& regular;
+    const Font& bold;
+};
+
 enum class Align
 {
     Left,
