@@ -26,9 +26,15 @@ struct EditorBitmapSpec
 // switch sits at (262, 370) between the resonance knobs, and the three preset arrows, laid side by
 // side from x 203, end before x 241.
 constexpr EditorBitmapSpec kEditorBitmaps[] = {
-    {"Background.png", 534, 488, 1},  {"dial87px.png", 87, 11136, 128}, {"dial54px_small.png", 54, 6912, 128},
-    {"ledOn.png", 12, 12, 1},         {"ledOff.png", 12, 12, 1},        {"linkBtn.png", 76, 90, 2},
-    {"HorizontalDip.png", 40, 40, 2}, {"ArrowDownBig.png", 12, 36, 2},  {"ArrowLeftBig.png", 12, 36, 2},
+    {"Background.png", 534, 488, 1},       // the whole window
+    {"dial87px.png", 87, 11136, 128},      // 87 x 87 frames
+    {"dial54px_small.png", 54, 6912, 128}, // 54 x 54 frames
+    {"ledOn.png", 12, 12, 1},              // the slope selectors' entries step 15 pixels
+    {"ledOff.png", 12, 12, 1},
+    {"linkBtn.png", 76, 90, 2},       // 76 x 45 frames
+    {"HorizontalDip.png", 40, 40, 2}, // 40 x 20 frames
+    {"ArrowDownBig.png", 12, 36, 2},  // 12 x 18 frames
+    {"ArrowLeftBig.png", 12, 36, 2},
     {"ArrowRightBig.png", 12, 36, 2},
 };
 
