@@ -90,8 +90,8 @@ function(project_draw_pictures set entries)
   endforeach()
   add_custom_command(OUTPUT ${_files}
     COMMAND ${CMAKE_COMMAND} -E make_directory "${_folder}"
-    COMMAND picture_generator ${set} "${_folder}" ${_fonts}
-    DEPENDS picture_generator ${_fonts}
+    COMMAND draw_${set}_pictures "${_folder}" ${_fonts}
+    DEPENDS draw_${set}_pictures ${_fonts}
     COMMENT "Drawing the ${set} editor's pictures"
     VERBATIM)
   set(${entries} ${_entries} PARENT_SCOPE)
