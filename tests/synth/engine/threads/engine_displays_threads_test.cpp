@@ -22,11 +22,17 @@ TEST(EngineDisplaysThreads, EditorsReadTheLevelsWhileBlocksRender)
     ASSERT_TRUE(engine.Resume(8000.0f, 128)); // short windows: many reports
     synthtest::WireTestChain(engine);
     std::atomic<bool> done{false};
+    // Both editors must be reading before the audio starts, and each must have seen a level
+    // before it stops, however the machine schedules the threads.
+    std::atomic<int> editorsReading{0};
+    std::atomic<int> editorsServed{0};
 
     std::thread audio(
         [&]
         {
-            for (int32_t block = 0; block < 3000; ++block)
+            while (editorsReading.load() < 2)
+                std::this_thread::yield();
+            for (int32_t block = 0; block < 3000 || (editorsServed.load() < 2 && block < 3000000); ++block)
             {
                 // A new target every few blocks keeps the knob gliding and the meter moving.
                 if (block % 7 == 0)
@@ -41,6 +47,8 @@ TEST(EngineDisplaysThreads, EditorsReadTheLevelsWhileBlocksRender)
     const auto editor = [&](std::vector<float>* shown)
     {
         uint32_t seenL = 0, seenR = 0;
+        editorsReading.fetch_add(1);
+        bool served = false;
         while (!done)
         {
             float level;
@@ -48,6 +56,11 @@ TEST(EngineDisplaysThreads, EditorsReadTheLevelsWhileBlocksRender)
                 shown->push_back(level);
             if (engine.m_Displays.outputLevelR.TakeIfNewer(&seenR, &level))
                 shown->push_back(level);
+            if (!served && !shown->empty())
+            {
+                served = true;
+                editorsServed.fetch_add(1);
+            }
             std::this_thread::yield();
         }
     };
