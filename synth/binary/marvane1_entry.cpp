@@ -31,6 +31,8 @@ public:
     void ResetVoicesAndKnobs() override { engine_.ResetVoicesAndKnobs(); }
     // Nothing sounds yet that a reset would have to silence.
     void ResetEngine() override {}
+    // The effects come with the effect chain; until then there is nothing to clear.
+    void ResetEffects(bool enterDraining) override { (void)enterDraining; }
     const float* OutputLeft() const override { return engine_.OutputLeft(); }
     const float* OutputRight() const override { return engine_.OutputRight(); }
     float Tempo() const override { return engine_.m_Tempo; }
@@ -38,6 +40,10 @@ public:
     void DispatchEvent(const OSVEL::EventRecord& event, int32_t time) override
     {
         engine_.DispatchEvent(event.type, event.data, event.value, time);
+    }
+    void ApplyParameter(int32_t time, int32_t index, float value) override
+    {
+        engine_.ApplyParameter(time, index, value);
     }
     void ProcessSubBlock(int32_t start, int32_t count) override
     {

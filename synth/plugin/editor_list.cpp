@@ -26,6 +26,9 @@ bool EditorList::Add(CEditorServices* editor)
     Entry& entry = entries_[free];
     for (int32_t i = 0; i < kParameterCount; ++i)
         entry.shown[i] = generations_[i].load(std::memory_order_acquire);
+    for (int32_t n = 0; n < kNoticeCount; ++n)
+        entry.noticesShown[n] = notices_[n].load(std::memory_order_acquire);
+    entry.welcomed = false;
     entry.editor.store(editor, std::memory_order_release);
     return true;
 }
@@ -35,6 +38,34 @@ void EditorList::Remove(CEditorServices* editor)
     const int32_t at = Find(editor);
     if (at >= 0)
         entries_[at].editor.store(nullptr, std::memory_order_release);
+}
+
+uint32_t EditorList::TakeNotices(CEditorServices* editor)
+{
+    const int32_t at = Find(editor);
+    if (at < 0 || !editor->IsOpen())
+        return 0;
+    Entry& entry = entries_[at];
+    uint32_t taken = 0;
+    for (int32_t n = 0; n < kNoticeCount; ++n)
+    {
+        const uint32_t generation = notices_[n].load(std::memory_order_acquire);
+        if (generation != entry.noticesShown[n])
+        {
+            entry.noticesShown[n] = generation;
+            taken |= 1u << n;
+        }
+    }
+    return taken;
+}
+
+bool EditorList::TakeWelcome(CEditorServices* editor)
+{
+    const int32_t at = Find(editor);
+    if (at < 0 || !editor->IsOpen() || entries_[at].welcomed)
+        return false;
+    entries_[at].welcomed = true;
+    return true;
 }
 
 bool EditorList::Contains(const CEditorServices* editor) const

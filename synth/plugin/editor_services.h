@@ -26,6 +26,11 @@ public:
     // Shows the normalised value of parameter index (0 .. 242) on the editor's controls.
     virtual void setParameter(VstInt32 index, float value) = 0;
     // The editor's notification entry: first and second point to values it reads; codes 1 to 14.
+    // What the plug-in passes: 2 the voice counts (int32 identifiers 12 and 13); 3 and 4 the
+    // output levels (int32 identifiers 15, 16); 5 a key (int32 note, uint8 pressed); 6 select
+    // and 8 refill the list and select (int32 program); 7 rename (int32 program, its name);
+    // 9 a message (the text); 10 the MIDI-learn switch (float identifier 17); 11 the MIDI-learn
+    // reset (nothing); 12 and 13 the values of identifiers 14 and 18 (int32).
     virtual void NotifyEditor(int32_t code, const void* first, const void* second) = 0;
 
 protected:

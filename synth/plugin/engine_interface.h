@@ -6,9 +6,9 @@
 //
 // Threads: the plug-in calls BuildGraph, ResetVoicesAndKnobs and ResetEngine only while it
 // holds its engine claim (no block renders meanwhile), and the block operations (Tempo,
-// SetTempo, DispatchEvent, ProcessSubBlock, ResetEngine at the end of a block) only on the
-// audio thread inside a block that holds the claim. The engine needs no lock of its own.
-// Lifetime: the plug-in object owns the engine; its destructor tears the graph down.
+// SetTempo, DispatchEvent, ApplyParameter, ResetEffects, ProcessSubBlock, ResetEngine at the
+// end of a block) only on the audio thread inside a block that holds the claim. The engine needs no lock of
+// its own. Lifetime: the plug-in object owns the engine; its destructor tears the graph down.
 
 #include "synth/plugin/event_queue.h"
 
@@ -37,6 +37,9 @@ public:
     virtual void ResetVoicesAndKnobs() = 0;
     // Silences every voice and tail without rebuilding (suspend).
     virtual void ResetEngine() = 0;
+    // Clears the effect chain's memories and the final output buffers (a program change
+    // passes false: the effects keep their running state). Audio thread, inside a block.
+    virtual void ResetEffects(bool enterDraining) = 0;
 
     // The signal buffers of the "Output" module (BlockLength() samples each), valid while the
     // graph exists; the rendered sub-block is read from them at its start index.
@@ -50,6 +53,9 @@ public:
 
     // One queued event at its index in the block buffers (0 .. BlockLength() - 1).
     virtual void DispatchEvent(const EventRecord& event, int32_t time) = 0;
+    // A parameter's value (0 .. 242) applied at once at buffer index time, as a queued change
+    // would be: a program change from MIDI takes its values this way. Audio thread.
+    virtual void ApplyParameter(int32_t time, int32_t index, float value) = 0;
     // Renders count samples from start (start + count <= BlockLength()).
     virtual void ProcessSubBlock(int32_t start, int32_t count) = 0;
 };

@@ -17,6 +17,9 @@ enum EventType : int32_t
 {
     kMidiEvent = 0,
     kParameterEvent = 1,
+    // The plug-in's own: a program change clears the engine's effects here, ahead of the
+    // program's values; never handed to DispatchEvent.
+    kResetEffectsEvent = 2,
 };
 
 struct EventRecord

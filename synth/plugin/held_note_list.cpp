@@ -63,4 +63,14 @@ void PurgeReleasedNotes(HeldNoteList& list)
     }
 }
 
+void HeldKeyStates::Publish(const HeldNoteList& list)
+{
+    bool down[kNoteCount] = {};
+    for (int32_t i = 0; i < list.count && i < kHeldNoteCapacity; ++i)
+        if (list.entries[i].note < static_cast<uint32_t>(kNoteCount))
+            down[list.entries[i].note] = true;
+    for (int32_t note = 0; note < kNoteCount; ++note)
+        down_[note].store(down[note] ? 1 : 0, std::memory_order_relaxed);
+}
+
 } // namespace OSVEL

@@ -5,6 +5,7 @@
 // operation is a short walk that allocates nothing, so the audio thread may use it. One owner,
 // one thread.
 
+#include <atomic>
 #include <cstdint>
 
 namespace OSVEL
@@ -37,5 +38,24 @@ void ReleaseHeldNote(HeldNoteList& list, uint32_t note);
 
 // Removes every released entry (the pedal has come up); the held ones keep their order.
 void PurgeReleasedNotes(HeldNoteList& list);
+
+// Which of the 128 notes the engine's held-note list holds, published for an editor that opens
+// while keys are down. The audio thread, the list's owner, publishes after every change; the
+// editor's thread reads. One relaxed byte per note: a reader sees each key as it was or as it
+// is, and the next change publishes again.
+class HeldKeyStates
+{
+public:
+    static constexpr int32_t kNoteCount = 128;
+
+    void Publish(const HeldNoteList& list);
+    bool IsDown(int32_t note) const
+    {
+        return note >= 0 && note < kNoteCount && down_[note].load(std::memory_order_relaxed) != 0;
+    }
+
+private:
+    std::atomic<uint8_t> down_[kNoteCount] = {};
+};
 
 } // namespace OSVEL

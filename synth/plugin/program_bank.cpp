@@ -33,4 +33,20 @@ void ProgramBank::InitProgram(int32_t program)
     SetName(program, "Init");
 }
 
+void ProgramBank::Read(int32_t program, ProgramImage& out) const
+{
+    const Program& p = programs_[program];
+    for (int32_t i = 0; i < kParameterCount; ++i)
+        out.values[i] = p.values[i].load(std::memory_order_relaxed);
+    std::memcpy(out.name, p.name, sizeof out.name);
+}
+
+void ProgramBank::Write(int32_t program, const ProgramImage& in)
+{
+    Program& p = programs_[program];
+    for (int32_t i = 0; i < kParameterCount; ++i)
+        p.values[i].store(in.values[i], std::memory_order_relaxed);
+    SetName(program, in.name);
+}
+
 } // namespace OSVEL

@@ -8,6 +8,9 @@
 // word, so a reader sees the old or the new one, never a torn mix. Names are written and read
 // on the host's main (user-interface) thread only.
 // Storage: fixed, inside the object (about half a megabyte); nothing allocates.
+//
+// A whole record (Read, Write) is copied value by value: a reader on another thread may see a
+// record half replaced, but every value in it is one the record held or is given.
 
 #include "synth/plugin/parameter_table.h"
 
@@ -21,8 +24,18 @@ namespace OSVEL
 constexpr int32_t kProgramCount = 512;
 // A program name holds at most 32 characters.
 constexpr size_t kMaxProgramNameChars = 32;
+// The name field of a program record: 32 characters, the terminator and three unused bytes.
+constexpr size_t kProgramNameField = kMaxProgramNameChars + 4;
 // The version word of the bank's header; also the plug-in's vendor version.
 constexpr int32_t kBankFormatVersion = 2202;
+
+// One program as plain data: what chunks, files, the clipboard and the saved copies hold. The
+// name is always terminated within its first 33 bytes, and the bytes after the terminator are 0.
+struct ProgramImage
+{
+    float values[kParameterCount] = {};
+    char name[kProgramNameField] = {};
+};
 
 class ProgramBank
 {
@@ -59,12 +72,15 @@ public:
     // Name "Init" and every value at its "Init" default.
     void InitProgram(int32_t program);
 
+    // The whole record of a program (0 .. 511; callers check), and its replacement.
+    void Read(int32_t program, ProgramImage& out) const;
+    void Write(int32_t program, const ProgramImage& in);
+
 private:
     struct Program
     {
         std::atomic<float> values[kParameterCount];
-        // 32 characters, the terminator and three unused bytes, as the program record stores it.
-        char name[kMaxProgramNameChars + 4];
+        char name[kProgramNameField];
     };
 
     Program programs_[kProgramCount];

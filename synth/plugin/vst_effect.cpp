@@ -1,6 +1,7 @@
 #include "synth/plugin/vst_effect.h"
 
 #include "os/bounded_copy.h"
+#include "os/folders.h"
 #include "os/locale_text.h"
 #include "os/module.h"
 #include "sdk/vst2/plugin_entry.h"
@@ -22,6 +23,8 @@ namespace
 constexpr const char* kEffectName = "Marvane1";
 constexpr const char* kVendor = "Ostravel";
 constexpr const char* kProduct = "Ostravel Marvane1";
+// The folder of the user's configuration where the plug-in keeps what all its instances share.
+constexpr const char* kConfigFolderName = "Marvane1";
 
 // A MIDI event record must at least reach to the end of its four data bytes (byteSize counts
 // from deltaFrames on).
@@ -41,6 +44,30 @@ std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The opcodes hosts send on their main thread only: work the audio thread left for it is done
+// before them. (Others, such as parameter texts, may come from any thread.)
+bool IsMainThreadOpcode(VstInt32 opcode)
+{
+    switch (opcode)
+    {
+    case effOpen:
+    case effClose:
+    case effSetProgram:
+    case effSetProgramName:
+    case effSetSampleRate:
+    case effSetBlockSize:
+    case effMainsChanged:
+    case effEditOpen:
+    case effEditClose:
+    case effEditIdle:
+    case effGetChunk:
+    case effSetChunk:
+        return true;
+    default:
+        return false;
+    }
 }
 
 template <typename Sample> void Silence(Sample** outputs, VstInt32 frames)
@@ -84,7 +111,7 @@ AEffect* CVSTEffect::CreateInstance(audioMasterCallback audioMaster, const Synth
 }
 
 CVSTEffect::CVSTEffect(audioMasterCallback audioMaster, const SynthParts& parts)
-    : AudioEffectX(audioMaster, kProgramCount, kParameterCount), parts_(parts), posts_(kParameterCount)
+    : AudioEffectX(audioMaster, kProgramCount, kParameterCount), parts_(parts), posts_(kPostSlotCount)
 {
     if (!posts_.valid())
         throw std::bad_alloc();
@@ -101,17 +128,42 @@ CVSTEffect::CVSTEffect(audioMasterCallback audioMaster, const SynthParts& parts)
     if (parts_.createEditor != nullptr)
         parts_.createEditor(*this);
 
-    // Start-up: the bank is all "Init" with program 0 current.
+    // Start-up: the bank is all "Init" with program 0 current, and so are the saved copies.
     values_.SetPluginFolder(FolderOf(os::ModulePath()));
+    saved_.reset(new ProgramImage[kProgramCount]);
+    scratch_.reset(new ProgramImage[kProgramCount]);
+    chunk_.reset(new uint8_t[kBankChunkSize]);
+    for (int32_t p = 0; p < kProgramCount; ++p)
+        bank_.Read(p, saved_[p]);
 
     // Initialisation.
     values_.ClearNumbers();
+    const std::string config = os::ConfigHome();
+    midiLearn_.Load(config.empty() ? std::string() : os::JoinPath(config, kConfigFolderName),
+                    values_.PluginFolder());
     if (parts_.createEngine != nullptr)
         engine_.reset(parts_.createEngine(this));
     suspend();
 }
 
-CVSTEffect::~CVSTEffect() = default;
+CVSTEffect::~CVSTEffect()
+{
+    ServeMainThreadWork();
+}
+
+VstIntPtr CVSTEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    if (IsMainThreadOpcode(opcode))
+        ServeMainThreadWork();
+    return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+}
+
+void CVSTEffect::ServeMainThreadWork()
+{
+    midiLearn_.SaveIfChanged();
+    if (updateDisplayPending_.exchange(false, std::memory_order_acq_rel))
+        updateDisplay();
+}
 
 void CVSTEffect::ServeResetRequest()
 {
@@ -182,15 +234,24 @@ void CVSTEffect::PrepareQueue()
 {
     if (dropQueue_.exchange(false, std::memory_order_acq_rel))
         queue_.Clear();
-    if (queue_.Free() >= kParameterCount && resendValues_.exchange(false, std::memory_order_acq_rel))
+    if (queue_.Free() >= kPostSlotCount && resendValues_.exchange(false, std::memory_order_acq_rel))
         for (int32_t i = 0; i < kParameterCount; ++i)
             queue_.QueueEvent(0, kParameterEvent, i, getParameter(i));
-    // Only when every parameter could be queued: otherwise the posts wait for the next block,
-    // whose queue starts empty, instead of being lost.
-    if (queue_.Free() < kParameterCount)
-        return;
-    posts_.drain(postScratch_,
-                 [this](int32_t index, float value) { queue_.QueueEvent(0, kParameterEvent, index, value); });
+    // Only when every post could be queued: otherwise the posts wait for the next block, whose
+    // queue starts empty, instead of being lost. They come oldest first, so a program's reset
+    // request goes ahead of its values.
+    if (queue_.Free() >= kPostSlotCount)
+        posts_.drain(postScratch_,
+                     [this](int32_t slot, float value)
+                     {
+                         if (slot == kResetEffectsSlot)
+                             queue_.QueueEvent(0, kResetEffectsEvent, 0, 0.0f);
+                         else
+                             queue_.QueueEvent(0, kParameterEvent, slot, value);
+                     });
+    EditorMidi midi;
+    while (queue_.Free() > 0 && editorMidi_.pop(&midi))
+        queue_.QueueEvent(midi.time, kMidiEvent, midi.message, 0.0f);
 }
 
 bool CVSTEffect::BeginBlock()
@@ -222,7 +283,10 @@ void CVSTEffect::RenderRange(float* left, float* right, int32_t from, int32_t co
                 event.time = blockFrames - 1;
             if (event.time >= end)
                 break;
-            engine_->DispatchEvent(event, event.time - start + subBlockPos_);
+            if (event.type == kResetEffectsEvent)
+                engine_->ResetEffects(false);
+            else
+                engine_->DispatchEvent(event, event.time - start + subBlockPos_);
             queue_.PopFront();
         }
         engine_->ProcessSubBlock(subBlockPos_, chunk);
@@ -304,10 +368,7 @@ void CVSTEffect::setParameter(VstInt32 index, float value)
 {
     if (!IsParameterIndex(index))
         return;
-    if (!(value >= 0.0f))
-        value = 0.0f;
-    else if (value > 1.0f)
-        value = 1.0f;
+    value = ClampUnit(value);
     bank_.SetValue(bank_.CurrentProgram(), index, value);
     editors_.Changed(index);
     posts_.post(index, value);
@@ -336,6 +397,9 @@ void CVSTEffect::setProgram(VstInt32 program)
     if (!ProgramBank::IsProgram(program))
         return;
     bank_.SetCurrentProgram(program);
+    // The audio thread clears the effects: posted before the values, it is taken before them.
+    posts_.post(kResetEffectsSlot, 0.0f);
+    editors_.Notify(EditorNotice::kProgramSelected);
     bank_.SetValue(program, kParamPitchBend, 0.5f);
     // The mod wheel keeps its position across programs.
     for (VstInt32 i = 0; i < kParameterCount; ++i)
@@ -343,9 +407,42 @@ void CVSTEffect::setProgram(VstInt32 program)
             setParameter(i, bank_.Value(program, i));
 }
 
+void CVSTEffect::SetProgramAtTime(int32_t time, int32_t program)
+{
+    if (!ProgramBank::IsProgram(program))
+        return;
+    bank_.SetCurrentProgram(program);
+    if (engine_)
+        engine_->ResetEffects(false);
+    editors_.Notify(EditorNotice::kProgramSelected);
+    bank_.SetValue(program, kParamPitchBend, 0.5f);
+    for (int32_t i = 0; i < kParameterCount; ++i)
+    {
+        if (i == kParamModWheel)
+            continue;
+        editors_.Changed(i);
+        if (engine_)
+            engine_->ApplyParameter(time, i, bank_.Value(program, i));
+    }
+    // The host is told on its main thread, never from here.
+    updateDisplayPending_.store(true, std::memory_order_release);
+}
+
 void CVSTEffect::setProgramName(char* name)
 {
-    bank_.SetName(bank_.CurrentProgram(), name);
+    const int32_t program = bank_.CurrentProgram();
+    bank_.SetName(program, name);
+    NotifyProgramRenamed(program);
+}
+
+void CVSTEffect::NotifyProgramRenamed(int32_t program)
+{
+    // An editor may not have taken an earlier rename of another program yet: it refills its
+    // page instead, so no entry keeps an old name.
+    const int32_t before = renamedProgram_.exchange(program, std::memory_order_acq_rel);
+    if (before >= 0 && before != program)
+        editors_.Notify(EditorNotice::kProgramList);
+    editors_.Notify(EditorNotice::kProgramRenamed);
 }
 
 void CVSTEffect::getProgramName(char* name)
@@ -430,6 +527,10 @@ VstInt32 CVSTEffect::canDo(char* text)
 
 int32_t CVSTEffect::ApplyEditorUpdates(CEditorServices* editor)
 {
+    ServeMainThreadWork();
+    if (editors_.TakeWelcome(editor))
+        WelcomeEditor(editor);
+    DeliverNotices(editor);
     return editors_.Deliver(editor, [this](int32_t index) { return getParameter(index); });
 }
 

@@ -19,27 +19,44 @@
 //   the claim, that block resets the engine when it ends.
 // - getParameter, names, labels, displays and programs: any host thread; the bank's values
 //   and the current program are atomics.
+// - Programs, chunks and preset files (setProgram, setProgramName, getChunk, setChunk, the
+//   program commands and files of SetValueById): the host's main thread, which on Linux is also
+//   the editor's. A chunk or file is read into a temporary bank and committed only when whole;
+//   getChunk hands out a copy the object keeps until the next call. setProgram clears the
+//   engine's effects through the audio thread: the request is posted ahead of the program's
+//   values, so the block that takes them clears the effects first.
+// - SetProgramAtTime (a MIDI program change) and SetValueById(17) when a learned binding ends
+//   learn mode come on the audio thread: they only store, count and raise flags. What must
+//   not run there (updateDisplay, writing "MidiLearn.dat") waits for the main thread: the
+//   editor's idle, the host's next main-thread call, or close.
 // - Editors: the host's user-interface thread. The audio thread never calls an editor; an
-//   editor is shown what changed when it calls ApplyEditorUpdates at its idle.
+//   editor is shown what changed, and the notices raised for it, when it calls
+//   ApplyEditorUpdates at its idle. Its MIDI (SetValueById 26) reaches the audio thread
+//   through a single-producer ring.
 //
 // Lifetime: CreateInstance (the library's entry) makes the object; the SDK deletes it after
 // the host's close. It owns the engine, the queue, the scratch buffers, the editor list (not
 // the editors in it) and, through the SDK base, the editor made in the constructor.
 
 #include "os/posted_slots.h"
+#include "os/spsc_queue.h"
 #include "os/try_claim.h"
 #include "sdk/vst2/audio_effect_x.h"
 #include "synth/plugin/editor_list.h"
 #include "synth/plugin/editor_services.h"
 #include "synth/plugin/engine_interface.h"
 #include "synth/plugin/event_queue.h"
+#include "synth/plugin/held_note_list.h"
+#include "synth/plugin/midi_learn_table.h"
 #include "synth/plugin/parameter_table.h"
+#include "synth/plugin/preset_chunk.h"
 #include "synth/plugin/program_bank.h"
 #include "synth/plugin/value_store.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace OSVEL
 {
@@ -70,6 +87,7 @@ public:
     ~CVSTEffect() override;
 
     // AudioEffect / AudioEffectX, in the order of the published classes.
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
     void suspend() override;
     void resume() override;
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
@@ -83,6 +101,8 @@ public:
     void getParameterLabel(VstInt32 index, char* label) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     void getParameterName(VstInt32 index, char* text) override;
+    VstInt32 getChunk(void** data, bool isPreset = false) override;
+    VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset = false) override;
     void float2string(float value, char* text, VstInt32 maxLen) override;
     void int2string(VstInt32 value, char* text, VstInt32 maxLen) override;
     void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
@@ -100,11 +120,46 @@ public:
     // editors; not queued, because the engine receives it where it arrived.
     void SetParameterFromMidi(VstInt32 index, float value);
 
+    // Programs. InitProgram: "Init" with the default values. ReadPresetChunk: any chunk the
+    // plug-in has written (older versions and archives too) into a temporary bank, committed to
+    // the programs, their saved copies and the current program only when whole; a failure
+    // shows its message and changes nothing. SetProgramAtTime: a MIDI program change on the
+    // audio thread, its values applied to the engine at buffer index time.
+    void InitProgram(int32_t program);
+    bool ReadPresetChunk(const uint8_t* data, size_t size, bool isPreset);
+    void SetProgramAtTime(int32_t time, int32_t program);
+    // The editor's file commands: a program (fxp) or bank (fxb) file of the current state, and
+    // the reading of one (asProgram: an archive goes to the current program, and a bank file
+    // leaves the current program as it is). True on success; failures show their message.
+    bool SavePresetFile(const std::string& path, bool isProgram);
+    bool LoadPresetFile(const std::string& path, bool asProgram, bool acceptSwapped);
+    // The same for a file's bytes already read (a little-endian header is turned in place).
+    bool LoadPresetImage(std::string& file, bool asProgram, bool acceptSwapped);
+
+    // Values by identifier: out and in point to the caller's value of the identifier's type
+    // (see vst_effect_values.cpp). True when the identifier is handled. GetValueById and
+    // SetValueById belong to the editor's thread, except SetValueById(17), which the audio
+    // thread calls when a learned binding ends learn mode.
+    bool GetValueById(void* out, int32_t id);
+    bool SetValueById(void* in, int32_t id);
+
+    // The engine publishes its held-note list here after each change (audio thread), so an
+    // editor that opens while keys are down shows them.
+    void PublishHeldNotes(const HeldNoteList& list) { heldKeys_.Publish(list); }
+    const HeldKeyStates& HeldKeys() const { return heldKeys_; }
+    CMidiLearnTable& MidiLearn() { return midiLearn_; }
+    // The saved copy of a program (what revert restores).
+    const ProgramImage& SavedProgram(int32_t program) const { return saved_[program]; }
+
     // Editors, on the user-interface thread: an editor enters the list when its window opens
     // and leaves it when it closes; at its idle it is shown the parameters changed since.
     bool RegisterEditor(CEditorServices* editor) { return editors_.Add(editor); }
     void UnregisterEditor(CEditorServices* editor) { editors_.Remove(editor); }
     int32_t ApplyEditorUpdates(CEditorServices* editor);
+
+    // What waits for the main thread: writing "MidiLearn.dat" after a learn or reset, and
+    // updateDisplay after a program change from MIDI.
+    void ServeMainThreadWork();
 
     ProgramBank& Bank() { return bank_; }
     ValueStore& Values() { return values_; }
@@ -119,6 +174,15 @@ private:
         kAudioThread = 1,
         kHostThread = 2,
     };
+    // The posted slots: one per parameter, and the request to clear the engine's effects.
+    static constexpr int32_t kResetEffectsSlot = kParameterCount;
+    static constexpr int32_t kPostSlotCount = kParameterCount + 1;
+    // MIDI from the editor's keyboard: time and packed message.
+    struct EditorMidi
+    {
+        int32_t time;
+        int32_t message;
+    };
 
     // Fills the queue with what other threads handed over: drops it and sends every value
     // again when resume asked, then moves the posted parameter changes in.
@@ -132,14 +196,44 @@ private:
     void RenderRange(float* left, float* right, int32_t from, int32_t count, int32_t blockFrames);
     void EndBlock();
 
+    void ShowMessage(PresetMessage message);
+    void NotifyProgramRenamed(int32_t program);
+    // The program commands of SetValueById (28 to 34), and randomise (33).
+    void RunProgramCommand(int32_t id);
+    void RandomiseProgram();
+    // setProgram and setProgramName of the current program (its own name), then updateDisplay;
+    // with refreshList the editors refill their program list first.
+    void ReselectCurrent(bool refreshList);
+    void WriteProgram(int32_t program, const ProgramImage& image);
+    // Shows an editor the notices it has not taken, and on its first idle what stands already.
+    void DeliverNotices(CEditorServices* editor);
+    void WelcomeEditor(CEditorServices* editor);
+
     SynthParts parts_;
     ProgramBank bank_;
     ValueStore values_;
     EditorList editors_;
+    CMidiLearnTable midiLearn_;
+    HeldKeyStates heldKeys_;
     std::unique_ptr<CEngineInterface> engine_;
+
+    // The main thread's own: the saved copies, the temporary bank a read fills, the program
+    // clipboard and the chunk handed to the host.
+    std::unique_ptr<ProgramImage[]> saved_;
+    std::unique_ptr<ProgramImage[]> scratch_;
+    ProgramImage clipboard_;
+    bool clipboardFull_ = false;
+    std::unique_ptr<uint8_t[]> chunk_;
+
+    // Payloads of the editors' notices, read when an editor takes them.
+    std::atomic<int32_t> message_{0};
+    std::atomic<int32_t> renamedProgram_{-1};
+    // Main-thread work raised elsewhere.
+    std::atomic<bool> updateDisplayPending_{false};
 
     // Host threads -> audio thread.
     os::PostedSlots posts_;
+    os::SpscQueue<EditorMidi, 256> editorMidi_;
     std::atomic<bool> dropQueue_{false};
     std::atomic<bool> resendValues_{false};
     std::atomic<bool> resetRequested_{false};
@@ -147,7 +241,7 @@ private:
 
     // The audio thread's own.
     EventQueue queue_;
-    os::SlotPost postScratch_[kParameterCount] = {};
+    os::SlotPost postScratch_[kPostSlotCount] = {};
     std::atomic<int32_t> blockCount_{0};
 
     // Set by resume under the engine claim, read by blocks under it.

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace synthtest
@@ -28,11 +30,14 @@ struct EngineCall
         kTempo,
         kDispatch,
         kSubBlock,
+        kResetEffects,
+        kApply,
     };
     Kind kind;
-    int32_t first;  // build: block length; tempo, dispatch: time; sub-block: start
-    int32_t second; // sub-block: count
-    float value;    // build: sample rate; tempo: tempo
+    int32_t first;  // build: block length; tempo, dispatch, apply: time; sub-block: start;
+                    // reset effects: enterDraining
+    int32_t second; // sub-block: count; apply: index
+    float value;    // build: sample rate; tempo: tempo; apply: value
     OSVEL::EventRecord event;
 };
 
@@ -68,6 +73,16 @@ public:
     }
     void ResetVoicesAndKnobs() override { Record({EngineCall::kResetVoicesAndKnobs, 0, 0, 0.0f, {}}); }
     void ResetEngine() override { Record({EngineCall::kResetEngine, 0, 0, 0.0f, {}}); }
+    void ResetEffects(bool enterDraining) override
+    {
+        Record({EngineCall::kResetEffects, enterDraining ? 1 : 0, 0, 0.0f, {}});
+    }
+    void ApplyParameter(int32_t time, int32_t index, float value) override
+    {
+        Record({EngineCall::kApply, time, index, value, {}});
+        if (index >= 0 && index < OSVEL::kParameterCount)
+            lastValues[index] = value;
+    }
     const float* OutputLeft() const override { return built_ ? left_ : nullptr; }
     const float* OutputRight() const override { return built_ ? right_ : nullptr; }
     float Tempo() const override { return tempo_; }
@@ -150,18 +165,77 @@ public:
         float value;
     };
 
+    // A notification with what it pointed to: a program or note number (codes 5 to 8, 12,
+    // 13), a text (7, 9), the learn switch (10), or the pair of numbers of codes 2 to 4.
+    struct Notice
+    {
+        int32_t code;
+        int32_t number;
+        std::string text;
+        float value;
+        int32_t second;
+    };
+
     bool IsOpen() const override { return open; }
     void setParameter(VstInt32 index, float value) override { shown.push_back({index, value}); }
     void NotifyEditor(int32_t code, const void* first, const void* second) override
     {
-        (void)first;
-        (void)second;
         notifications.push_back(code);
+        Notice n{code, 0, std::string(), 0.0f, 0};
+        const auto number = [](const void* p)
+        {
+            int32_t v = 0;
+            if (p != nullptr)
+                std::memcpy(&v, p, sizeof v);
+            return v;
+        };
+        switch (code)
+        {
+        case 2:
+        case 3:
+        case 4:
+            n.number = number(first);
+            n.second = number(second);
+            break;
+        case 5:
+            n.number = number(first);
+            n.second = second != nullptr ? *static_cast<const uint8_t*>(second) : 0;
+            break;
+        case 6:
+        case 8:
+        case 12:
+        case 13:
+            n.number = number(first);
+            break;
+        case 7:
+            n.number = number(first);
+            n.text = static_cast<const char*>(second);
+            break;
+        case 9:
+            n.text = static_cast<const char*>(first);
+            break;
+        case 10:
+            std::memcpy(&n.value, first, sizeof n.value);
+            break;
+        default:
+            break;
+        }
+        notices.push_back(n);
+    }
+    // The notices of one code, in order.
+    std::vector<Notice> Of(int32_t code) const
+    {
+        std::vector<Notice> found;
+        for (const Notice& n : notices)
+            if (n.code == code)
+                found.push_back(n);
+        return found;
     }
 
     bool open = true;
     std::vector<Shown> shown;
     std::vector<int32_t> notifications;
+    std::vector<Notice> notices;
 };
 
 } // namespace synthtest

@@ -24,6 +24,7 @@ struct HostAnswers
     bool answerTime = true;
     VstTimeInfo time{};
     int timeRequests = 0;
+    int updateDisplays = 0;
 
     HostAnswers()
     {
@@ -56,6 +57,9 @@ inline VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, 
         (void)value;
         return a.answerTime ? reinterpret_cast<VstIntPtr>(&a.time) : 0;
     case audioMasterWantMidi:
+        return 1;
+    case audioMasterUpdateDisplay:
+        ++a.updateDisplays;
         return 1;
     default:
         return 0;
