@@ -18,6 +18,8 @@
 //                            size and frame, a negative one too), sent in a list of its own
 //   --program N              select program N before anything else
 //   --load-chunk FILE  --save-chunk FILE  --program-chunk (the program's chunk, not the bank's)
+//   --load-preset FILE.fxp|FILE.fxb   a program or bank file of chunks, as hosts load them
+//   --save-fxp FILE  --save-fxb FILE  the current program or the bank as such a file
 // render only: --seconds S (default: the input's length, or 2)  --channels N (2)
 //              --double (process through processDoubleReplacing)
 //
@@ -30,6 +32,7 @@
 #include "tests/host/common/wav_file.h"
 #include "tests/host/common/x11_window.h"
 #include "tests/host/vst2/vst2_plugin.h"
+#include "tests/host/vst2/vst2_preset_files.h"
 #include "tests/host/vst2/vst2_render.h"
 
 #include <chrono>
@@ -58,6 +61,7 @@ struct Settings
     std::vector<MidiMessage> midi;
     std::vector<RawEvent> rawEvents;
     std::string loadChunk, saveChunk;
+    std::string loadPreset, saveProgramFile, saveBankFile;
     bool programChunk = false;
     long program = -1;
     bool doublePrecision = false;
@@ -139,6 +143,12 @@ Settings Parse(int argc, char** argv)
             s.saveChunk = options.value();
         else if (option == "--program-chunk")
             s.programChunk = true;
+        else if (option == "--load-preset")
+            s.loadPreset = options.value();
+        else if (option == "--save-fxp")
+            s.saveProgramFile = options.value();
+        else if (option == "--save-fxb")
+            s.saveBankFile = options.value();
         else if (option == "--program")
             s.program = ParseInteger(options.value(), "--program");
         else if (option == "--double")
@@ -227,6 +237,16 @@ bool Prepare(Vst2Plugin& plugin, const Settings& s, std::vector<ParameterChange>
         Print(os::FormatString("chunk: loaded %zu bytes from %s (answer %ld)", data.size(),
                                s.loadChunk.c_str(), static_cast<long>(answer)));
     }
+    if (!s.loadPreset.empty())
+    {
+        bool program = false;
+        VstIntPtr answer = 0;
+        std::string error;
+        if (!LoadPresetFile(plugin, s.loadPreset, &program, &answer, &error))
+            return Error(error) == 0;
+        Print(os::FormatString("preset: loaded %s file %s (answer %ld)", program ? "program" : "bank",
+                               s.loadPreset.c_str(), static_cast<long>(answer)));
+    }
     for (const auto& set : s.render.sets)
     {
         VstInt32 index = FindParameter(plugin, set.first);
@@ -249,6 +269,16 @@ bool Prepare(Vst2Plugin& plugin, const Settings& s, std::vector<ParameterChange>
 
 bool SaveChunk(Vst2Plugin& plugin, const Settings& s)
 {
+    for (const std::string* path : {&s.saveProgramFile, &s.saveBankFile})
+    {
+        if (path->empty())
+            continue;
+        const bool program = path == &s.saveProgramFile;
+        std::string error;
+        if (!SavePresetFile(plugin, *path, program, &error))
+            return Error(error) == 0;
+        Print(os::FormatString("preset: saved %s file %s", program ? "program" : "bank", path->c_str()));
+    }
     if (s.saveChunk.empty())
         return true;
     std::vector<uint8_t> data;

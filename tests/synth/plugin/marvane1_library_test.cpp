@@ -4,13 +4,17 @@
 #include "os/byte_order.h"
 #include "tests/host/common/ardour_scanner.h"
 #include "tests/host/common/process_runner.h"
+#include "tests/host/common/scratch_folder.h"
 #include "tests/host/vst2/vst2_exports.h"
 #include "tests/host/vst2/vst2_plugin.h"
 #include "tests/host/vst2/vst2_render.h"
+#include "tests/synth/plugin/test_host.h"
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace
@@ -171,6 +175,55 @@ TEST(Marvane1Library, Vst2HostListsTheInstrument)
     ASSERT_EQ(0, r.exitCode) << r.errors;
     EXPECT_TRUE(Has(r.output, "hand-made events: 3\n")) << r.output;
     EXPECT_TRUE(Has(r.output, "output 1: peak 0.000000")) << r.output;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Marvane1Library, ItsPresetFilesLoadInVst2hostAndBack)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.made());
+    synthtest::TestPlugin original;
+    OSVEL::CVSTEffect& object = original.object();
+    for (int32_t p : {2, 37})
+    {
+        object.setProgram(p);
+        for (int32_t i = 0; i < 243; i += 5)
+            object.setParameter(i, static_cast<float>((i + p) % 10) / 10.0f);
+        std::string name = "Bright Lead " + std::to_string(p);
+        object.setProgramName(&name[0]);
+    }
+    ASSERT_TRUE(object.SavePresetFile(folder.path("own.fxb"), false));
+    ASSERT_TRUE(object.SavePresetFile(folder.path("own.fxp"), true));
+
+    // A host loads the bank file and saves the bank and its current program again.
+    const auto r =
+        RunProcess({VST2HOST_PROGRAM, "info", MARVANE1_PLUGIN, "--load-preset", folder.path("own.fxb"),
+                    "--save-fxb", folder.path("host.fxb"), "--save-fxp", folder.path("host.fxp")},
+                   120.0);
+    ASSERT_EQ(0, r.exitCode) << r.errors;
+    EXPECT_TRUE(Has(r.output, "preset: loaded bank file " + folder.path("own.fxb") + " (answer 1)"))
+        << r.output;
+    EXPECT_TRUE(Has(r.output, "program: 37 \"Bright Lead 37\"")) << r.output;
+    EXPECT_EQ(FileBytes(folder.path("own.fxb")), FileBytes(folder.path("host.fxb")));
+    EXPECT_EQ(FileBytes(folder.path("own.fxp")), FileBytes(folder.path("host.fxp")));
+
+    // And the plug-in reads the host's files.
+    synthtest::TestPlugin back;
+    ASSERT_TRUE(back.object().LoadPresetFile(folder.path("host.fxb"), false, true));
+    back.object().setProgram(37);
+    void* a = nullptr;
+    void* b = nullptr;
+    ASSERT_EQ(516116, original.dispatch(effGetChunk, 0, 0, &a));
+    ASSERT_EQ(516116, back.dispatch(effGetChunk, 0, 0, &b));
+    EXPECT_EQ(0, std::memcmp(a, b, 516116));
+    back.object().setProgram(9);
+    ASSERT_TRUE(back.object().LoadPresetFile(folder.path("host.fxp"), true, true));
+    EXPECT_STREQ("Bright Lead 37", back.object().Bank().Name(9));
 }
 
 TEST(Marvane1Library, ArdoursScannerListsAnInstrument)
