@@ -53,7 +53,6 @@ bool IsMainThreadOpcode(VstInt32 opcode)
     switch (opcode)
     {
     case effOpen:
-    case effClose:
     case effSetProgram:
     case effSetProgramName:
     case effSetSampleRate:
@@ -148,7 +147,8 @@ CVSTEffect::CVSTEffect(audioMasterCallback audioMaster, const SynthParts& parts)
 
 CVSTEffect::~CVSTEffect()
 {
-    ServeMainThreadWork();
+    // A binding made just before the end is kept; the host, closing us, is not called again.
+    midiLearn_.SaveIfChanged();
 }
 
 VstIntPtr CVSTEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
