@@ -239,6 +239,8 @@ uint32_t NextDraw(uint32_t state)
 TEST(SynthValues, RandomiseDrawsFromOneSequenceSharedByEveryInstance)
 {
     OSVEL::SetRandomiserState(0);
+    EXPECT_EQ(12820163u, OSVEL::DrawRandom24()) << "the first number from state 0";
+    OSVEL::SetRandomiserState(0);
     TestPlugin first, second;
     EXPECT_TRUE(Command(first.object(), 33));
     const OSVEL::ProgramBank& bank = first.object().Bank();
