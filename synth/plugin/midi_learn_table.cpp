@@ -252,54 +252,28 @@ bool CMidiLearnTable::HandleLearnController(int32_t controller, int32_t value, i
     switch (controller)
     {
     case kNrpnMsb:
-        nrpn_.state = 1;
-        nrpn_.number = value * 128;
+        nrpn_.NumberMsb(value);
         return false;
     case kNrpnLsb:
-        if (nrpn_.state == 1)
-        {
-            nrpn_.number += value;
-            nrpn_.state = 2;
-        }
+        nrpn_.NumberLsb(value);
         return false;
     case kRpnMsb:
-        rpn_.state = 1;
-        rpn_.number = value * 128;
+        rpn_.NumberMsb(value);
         return false;
     case kRpnLsb:
-        if (rpn_.state == 1)
-        {
-            rpn_.number += value;
-            rpn_.state = 2;
-        }
+        rpn_.NumberLsb(value);
         return false;
     case kDataEntryMsb:
-        if (nrpn_.state == 2)
-        {
-            nrpn_.state = 3;
-            nrpn_.value = value * 128;
-        }
-        if (rpn_.state == 2)
-        {
-            rpn_.state = 3;
-            rpn_.value = value * 128;
-        }
+        nrpn_.ValueMsb(value);
+        rpn_.ValueMsb(value);
         return false;
     case kDataEntryLsb:
-        if (nrpn_.state == 3)
-        {
-            nrpn_.value += value;
-            nrpn_.state = 0;
+        if (nrpn_.ValueLsb(value))
             return HandleNumber(kLearnNrpn, nrpn_.number, static_cast<float>(nrpn_.value) * kNrpnScale,
                                 outIndex, outValue, outHandled);
-        }
         // A completed RPN (pitch-bend range, tuning) is no parameter of ours: it binds and
         // drives nothing.
-        if (rpn_.state == 3)
-        {
-            rpn_.value += value;
-            rpn_.state = 0;
-        }
+        rpn_.ValueLsb(value);
         return false;
     case kSustain:
     case kAllSoundOff:

@@ -100,11 +100,41 @@ private:
         int32_t index;
         float value;
     };
+    // An NRPN or RPN as its four controllers arrive: number MSB and LSB, value MSB and LSB.
     struct Collection
     {
         int32_t state = 0; // 0 idle, 1 number MSB seen, 2 number complete, 3 value MSB seen
         int32_t number = 0;
         int32_t value = 0;
+
+        void NumberMsb(int32_t v)
+        {
+            state = 1;
+            number = v * 128;
+        }
+        void NumberLsb(int32_t v)
+        {
+            if (state != 1)
+                return;
+            number += v;
+            state = 2;
+        }
+        void ValueMsb(int32_t v)
+        {
+            if (state != 2)
+                return;
+            state = 3;
+            value = v * 128;
+        }
+        // True when it completes the value.
+        bool ValueLsb(int32_t v)
+        {
+            if (state != 3)
+                return false;
+            value += v;
+            state = 0;
+            return true;
+        }
     };
 
     static uint64_t Pack(const LearnEntry& entry);

@@ -130,16 +130,25 @@ public:
     void SetProgramAtTime(int32_t time, int32_t program);
     // The editor's file commands: a program (fxp) or bank (fxb) file of the current state, and
     // the reading of one (asProgram: an archive goes to the current program, and a bank file
-    // leaves the current program as it is). True on success; failures show their message.
+    // does not select program 0). True on success; failures show their message.
     bool SavePresetFile(const std::string& path, bool isProgram);
     bool LoadPresetFile(const std::string& path, bool asProgram, bool acceptSwapped);
     // The same for a file's bytes already read (a little-endian header is turned in place).
     bool LoadPresetImage(std::string& file, bool asProgram, bool acceptSwapped);
 
-    // Values by identifier: out and in point to the caller's value of the identifier's type
-    // (see vst_effect_values.cpp). True when the identifier is handled. GetValueById and
-    // SetValueById belong to the editor's thread, except SetValueById(17), which the audio
-    // thread calls when a learned binding ends learn mode.
+    // Values by identifier (get 0 to 23, set 0 to 39): true when the identifier is handled.
+    // GetValueById and SetValueById belong to the editor's thread, except SetValueById(17),
+    // which the audio thread calls when a learned binding ends learn mode. What out and in
+    // point to, by identifier:
+    //   int32: 0 (the program), 7, 12 to 16, 18, 23 (get); 26: two int32 (time, packed message)
+    //   float: 17, 27;  byte: 3
+    //   text, terminated: 2 (set: the name), 6 (33 bytes), 35 to 39 (a file's path), and the
+    //     paths 4, 5, 8, 9, 10: kept whole; get needs room for 513 bytes and refuses a longer
+    //     path rather than cut it
+    //   1, 19, 20, 21 (get): an int32 program number or parameter index, then room for 33 (1)
+    //     or 25 (19 to 21) bytes of text after it; a number outside its range gives ""
+    //   11: a pointer to the stored pointer;  22 (get): receives the plug-in object's pointer
+    //   24, 25: in is the editor itself (its CEditorServices*);  28 to 34: nothing is read
     bool GetValueById(void* out, int32_t id);
     bool SetValueById(void* in, int32_t id);
 

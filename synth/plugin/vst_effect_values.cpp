@@ -1,17 +1,5 @@
 // CVSTEffect: values by identifier, the narrow interface through which the editor (and, for the
 // MIDI-learn switch, the engine) reach the plug-in object, and the program commands it runs.
-//
-// What out and in point to, by identifier:
-//   int32: 0 (program), 7, 12 to 16, 18, 23 (get); 26 is two int32 (time, packed message)
-//   float: 17, 27
-//   byte: 3
-//   text (terminated): 2 (set: the name), 4, 5, 8, 9, 10 (paths: get needs room for 513 bytes
-//     and refuses a longer path instead of cutting it), 6 (33 bytes), 35 to 39 (a file's path)
-//   1, 19, 20, 21 (get): an int32 program number or parameter index, then room for 33 (1) or
-//     25 (19 to 21) bytes of text after it
-//   11: a pointer to the stored pointer; 22 (get): receives the plug-in object's pointer
-//   24, 25: in is the editor itself (its CEditorServices*)
-//   28 to 34: nothing is read
 
 #include "synth/plugin/program_randomiser.h"
 #include "synth/plugin/vst_effect.h"

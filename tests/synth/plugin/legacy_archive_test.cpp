@@ -24,17 +24,19 @@ ProgramImage Unset()
     return record;
 }
 
+// A legacy tag's value v (the stored number times 0.1) and the parameter it sets.
+struct Conversion
+{
+    int32_t tag;
+    double v;
+    int32_t index;
+    float expected;
+};
+
 TEST(LegacyArchive, EachFormulaRowConvertsAsTheOldReleaseDid)
 {
-    struct Case
-    {
-        int32_t tag;
-        double v;
-        int32_t index;
-        float expected;
-    };
-    // One sampled tag of each formula, v the stored number times 0.1.
-    const Case cases[] = {
+    // One sampled tag of each formula.
+    const Conversion cases[] = {
         {153, 0.37, 0, 0.37f},          {288, 0.4, 199, 0.7f},          {3557, 0.9, 168, 0.1875f},
         {2634, 12.7, 189, 1.0f},        {3035, 2.0, 238, 0.625f},       {5537, 0.3, 85, 0.5f},
         {8909, 0.0, 106, 0.5f},         {1999, 0.7, 120, 0.5f},         {6618, 0.4, 126, 0.5f},
@@ -46,7 +48,7 @@ TEST(LegacyArchive, EachFormulaRowConvertsAsTheOldReleaseDid)
         {14604, 25.0, 23, 0.5f},        {28145, -1.5, 24, 0.5f},        {20600, 0.6, 27, 0.5f},
         {32391, 0.8, 41, 0.5f},         {11323, 1.0, 138, 0.43478259f}, {12287, 10.0, 144, 0.5f},
     };
-    for (const Case& c : cases)
+    for (const Conversion& c : cases)
         for (int32_t code : {OSVEL::kArchiveCode120, OSVEL::kArchiveCode1013})
         {
             ProgramImage record = Unset();
@@ -113,20 +115,13 @@ TEST(LegacyArchive, SteppedRowsAndTheTwoCodes)
 
 TEST(LegacyArchive, SwitchesAndTheirDirections)
 {
-    struct Case
-    {
-        int32_t tag;
-        double v;
-        int32_t index;
-        float expected;
-    };
-    const Case cases[] = {
+    const Conversion cases[] = {
         {22190, 0.6, 148, 1.0f}, {22190, 0.5, 148, 0.0f}, {467, 1.0, 124, 1.0f},  {3430, 0.0, 100, 0.0f},
         {11337, 1.0, 88, 1.0f},  {22483, 0.9, 112, 1.0f}, {24464, 1.0, 57, 1.0f}, {29358, 1.0, 80, 1.0f},
         {11478, 0.5, 58, 1.0f},  {11478, 0.6, 58, 0.0f},  {28145, 0.0, 63, 1.0f}, {19169, 0.25, 147, 1.0f},
         {19169, 0.3, 147, 0.0f},
     };
-    for (const Case& c : cases)
+    for (const Conversion& c : cases)
     {
         ProgramImage record = Unset();
         OSVEL::ConvertOldSwitch(c.v, c.tag, record);

@@ -8,13 +8,12 @@
 #include "tests/host/vst2/vst2_exports.h"
 #include "tests/host/vst2/vst2_plugin.h"
 #include "tests/host/vst2/vst2_render.h"
+#include "tests/synth/plugin/preset_images.h"
 #include "tests/synth/plugin/test_host.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <unistd.h>
 
 namespace
@@ -177,12 +176,6 @@ TEST(Marvane1Library, Vst2HostListsTheInstrument)
     EXPECT_TRUE(Has(r.output, "output 1: peak 0.000000")) << r.output;
 }
 
-std::vector<uint8_t> FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(Marvane1Library, ItsPresetFilesLoadInVst2hostAndBack)
 {
     ScratchFolder folder;
@@ -209,8 +202,8 @@ TEST(Marvane1Library, ItsPresetFilesLoadInVst2hostAndBack)
     EXPECT_TRUE(Has(r.output, "preset: loaded bank file " + folder.path("own.fxb") + " (answer 1)"))
         << r.output;
     EXPECT_TRUE(Has(r.output, "program: 37 \"Bright Lead 37\"")) << r.output;
-    EXPECT_EQ(FileBytes(folder.path("own.fxb")), FileBytes(folder.path("host.fxb")));
-    EXPECT_EQ(FileBytes(folder.path("own.fxp")), FileBytes(folder.path("host.fxp")));
+    EXPECT_EQ(synthtest::ReadBytes(folder.path("own.fxb")), synthtest::ReadBytes(folder.path("host.fxb")));
+    EXPECT_EQ(synthtest::ReadBytes(folder.path("own.fxp")), synthtest::ReadBytes(folder.path("host.fxp")));
 
     // And the plug-in reads the host's files.
     synthtest::TestPlugin back;

@@ -9,9 +9,7 @@
 #include "tests/synth/plugin/preset_images.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <sys/stat.h>
 
 namespace
@@ -49,18 +47,6 @@ const LearnEntry kNone{};
 LearnEntry Cc(int32_t controller)
 {
     return LearnEntry{OSVEL::kLearnControlChange, controller};
-}
-
-Bytes ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 LearnEntry RecordOf(const Bytes& file, int32_t index)
