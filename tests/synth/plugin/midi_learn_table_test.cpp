@@ -5,7 +5,7 @@
 #include "os/byte_order.h"
 #include "synth/plugin/midi_learn_table.h"
 #include "tests/host/common/scratch_folder.h"
-#include "tests/synth/plugin/counting_allocator.h"
+#include "tests/support/counting_allocator.h"
 #include "tests/synth/plugin/preset_images.h"
 
 #include <filesystem>
@@ -161,9 +161,9 @@ TEST(MidiLearn, TheFileIsWrittenOnlyWhenTheMainThreadSaves)
     table.SetLearnMode(true);
     table.SetLearnTarget(8, 0.0f);
     {
-        AllocationWatch watch;
+        testsupport::AllocationScope scope;
         EXPECT_TRUE(Control(table, 3, 0).learned);
-        EXPECT_EQ(0, watch.count()) << "the audio thread's part allocates nothing";
+        EXPECT_EQ(0, scope.heapAllocations()) << "the audio thread's part allocates nothing";
     }
     EXPECT_EQ(file, ReadBytes(path)) << "and writes nothing";
     EXPECT_EQ(1u, std::distance(std::filesystem::directory_iterator(config.path("Marvane1")),
