@@ -37,6 +37,82 @@ void ForEachStereoFrame(int32_t n, float* const* source, float* const* destinati
 
 } // namespace
 
+bool CookbookCoefficients(int32_t type, double frequency, double q, double gainDb, bool useBandwidth,
+                          double sampleRate, bool roundShelves, BiquadCoefficients* out)
+{
+    double f = frequency;
+    if (f < 5.0)
+        f = 5.0;
+    else if (f > 20000.0)
+        f = 20000.0;
+    // Below 40.8 kHz the fixed 20 kHz limit reaches Nyquist, where sin w0 = 0 makes every
+    // coefficient NaN: keep the frequency just below it.
+    const double nyquistLimit = 0.49 * sampleRate;
+    if (f > nyquistLimit)
+        f = nyquistLimit;
+
+    const double w0 = 2.0 * kPi * f / sampleRate;
+    const double sn = std::sin(w0);
+    const double cs = std::cos(w0);
+    const double alpha = useBandwidth ? sn * std::sinh(std::log(2.0) / 2.0 * q * w0 / sn) : sn / (2.0 * q);
+
+    Raw r = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    switch (type)
+    {
+    case BiquadFilter::LowPassType:
+        r = {(1.0 - cs) / 2.0, 1.0 - cs, (1.0 - cs) / 2.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case BiquadFilter::HighPassType:
+        r = {(1.0 + cs) / 2.0, -(1.0 + cs), (1.0 + cs) / 2.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case BiquadFilter::BandPassPeakQType:
+        r = {sn / 2.0, 0.0, -sn / 2.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case BiquadFilter::BandPassType:
+        r = {alpha, 0.0, -alpha, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case BiquadFilter::NotchType:
+        r = {1.0, -2.0 * cs, 1.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case BiquadFilter::AllPassType:
+        r = {1.0 - alpha, -2.0 * cs, 1.0 + alpha, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
+        break;
+    case BiquadFilter::PeakingType:
+    case BiquadFilter::LowShelfType:
+    case BiquadFilter::HighShelfType:
+    {
+        const double A = std::pow(10.0, gainDb / 40.0);
+        const double B = std::sqrt(A) * sn / q;
+        if (type == BiquadFilter::PeakingType)
+            r = {1.0 + alpha * A, -2.0 * cs, 1.0 - alpha * A, 1.0 + alpha / A, -2.0 * cs, 1.0 - alpha / A};
+        else if (type == BiquadFilter::LowShelfType)
+            r = {A * ((A + 1.0) - (A - 1.0) * cs + B), 2.0 * A * ((A - 1.0) - (A + 1.0) * cs),
+                 A * ((A + 1.0) - (A - 1.0) * cs - B), (A + 1.0) + (A - 1.0) * cs + B,
+                 -2.0 * ((A - 1.0) + (A + 1.0) * cs),  (A + 1.0) + (A - 1.0) * cs - B};
+        else
+            r = {A * ((A + 1.0) + (A - 1.0) * cs + B), -2.0 * A * ((A - 1.0) + (A + 1.0) * cs),
+                 A * ((A + 1.0) + (A - 1.0) * cs - B), (A + 1.0) - (A - 1.0) * cs + B,
+                 2.0 * ((A - 1.0) - (A + 1.0) * cs),   (A + 1.0) - (A - 1.0) * cs - B};
+        if (roundShelves)
+            r = {RoundToFloat(r.b0), RoundToFloat(r.b1), RoundToFloat(r.b2),
+                 RoundToFloat(r.a0), RoundToFloat(r.a1), RoundToFloat(r.a2)};
+        break;
+    }
+    default:
+        break;
+    }
+
+    const double inverse = 1.0 / r.a0;
+    const BiquadCoefficients c = {r.b0 * inverse, r.b1 * inverse,
+                                  r.b2 * inverse, r.a1 * inverse,
+                                  r.a2 * inverse, r.b0 == r.a0 && r.b1 == r.a1 && r.b2 == r.a2};
+    if (!(std::isfinite(c.b0) && std::isfinite(c.b1) && std::isfinite(c.b2) && std::isfinite(c.a1) &&
+          std::isfinite(c.a2)))
+        return false;
+    *out = c;
+    return true;
+}
+
 BiquadFilter::BiquadFilter() = default;
 
 void BiquadFilter::init(float rate)
@@ -82,73 +158,15 @@ void BiquadFilter::setResonance(float r)
 
 void BiquadFilter::update()
 {
-    double f = frequency;
-    if (f < 5.0)
-        f = 5.0;
-    else if (f > 20000.0)
-        f = 20000.0;
-    // Below 40.8 kHz the fixed 20 kHz limit reaches Nyquist, where sin w0 = 0 makes every
-    // coefficient NaN: keep the frequency just below it.
-    const double nyquistLimit = 0.49 * static_cast<double>(sampleRate);
-    if (f > nyquistLimit)
-        f = nyquistLimit;
-
-    const double w0 = 2.0 * kPi * f / sampleRate;
-    const double sn = std::sin(w0);
-    const double cs = std::cos(w0);
-    const double alpha = useBandwidth ? sn * std::sinh(std::log(2.0) / 2.0 * q * w0 / sn) : sn / (2.0 * q);
-
-    Raw r = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    switch (type)
-    {
-    case LowPassType:
-        r = {(1.0 - cs) / 2.0, 1.0 - cs, (1.0 - cs) / 2.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
-        break;
-    case HighPassType:
-        r = {(1.0 + cs) / 2.0, -(1.0 + cs), (1.0 + cs) / 2.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
-        break;
-    case BandPassPeakQType:
-        r = {sn / 2.0, 0.0, -sn / 2.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
-        break;
-    case BandPassType:
-        r = {alpha, 0.0, -alpha, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
-        break;
-    case NotchType:
-        r = {1.0, -2.0 * cs, 1.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
-        break;
-    case AllPassType:
-        r = {1.0 - alpha, -2.0 * cs, 1.0 + alpha, 1.0 + alpha, -2.0 * cs, 1.0 - alpha};
-        break;
-    case PeakingType:
-    case LowShelfType:
-    case HighShelfType:
-    {
-        const double A = std::pow(10.0, gainDb / 40.0);
-        const double B = std::sqrt(A) * sn / q;
-        if (type == PeakingType)
-            r = {1.0 + alpha * A, -2.0 * cs, 1.0 - alpha * A, 1.0 + alpha / A, -2.0 * cs, 1.0 - alpha / A};
-        else if (type == LowShelfType)
-            r = {A * ((A + 1.0) - (A - 1.0) * cs + B), 2.0 * A * ((A - 1.0) - (A + 1.0) * cs),
-                 A * ((A + 1.0) - (A - 1.0) * cs - B), (A + 1.0) + (A - 1.0) * cs + B,
-                 -2.0 * ((A - 1.0) + (A + 1.0) * cs),  (A + 1.0) + (A - 1.0) * cs - B};
-        else
-            r = {A * ((A + 1.0) + (A - 1.0) * cs + B), -2.0 * A * ((A - 1.0) + (A + 1.0) * cs),
-                 A * ((A + 1.0) + (A - 1.0) * cs - B), (A + 1.0) - (A - 1.0) * cs + B,
-                 2.0 * ((A - 1.0) - (A + 1.0) * cs),   (A + 1.0) - (A - 1.0) * cs - B};
-        r = {RoundToFloat(r.b0), RoundToFloat(r.b1), RoundToFloat(r.b2),
-             RoundToFloat(r.a0), RoundToFloat(r.a1), RoundToFloat(r.a2)};
-        break;
-    }
-    default:
-        break;
-    }
-
-    const double inverse = 1.0 / r.a0;
-    const float nb0 = static_cast<float>(r.b0 * inverse);
-    const float nb1 = static_cast<float>(r.b1 * inverse);
-    const float nb2 = static_cast<float>(r.b2 * inverse);
-    const float na1 = static_cast<float>(r.a1 * inverse);
-    const float na2 = static_cast<float>(r.a2 * inverse);
+    // The peaks and shelves round their raw coefficients to single precision, as stored.
+    BiquadCoefficients c;
+    if (!CookbookCoefficients(type, frequency, q, gainDb, useBandwidth, sampleRate, true, &c))
+        return;
+    const float nb0 = static_cast<float>(c.b0);
+    const float nb1 = static_cast<float>(c.b1);
+    const float nb2 = static_cast<float>(c.b2);
+    const float na1 = static_cast<float>(c.a1);
+    const float na2 = static_cast<float>(c.a2);
     // A NaN coefficient would stay in the filter state for good.
     if (!(std::isfinite(nb0) && std::isfinite(nb1) && std::isfinite(nb2) && std::isfinite(na1) &&
           std::isfinite(na2)))

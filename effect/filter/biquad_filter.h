@@ -13,6 +13,22 @@
 namespace DSP
 {
 
+// A section's coefficients, divided by a0, in double precision.
+struct BiquadCoefficients
+{
+    double b0, b1, b2, a1, a2;
+    // The raw numerator equals the raw denominator: the section is a unit filter (a peak or a
+    // shelf at 0 dB).
+    bool unity;
+};
+
+// The Audio EQ Cookbook coefficients of a setting (the types of BiquadFilter): the frequency
+// clamped into 5..20000 Hz and below 0.49 of the rate, the peaks' and shelves' raw coefficients
+// rounded to single precision first when roundShelves is set. False, with *out untouched, when
+// the setting gives no finite coefficients (a type outside the table, a rate of 0).
+bool CookbookCoefficients(int32_t type, double frequency, double q, double gainDb, bool useBandwidth,
+                          double sampleRate, bool roundShelves, BiquadCoefficients* out);
+
 class BiquadFilter
 {
 public:

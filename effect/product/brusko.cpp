@@ -16,10 +16,9 @@ float ClampUnit(float x)
     return x > 1.0f ? 1.0f : (x >= 0.0f ? x : 0.0f);
 }
 
-void SetUpPeak(DSP::BiquadFilter& peak)
+void SetUpPeak(DSP::ResonancePeak& peak)
 {
     peak.init(44100.0f);
-    peak.type = DSP::BiquadFilter::PeakingType;
     peak.useBandwidth = true;
     peak.q = 0.2f;
     peak.gainDb = 0.0f;
@@ -409,10 +408,12 @@ void CBrusko::applySampleRate(float rate)
 {
     lfo.setSampleRate(rate);
     const float whole = std::trunc(rate);
-    for (DSP::BiquadFilter* biquad : {&measureFilter, &lowPassPeak, &highPassPeak})
+    measureFilter.sampleRate = whole;
+    measureFilter.update();
+    for (DSP::ResonancePeak* peak : {&lowPassPeak, &highPassPeak})
     {
-        biquad->sampleRate = whole;
-        biquad->update();
+        peak->sampleRate = whole;
+        peak->update();
     }
     for (DSP::FilterCachePair* pair : {&lowPassPair, &highPassPair, &lowAllPassPair, &highAllPassPair})
         pair->setSampleRate(rate);

@@ -59,6 +59,7 @@
 #include "effect/dsp/stereo_peak_detector.h"
 #include "effect/filter/biquad_filter.h"
 #include "effect/filter/filter_cache.h"
+#include "effect/filter/resonance_peak.h"
 #include "effect/framework/chunk_container.h"
 #include "effect/framework/preset_interface.h"
 #include "effect/framework/property_manager.h"
@@ -146,8 +147,8 @@ public:
     const DSP::FilterCachePair& getHighPassPair() const { return highPassPair; }
     const DSP::FilterCachePair& getLowAllPassPair() const { return lowAllPassPair; }
     const DSP::FilterCachePair& getHighAllPassPair() const { return highAllPassPair; }
-    const DSP::BiquadFilter& getLowPassPeak() const { return lowPassPeak; }
-    const DSP::BiquadFilter& getHighPassPeak() const { return highPassPeak; }
+    const DSP::ResonancePeak& getLowPassPeak() const { return lowPassPeak; }
+    const DSP::ResonancePeak& getHighPassPeak() const { return highPassPeak; }
     float getLowCutoffSmoothed() const { return lowCutoffSmoothed; }
     float getHighCutoffSmoothed() const { return highCutoffSmoothed; }
 
@@ -191,7 +192,7 @@ private:
     void perBlockUpdate();
     void updateFilterSide(float cutoff, float resonance, float width, float& smoothed,
                           float& resonanceSmoothed, DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass,
-                          DSP::BiquadFilter& peak, std::atomic<float>& applied);
+                          DSP::ResonancePeak& peak, std::atomic<float>& applied);
     void processPiece(float** input, float** output, int32_t n, bool firstPiece);
     void setSlope(DSP::FilterCachePair& pair, DSP::FilterCachePair& allPass, int32_t slope);
 
@@ -228,8 +229,8 @@ private:
     DSP::StereoPeakDetector inputStage;
     DSP::StereoPeakDetector outputStage;
     DSP::Generators::LFO lfo;
-    DSP::BiquadFilter lowPassPeak;
-    DSP::BiquadFilter highPassPeak;
+    DSP::ResonancePeak lowPassPeak;
+    DSP::ResonancePeak highPassPeak;
     DSP::BiquadFilter measureFilter;
 
     DSP::PeakFollower lowEnvelope;

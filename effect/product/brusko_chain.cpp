@@ -128,7 +128,7 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
     if (filterMode == 0)
     {
         // Serial: a band-pass between the cutoffs when the high-pass lies below the low-pass.
-        DSP::BiquadFilter::processStereoBlockSeries(lowPassPeak, highPassPeak, n, main, main);
+        DSP::ResonancePeak::processStereoBlockSeries(lowPassPeak, highPassPeak, n, main, main);
         lowPassPair.process(n, main[0], main[0], main[1], main[1]);
         highPassPair.process(n, main[0], main[0], main[1], main[1]);
         CopyFrames(main, output, n);
@@ -137,7 +137,7 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
     {
         // Parallel: each filter sees the input and the two are summed.
         CopyFrames(main, parallel, n);
-        DSP::BiquadFilter::processStereoBlocksSideBySide(lowPassPeak, main, highPassPeak, parallel, n);
+        DSP::ResonancePeak::processStereoBlocksSideBySide(lowPassPeak, main, highPassPeak, parallel, n);
         lowPassPair.process(n, main[0], output[0], main[1], output[1]);
         highPassPair.process(n, parallel[0], parallel[0], parallel[1], parallel[1]);
         AddFrames(parallel, output, n);
@@ -166,7 +166,7 @@ void CBrusko::perBlockUpdate()
 
 void CBrusko::updateFilterSide(float cutoff, float resonance, float width, float& smoothed,
                                float& resonanceSmoothed, DSP::FilterCachePair& pair,
-                               DSP::FilterCachePair& allPass, DSP::BiquadFilter& peak,
+                               DSP::FilterCachePair& allPass, DSP::ResonancePeak& peak,
                                std::atomic<float>& applied)
 {
     const float c = cutoff;

@@ -366,7 +366,7 @@ TEST_F(BruskoTest, FirstBlockOfACutoffStepGlidesBySlope)
         EXPECT_EQ(pair.left.getFrequency(), pair.right.getFrequency());
         EXPECT_EQ(pair.left.getFrequency(), allPass.right.getFrequency());
         EXPECT_EQ(c.target, low ? product->getLowCutoffApplied() : product->getHighCutoffApplied());
-        const DSP::BiquadFilter& peak = low ? product->getLowPassPeak() : product->getHighPassPeak();
+        const DSP::ResonancePeak& peak = low ? product->getLowPassPeak() : product->getHighPassPeak();
         EXPECT_FLOAT_EQ(std::min(c.expected, 18000.0f), peak.frequency);
     }
     // The 96 dB step from 22050 Hz lands at about 21191.7 Hz, the caches at 21191 Hz.
