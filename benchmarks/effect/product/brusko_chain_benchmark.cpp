@@ -1,5 +1,8 @@
 // The whole processing chain of the effect on stereo 512-frame host blocks at 44.1 kHz, cut
 // into the adapters' 2 ms sub-blocks, as a realtime factor (seconds of audio per second).
+// The first three cases are the settings the effect is compared at: its defaults, both filters
+// at 48 dB per octave (low-pass 1 kHz, high-pass 100 Hz) and both at 96 dB per octave, on
+// stereo noise.
 
 #include "effect/dsp/process_context.h"
 #include "effect/product/brusko.h"
@@ -7,8 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -25,13 +31,18 @@ struct Rig
     std::vector<float> in[2] = {std::vector<float>(kHostBlock), std::vector<float>(kHostBlock)};
     std::vector<float> out[2] = {std::vector<float>(kHostBlock), std::vector<float>(kHostBlock)};
 
-    explicit Rig(float mode)
+    // Everything at its default, fed a block of sines.
+    Rig()
     {
         for (int32_t i = 0; i < kHostBlock; ++i)
         {
             in[0][static_cast<size_t>(i)] = static_cast<float>(0.5 * std::sin(0.031 * i));
             in[1][static_cast<size_t>(i)] = static_cast<float>(0.5 * std::sin(0.017 * i));
         }
+    }
+
+    explicit Rig(float mode) : Rig()
+    {
         set(kRowFilterMode, mode);
         set(kRowLowPassSlope, 4.0f);
         set(kRowHighPassSlope, 4.0f);
@@ -43,6 +54,15 @@ struct Rig
     }
 
     void set(int32_t row, float value) { SetValue(product->getParameter(row), value, nullptr); }
+
+    // Stereo white noise at -6 dBFS peak; every block is different, as in a session.
+    void fillNoise(std::minstd_rand& random)
+    {
+        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+        for (std::vector<float>& channel : in)
+            for (float& sample : channel)
+                sample = noise(random);
+    }
 
     void hostBlock(int32_t subBlock)
     {
@@ -68,6 +88,56 @@ void Report(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(frames));
     state.counters["realtime_factor_44k1"] =
         benchmark::Counter(frames / 44100.0, benchmark::Counter::kIsRate);
+}
+
+// The comparison cases: noise through the chain at the given slopes, the low-pass at 1 kHz and
+// the high-pass at 100 Hz (slope value 0: the defaults, cutoffs included).
+void RunComparison(benchmark::State& state, float slopeValue)
+{
+    Rig rig;
+    if (slopeValue > 0.0f)
+    {
+        rig.set(kRowLowPassSlope, slopeValue);
+        rig.set(kRowHighPassSlope, slopeValue);
+        rig.set(kRowLowPassFreq, 1000.0f);
+        rig.set(kRowHighPassFreq, 100.0f);
+        rig.product->reset();
+    }
+    std::minstd_rand random(15);
+    // The noise is made outside the timing: a new block every iteration, from a small pool.
+    const int32_t poolBlocks = 64;
+    std::vector<float> pool[2] = {std::vector<float>(static_cast<size_t>(kHostBlock * poolBlocks)),
+                                  std::vector<float>(static_cast<size_t>(kHostBlock * poolBlocks))};
+    for (int32_t b = 0; b < poolBlocks; ++b)
+    {
+        rig.fillNoise(random);
+        for (int32_t c = 0; c < 2; ++c)
+            std::copy(rig.in[c].begin(), rig.in[c].end(), pool[c].begin() + b * kHostBlock);
+    }
+    int32_t block = 0;
+    for (auto _ : state)
+    {
+        for (int32_t c = 0; c < 2; ++c)
+            std::copy_n(pool[c].begin() + block * kHostBlock, kHostBlock, rig.in[c].begin());
+        block = (block + 1) % poolBlocks;
+        rig.hostBlock(kSubBlock);
+    }
+    Report(state);
+}
+
+void BM_ChainDefaults(benchmark::State& state)
+{
+    RunComparison(state, 0.0f);
+}
+
+void BM_Chain48(benchmark::State& state)
+{
+    RunComparison(state, 3.0f);
+}
+
+void BM_Chain96(benchmark::State& state)
+{
+    RunComparison(state, 4.0f);
 }
 
 // Both filters at 96 dB per octave with resonance, the cutoffs holding still.
@@ -115,6 +185,9 @@ void BM_ChainBoth96SerialWholeBlocks(benchmark::State& state)
     Report(state);
 }
 
+BENCHMARK(BM_ChainDefaults);
+BENCHMARK(BM_Chain48);
+BENCHMARK(BM_Chain96);
 BENCHMARK(BM_ChainBoth96Serial);
 BENCHMARK(BM_ChainBoth96Parallel);
 BENCHMARK(BM_ChainBoth96SerialSweeping);
