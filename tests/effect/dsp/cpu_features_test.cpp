@@ -50,6 +50,8 @@ TEST_F(CpuFeatures, DetectionRanAtLoadAndMatchesTheProcessor)
     EXPECT_EQ(__builtin_cpu_supports("sse4.1") ? 1 : 0, loaded.sse41);
     EXPECT_EQ(__builtin_cpu_supports("sse4.2") ? 1 : 0, loaded.sse42);
 
+    EXPECT_EQ(__builtin_cpu_supports("avx2") != 0, CanUseAvx2());
+
     const CpuFeatureFlags* again = DetectCpuFeatures();
     EXPECT_EQ(&loaded, again);
     EXPECT_EQ(0, memcmp(&loaded, again, sizeof(CpuFeatureFlags)));
@@ -111,6 +113,68 @@ TEST_F(CpuFeatures, NoLeafOneMeansNoFeatures)
         EXPECT_EQ(0, memcmp(&none, flags, sizeof(none))) << highest;
         EXPECT_EQ(0, FakeProcessor::leafOneQueries);
     }
+}
+
+// A processor with leaf 7, and the system's control register.
+struct WideProcessor
+{
+    static uint32_t leafOneEcx;
+    static uint32_t leafSevenEbx;
+    static uint64_t control;
+    static int controlReads;
+
+    static CpuIdRegisters Query(uint32_t leaf, uint32_t)
+    {
+        if (leaf == 0)
+            return {7, 0, 0, 0};
+        if (leaf == 7)
+            return {0, leafSevenEbx, 0, 0};
+        return {0, 0, leafOneEcx, 1u << 25};
+    }
+    static uint64_t Control()
+    {
+        ++controlReads;
+        return control;
+    }
+};
+uint32_t WideProcessor::leafOneEcx = 0;
+uint32_t WideProcessor::leafSevenEbx = 0;
+uint64_t WideProcessor::control = 0;
+int WideProcessor::controlReads = 0;
+
+TEST_F(CpuFeatures, Avx2OnlyWithTheInstructionsAndTheSystemSavingTheirRegisters)
+{
+    const uint32_t avx = 1u << 28, osxsave = 1u << 27, avx2 = 1u << 5;
+    struct Case
+    {
+        uint32_t ecx;
+        uint32_t ebx;
+        uint64_t control;
+        bool usable;
+    };
+    const Case cases[] = {
+        {avx | osxsave, avx2, 6, true},  {avx | osxsave, avx2, 0xE7, true}, {avx | osxsave, 0, 6, false},
+        {avx, avx2, 6, false},           {osxsave, avx2, 6, false},         {avx | osxsave, avx2, 2, false},
+        {avx | osxsave, avx2, 4, false}, {avx | osxsave, ~avx2, 6, false},
+    };
+    for (const Case& c : cases)
+    {
+        WideProcessor::leafOneEcx = c.ecx;
+        WideProcessor::leafSevenEbx = c.ebx;
+        WideProcessor::control = c.control;
+        WideProcessor::controlReads = 0;
+        const CpuFeatureFlags* flags = DetectCpuFeaturesWith(&WideProcessor::Query, &WideProcessor::Control);
+        EXPECT_EQ(c.usable, CanUseAvx2()) << std::hex << c.ecx << " " << c.ebx << " " << c.control;
+        EXPECT_EQ((c.ecx & osxsave) != 0 && (c.ecx & avx) != 0 ? 1 : 0, WideProcessor::controlReads)
+            << "the register is read only where the system enables it";
+        EXPECT_EQ(1, flags->sse);
+        EXPECT_FALSE(SseFlag());
+    }
+    // A processor without leaf 7 has no AVX2, whatever leaf 1 says.
+    FakeProcessor::highestLeaf = 6;
+    FakeProcessor::ecx = FakeProcessor::edx = 0xffffffffu;
+    DetectCpuFeaturesWith(&FakeProcessor::Query, &WideProcessor::Control);
+    EXPECT_FALSE(CanUseAvx2());
 }
 
 } // namespace
