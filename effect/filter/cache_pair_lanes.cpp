@@ -1,79 +1,60 @@
 #include "effect/filter/cache_pair_lanes.h"
 
+#include "effect/filter/cache_pair_kernels.h"
+
 #include <emmintrin.h>
 
 namespace DSP
 {
 
+namespace lanes
+{
 namespace
 {
 
-// The plain run's constants (section_cascade.cpp).
-const double kGlide = 0.004;
-const double kTiny = 1e-19;
-
-// The five coefficients of a section, in the order the plain glide moves them.
-enum Coefficient : int32_t
+// Every x86_64 processor has SSE2: one section of both channels per vector.
+struct Sse2
 {
-    kA1,
-    kA2,
-    kB0,
-    kB1,
-    kB2,
-    kCoefficients
-};
+    using V = __m128d;
+    static constexpr int32_t kSections = 1;
 
-struct LaneSection
-{
-    // Running coefficients, targets and the two states, left in the low lane.
-    __m128d run[kCoefficients];
-    __m128d target[kCoefficients];
-    __m128d w1, w2;
-    bool still;
-};
+    static V Add(V a, V b) { return _mm_add_pd(a, b); }
+    static V Sub(V a, V b) { return _mm_sub_pd(a, b); }
+    static V Mul(V a, V b) { return _mm_mul_pd(a, b); }
+    static V Splat(double v) { return _mm_set1_pd(v); }
 
-__m128d Pair(double left, double right)
-{
-    return _mm_set_pd(right, left);
-}
+    // A field of one section, [left, right].
+    static V Gather(const double* first, const double*) { return _mm_loadu_pd(first); }
+    static void Scatter(V v, double* first, double*) { _mm_storeu_pd(first, v); }
 
-double Low(__m128d v)
-{
-    return _mm_cvtsd_f64(v);
-}
-
-double High(__m128d v)
-{
-    return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-}
-
-// running + ((target - running) * glide + tiny), as the plain glide.
-inline __m128d Glide(__m128d running, __m128d target, __m128d glide, __m128d tiny)
-{
-    return _mm_add_pd(running, _mm_add_pd(_mm_mul_pd(_mm_sub_pd(target, running), glide), tiny));
-}
-
-// True when the glide leaves the coefficient's bits as they are in both lanes.
-bool IsStill(__m128d running, __m128d target, __m128d glide, __m128d tiny)
-{
-    const __m128i before = _mm_castpd_si128(running);
-    const __m128i after = _mm_castpd_si128(Glide(running, target, glide, tiny));
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(before, after)) == 0xFFFF;
-}
-
-// The lanes of one cascade: state, running coefficients and targets of sections 0..count-1.
-class LaneCascade
-{
-public:
-    static constexpr int32_t kSections = SectionCascade::kCapacity;
-
-    LaneSection sections[kSections];
-    int32_t count = 0;
+    static V Join(__m128d x, __m128d) { return x; }
+    static __m128d Low(V v) { return v; }
+    static __m128d High(V v) { return v; }
+    static V Narrow(V v, bool first, bool) { return first ? _mm_cvtps_pd(_mm_cvtpd_ps(v)) : v; }
+    static V Offsets(bool first, bool) { return _mm_set1_pd(first ? 1e-19 : -0.0); }
+    static V Mask(bool first, bool) { return _mm_castsi128_pd(_mm_set1_epi64x(first ? -1 : 0)); }
+    static V Select(V m, V a, V b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
 };
 
 } // namespace
+} // namespace lanes
 
-// Packs and unpacks the cascades' fields; a friend of SectionCascade and FilterCache.
+} // namespace DSP
+
+#include "effect/filter/cache_pair_wavefront.h"
+
+namespace DSP
+{
+
+static_assert(lanes::kCascadeCapacity == SectionCascade::kCapacity, "the chain holds whole cascades");
+
+void lanes::RunSse2(Chain& chain, int32_t n, const float* inLeft, const float* inRight, float* outLeft,
+                    float* outRight)
+{
+    RunChain<Sse2>(chain, n, inLeft, inRight, outLeft, outRight);
+}
+
+// Moves the cascades' fields into a lane chain and back; a friend of SectionCascade and FilterCache.
 class CascadeLaneAccess
 {
 public:
@@ -84,98 +65,175 @@ public:
     static int32_t Count(const SectionCascade& c) { return c.sectionCount; }
     static bool Jump(const SectionCascade& c) { return c.jump; }
 
-    static void Load(const SectionCascade& l, const SectionCascade& r, LaneCascade& lanes)
+    static bool AnyJump(const FilterCache& left, const FilterCache& right)
     {
-        const __m128d glide = _mm_set1_pd(kGlide);
-        const __m128d tiny = _mm_set1_pd(kTiny);
-        const double* const leftRun[kCoefficients] = {l.runA1, l.runA2, l.runB0, l.runB1, l.runB2};
-        const double* const rightRun[kCoefficients] = {r.runA1, r.runA2, r.runB0, r.runB1, r.runB2};
-        const double* const leftTarget[kCoefficients] = {l.a1, l.a2, l.b0, l.b1, l.b2};
-        const double* const rightTarget[kCoefficients] = {r.a1, r.a2, r.b0, r.b1, r.b2};
-        lanes.count = l.sectionCount;
-        for (int32_t k = 0; k < lanes.count; ++k)
+        return Jump(A(left)) || Jump(B(left)) || Jump(A(right)) || Jump(B(right));
+    }
+
+    // The two caches' cascades A and B as sections of a chain, left and right channel.
+    static void Load(const FilterCache& left, const FilterCache& right, lanes::Section* sections)
+    {
+        const int32_t count = Count(A(left));
+        Load(A(left), A(right), count, sections);
+        Load(B(left), B(right), count, sections + count);
+    }
+
+    static void Store(const lanes::Section* sections, FilterCache& left, FilterCache& right)
+    {
+        const int32_t count = Count(A(left));
+        Store(sections, count, A(left), A(right));
+        Store(sections + count, count, B(left), B(right));
+    }
+
+private:
+    static void Load(const SectionCascade& l, const SectionCascade& r, int32_t count,
+                     lanes::Section* sections)
+    {
+        const double* const leftRun[lanes::kCoefficients] = {l.runA1, l.runA2, l.runB0, l.runB1, l.runB2};
+        const double* const rightRun[lanes::kCoefficients] = {r.runA1, r.runA2, r.runB0, r.runB1, r.runB2};
+        const double* const leftTarget[lanes::kCoefficients] = {l.a1, l.a2, l.b0, l.b1, l.b2};
+        const double* const rightTarget[lanes::kCoefficients] = {r.a1, r.a2, r.b0, r.b1, r.b2};
+        const __m128d glide = _mm_set1_pd(0.004);
+        const __m128d tiny = _mm_set1_pd(1e-19);
+        for (int32_t k = 0; k < count; ++k)
         {
-            LaneSection& s = lanes.sections[k];
-            s.still = true;
-            for (int32_t c = 0; c < kCoefficients; ++c)
+            lanes::Section& s = sections[k];
+            // Both channels at once: the plain glide step, and whether it leaves every bit as it is.
+            __m128i same = _mm_set1_epi32(-1);
+            for (int32_t c = 0; c < lanes::kCoefficients; ++c)
             {
-                s.run[c] = Pair(leftRun[c][k], rightRun[c][k]);
-                s.target[c] = Pair(leftTarget[c][k], rightTarget[c][k]);
-                s.still = s.still && IsStill(s.run[c], s.target[c], glide, tiny);
+                const __m128d run = _mm_set_pd(rightRun[c][k], leftRun[c][k]);
+                const __m128d target = _mm_set_pd(rightTarget[c][k], leftTarget[c][k]);
+                _mm_storeu_pd(s.run[c], run);
+                _mm_storeu_pd(s.target[c], target);
+                const __m128d after =
+                    _mm_add_pd(run, _mm_add_pd(_mm_mul_pd(_mm_sub_pd(target, run), glide), tiny));
+                same = _mm_and_si128(same, _mm_cmpeq_epi32(_mm_castpd_si128(after), _mm_castpd_si128(run)));
             }
-            s.w1 = Pair(l.s1[k], r.s1[k]);
-            s.w2 = Pair(l.s2[k], r.s2[k]);
+            s.still = _mm_movemask_epi8(same) == 0xFFFF;
+            _mm_storeu_pd(s.w1, _mm_set_pd(r.s1[k], l.s1[k]));
+            _mm_storeu_pd(s.w2, _mm_set_pd(r.s2[k], l.s2[k]));
         }
     }
 
-    static void Store(const LaneCascade& lanes, SectionCascade& l, SectionCascade& r)
+    static void Store(const lanes::Section* sections, int32_t count, SectionCascade& l, SectionCascade& r)
     {
-        double* const leftRun[kCoefficients] = {l.runA1, l.runA2, l.runB0, l.runB1, l.runB2};
-        double* const rightRun[kCoefficients] = {r.runA1, r.runA2, r.runB0, r.runB1, r.runB2};
-        for (int32_t k = 0; k < lanes.count; ++k)
+        SectionCascade* const channels[2] = {&l, &r};
+        for (int32_t ch = 0; ch < 2; ++ch)
         {
-            const LaneSection& s = lanes.sections[k];
-            for (int32_t c = 0; c < kCoefficients; ++c)
+            SectionCascade& c = *channels[ch];
+            for (int32_t k = 0; k < count; ++k)
             {
-                leftRun[c][k] = Low(s.run[c]);
-                rightRun[c][k] = High(s.run[c]);
+                const lanes::Section& s = sections[k];
+                c.runA1[k] = s.run[lanes::kA1][ch];
+                c.runA2[k] = s.run[lanes::kA2][ch];
+                c.runB0[k] = s.run[lanes::kB0][ch];
+                c.runB1[k] = s.run[lanes::kB1][ch];
+                c.runB2[k] = s.run[lanes::kB2][ch];
+                c.s1[k] = s.w1[ch];
+                c.s2[k] = s.w2[ch];
             }
-            l.s1[k] = Low(s.w1);
-            r.s1[k] = High(s.w1);
-            l.s2[k] = Low(s.w2);
-            r.s2[k] = High(s.w2);
+            c.jump = false;
         }
-        l.jump = false;
-        r.jump = false;
     }
 };
 
 namespace
 {
 
-// One sample through one cascade, both lanes: the plain runGliding, operation for operation.
-template <int32_t Count>
-inline __m128d RunCascade(LaneSection* sections, __m128d x, __m128d glide, __m128d tiny)
+// The two caches of one channel pair in a chain.
+struct Channels
 {
-    __m128d v = _mm_add_pd(x, tiny);
-    for (int32_t k = 0; k < Count; ++k)
-    {
-        LaneSection& s = sections[k];
-        if (!s.still)
-        {
-            // Written out: a loop here would run as one, five times per section and sample.
-            s.run[kA1] = Glide(s.run[kA1], s.target[kA1], glide, tiny);
-            s.run[kA2] = Glide(s.run[kA2], s.target[kA2], glide, tiny);
-            s.run[kB0] = Glide(s.run[kB0], s.target[kB0], glide, tiny);
-            s.run[kB1] = Glide(s.run[kB1], s.target[kB1], glide, tiny);
-            s.run[kB2] = Glide(s.run[kB2], s.target[kB2], glide, tiny);
-        }
-        // w = v - a1 w1 - a2 w2, y = b0 w + b1 w1 + b2 w2.
-        const __m128d w =
-            _mm_sub_pd(_mm_sub_pd(v, _mm_mul_pd(s.run[kA1], s.w1)), _mm_mul_pd(s.run[kA2], s.w2));
-        const __m128d y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(s.run[kB0], w), _mm_mul_pd(s.run[kB1], s.w1)),
-                                     _mm_mul_pd(s.run[kB2], s.w2));
-        s.w2 = s.w1;
-        s.w1 = w;
-        v = y;
-    }
-    return v;
+    FilterCache* left;
+    FilterCache* right;
+};
+
+bool CanShare(const Channels& c)
+{
+    return CachePairLanes::CanRun(*c.left, *c.right);
 }
 
-template <int32_t Count>
-void RunLanes(LaneCascade& a, LaneCascade& b, int32_t n, const float* inLeft, float* outLeft,
-              const float* inRight, float* outRight)
+bool AnyJump(const Channels& c)
 {
-    const __m128d glide = _mm_set1_pd(kGlide);
-    const __m128d tiny = _mm_set1_pd(kTiny);
-    for (int32_t i = 0; i < n; ++i)
+    return CascadeLaneAccess::AnyJump(*c.left, *c.right);
+}
+
+int32_t CascadeSections(const Channels& c)
+{
+    return c.left->getCascadeA().getSectionCount();
+}
+
+// The first sample through each pair the plain way, one pair after the other.
+void RunFirstPlain(const Channels* pairs, int32_t count, const float* inLeft, const float* inRight,
+                   float* outLeft, float* outRight)
+{
+    for (int32_t p = 0; p < count; ++p)
     {
-        const __m128d x = Pair(static_cast<double>(inLeft[i]), static_cast<double>(inRight[i]));
-        const __m128d y =
-            RunCascade<Count>(b.sections, RunCascade<Count>(a.sections, x, glide, tiny), glide, tiny);
-        const __m128 out = _mm_cvtpd_ps(y);
-        outLeft[i] = _mm_cvtss_f32(out);
-        outRight[i] = _mm_cvtss_f32(_mm_shuffle_ps(out, out, 1));
+        pairs[p].left->processFloat(1, p == 0 ? inLeft : outLeft, outLeft);
+        pairs[p].right->processFloat(1, p == 0 ? inRight : outRight, outRight);
+    }
+}
+
+// The pairs (one or two, all able to share the lanes, no jump pending) through one kernel run.
+void RunFused(const Channels* pairs, int32_t count, int32_t n, const float* inLeft, const float* inRight,
+              float* outLeft, float* outRight, LaneWidth width)
+{
+    lanes::Chain chain;
+    chain.pairs = count;
+    int32_t used = 0;
+    for (int32_t p = 0; p < count; ++p)
+    {
+        chain.cascadeSections[p] = CascadeSections(pairs[p]);
+        CascadeLaneAccess::Load(*pairs[p].left, *pairs[p].right, chain.sections + used);
+        used += 2 * chain.cascadeSections[p];
+    }
+    if (width == LaneWidth::Avx2)
+        lanes::RunAvx2(chain, n, inLeft, inRight, outLeft, outRight);
+    else
+        lanes::RunSse2(chain, n, inLeft, inRight, outLeft, outRight);
+    used = 0;
+    for (int32_t p = 0; p < count; ++p)
+    {
+        CascadeLaneAccess::Store(chain.sections + used, *pairs[p].left, *pairs[p].right);
+        used += 2 * chain.cascadeSections[p];
+    }
+}
+
+// n frames through the pairs in order (all able to share the lanes).
+void RunPairs(const Channels* pairs, int32_t count, int32_t n, const float* inLeft, const float* inRight,
+              float* outLeft, float* outRight, LaneWidth width)
+{
+    if (n <= 0)
+        return;
+    // A jump puts the running coefficients onto the targets on the first sample: that sample
+    // takes the plain run, which clears the jumps.
+    bool jump = false;
+    for (int32_t p = 0; p < count; ++p)
+        jump = jump || AnyJump(pairs[p]);
+    if (jump)
+    {
+        RunFirstPlain(pairs, count, inLeft, inRight, outLeft, outRight);
+        ++inLeft;
+        ++inRight;
+        ++outLeft;
+        ++outRight;
+        if (--n == 0)
+            return;
+    }
+    int32_t sections = 0;
+    for (int32_t p = 0; p < count; ++p)
+        sections += 2 * CascadeSections(pairs[p]);
+    if (sections <= lanes::kMaxFusedSections)
+    {
+        RunFused(pairs, count, n, inLeft, inRight, outLeft, outRight, width);
+        return;
+    }
+    // Long enough to keep the vectors busy pair by pair.
+    for (int32_t p = 0; p < count; ++p)
+    {
+        RunFused(pairs + p, 1, n, inLeft, inRight, outLeft, outRight, width);
+        inLeft = outLeft;
+        inRight = outRight;
     }
 }
 
@@ -191,49 +249,25 @@ bool CachePairLanes::CanRun(const FilterCache& left, const FilterCache& right)
 }
 
 void CachePairLanes::Run(FilterCache& left, FilterCache& right, int32_t n, const float* inLeft,
-                         float* outLeft, const float* inRight, float* outRight)
+                         float* outLeft, const float* inRight, float* outRight, LaneWidth width)
 {
-    if (n <= 0)
-        return;
-    SectionCascade& aLeft = CascadeLaneAccess::A(left);
-    SectionCascade& bLeft = CascadeLaneAccess::B(left);
-    SectionCascade& aRight = CascadeLaneAccess::A(right);
-    SectionCascade& bRight = CascadeLaneAccess::B(right);
-    // A jump puts the running coefficients onto the targets on the first sample: that sample
-    // takes the plain run, which clears the jumps.
-    if (CascadeLaneAccess::Jump(aLeft) || CascadeLaneAccess::Jump(bLeft) || CascadeLaneAccess::Jump(aRight) ||
-        CascadeLaneAccess::Jump(bRight))
-    {
-        left.processFloat(1, inLeft, outLeft);
-        right.processFloat(1, inRight, outRight);
-        ++inLeft;
-        ++outLeft;
-        ++inRight;
-        ++outRight;
-        if (--n == 0)
-            return;
-    }
+    const Channels pair = {&left, &right};
+    RunPairs(&pair, 1, n, inLeft, inRight, outLeft, outRight, width);
+}
 
-    LaneCascade a, b;
-    CascadeLaneAccess::Load(aLeft, aRight, a);
-    CascadeLaneAccess::Load(bLeft, bRight, b);
-    switch (a.count)
+void CachePairLanes::RunSeries(FilterCachePair& first, FilterCachePair& second, int32_t n,
+                               const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                               LaneWidth width)
+{
+    const Channels pairs[2] = {{&first.left, &first.right}, {&second.left, &second.right}};
+    if (CanShare(pairs[0]) && CanShare(pairs[1]))
     {
-    case 1:
-        RunLanes<1>(a, b, n, inLeft, outLeft, inRight, outRight);
-        break;
-    case 2:
-        RunLanes<2>(a, b, n, inLeft, outLeft, inRight, outRight);
-        break;
-    case 3:
-        RunLanes<3>(a, b, n, inLeft, outLeft, inRight, outRight);
-        break;
-    default:
-        RunLanes<4>(a, b, n, inLeft, outLeft, inRight, outRight);
-        break;
+        RunPairs(pairs, 2, n, inLeft, inRight, outLeft, outRight, width);
+        return;
     }
-    CascadeLaneAccess::Store(a, aLeft, aRight);
-    CascadeLaneAccess::Store(b, bLeft, bRight);
+    // Each pair the way it can run.
+    first.process(n, inLeft, outLeft, inRight, outRight, width);
+    second.process(n, outLeft, outLeft, outRight, outRight, width);
 }
 
 } // namespace DSP

@@ -216,12 +216,19 @@ void FilterCachePair::snap()
 }
 
 void FilterCachePair::process(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight,
-                              float* dstRight)
+                              float* dstRight, LaneWidth width)
 {
     if (CachePairLanes::CanRun(left, right))
-        CachePairLanes::Run(left, right, n, srcLeft, dstLeft, srcRight, dstRight);
+        CachePairLanes::Run(left, right, n, srcLeft, dstLeft, srcRight, dstRight, width);
     else
         processPlain(n, srcLeft, dstLeft, srcRight, dstRight);
+}
+
+void FilterCachePair::ProcessSeries(FilterCachePair& first, FilterCachePair& second, int32_t n,
+                                    const float* srcLeft, const float* srcRight, float* dstLeft,
+                                    float* dstRight, LaneWidth width)
+{
+    CachePairLanes::RunSeries(first, second, n, srcLeft, srcRight, dstLeft, dstRight, width);
 }
 
 void FilterCachePair::processPlain(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight,

@@ -16,6 +16,13 @@
 namespace DSP
 {
 
+// The vectors the lane runs of the cache pairs use (cache_pair_lanes.h); both give the same bits.
+enum class LaneWidth : int32_t
+{
+    Sse2, // every x86_64 processor
+    Avx2  // only where the processor and the system support it
+};
+
 struct FilterRecord
 {
     static constexpr int32_t kEntries = 12;
@@ -108,9 +115,16 @@ public:
     void setType(int32_t t);
     void clearState();
     void snap();
-    // Both channels share SSE2 instructions when their cascades match (always, unless the
+    // Both channels share vector instructions when their cascades match (always, unless the
     // caches were configured apart); the results are those of processPlain, bit for bit.
-    void process(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight, float* dstRight);
+    void process(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight, float* dstRight,
+                 LaneWidth width = LaneWidth::Sse2);
+    // n frames through first, then through second, which takes first's output as a float block
+    // holds it: the bits of first.processPlain and then second.processPlain on its output, with
+    // the sections of both in flight together. Source and destination may be the same arrays.
+    static void ProcessSeries(FilterCachePair& first, FilterCachePair& second, int32_t n,
+                              const float* srcLeft, const float* srcRight, float* dstLeft, float* dstRight,
+                              LaneWidth width);
     // Each cache on its own, one after the other.
     void processPlain(int32_t n, const float* srcLeft, float* dstLeft, const float* srcRight,
                       float* dstRight);

@@ -85,7 +85,44 @@ void BM_StereoBiquad(benchmark::State& state)
     ReportFrames(state);
 }
 
+// A low-pass pair into a high-pass pair, as the effect runs them in series, both at the slope of
+// the first argument, in sub-blocks of 88 frames as the host adapters cut them, in the vectors of
+// the second argument (0 SSE2, 1 AVX2); the designs hold still.
+void BM_PairSeries(benchmark::State& state)
+{
+    const int32_t slope = static_cast<int32_t>(state.range(0));
+    const LaneWidth width = state.range(1) == 0 ? LaneWidth::Sse2 : LaneWidth::Avx2;
+    if (width == LaneWidth::Avx2 && !__builtin_cpu_supports("avx2"))
+    {
+        state.SkipWithError("the processor has no AVX2");
+        return;
+    }
+    auto low = std::make_unique<FilterCachePair>();
+    auto high = std::make_unique<FilterCachePair>();
+    high->setType(FilterCache::HighPassCache);
+    low->setSlope(slope);
+    high->setSlope(slope);
+    low->setFrequency(1000.0);
+    high->setFrequency(100.0);
+    StereoBlock block;
+    const int32_t subBlock = 88;
+    for (auto _ : state)
+    {
+        for (int32_t done = 0; done < kBlock; done += subBlock)
+        {
+            const int32_t n = kBlock - done < subBlock ? kBlock - done : subBlock;
+            float* l = block.left.data() + done;
+            float* r = block.right.data() + done;
+            FilterCachePair::ProcessSeries(*low, *high, n, l, r, l, r, width);
+        }
+        benchmark::DoNotOptimize(block.left.data());
+        benchmark::ClobberMemory();
+    }
+    ReportFrames(state);
+}
+
 BENCHMARK(BM_StereoCascade96Gliding);
 BENCHMARK(BM_StereoBiquad);
+BENCHMARK(BM_PairSeries)->ArgsProduct({{24, 48, 96}, {0, 1}});
 
 } // namespace
