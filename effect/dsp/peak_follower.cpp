@@ -27,11 +27,4 @@ void PeakFollower::setFall(float coefficient)
     StoreCoefficient(&fall, coefficient);
 }
 
-float PeakFollower::step(float x)
-{
-    const float moved = x > value ? value + (x - value) * rise : value + (x - value) * fall;
-    value = static_cast<float>(static_cast<double>(moved) + 1e-19);
-    return value;
-}
-
 } // namespace DSP

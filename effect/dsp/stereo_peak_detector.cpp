@@ -3,6 +3,7 @@
 #include "effect/dsp/numeric_helpers.h"
 
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace DSP
 {
@@ -83,6 +84,50 @@ void StereoPeakDetector::getPeakMagnitude(float* out) const
     *out = left > right ? left : right;
 }
 
+namespace
+{
+
+// One channel scaled by a fixed gain, four samples at a time, with its meters. The products are
+// the scalar ones; a lane's minimum follows "a sample below it replaces it", which is exactly what
+// the minimum instruction does (NaN and ties keep the meter), and so for the maximum. The meters
+// only ever hold 0 or values beyond it, never -0 or NaN, so equal values have equal bits and the
+// lanes' results combine to the scalar result whatever their order.
+void ScaleChannelMetered(float* samples, int32_t n, float gain, float& low, float& high)
+{
+    const __m128 g = _mm_set1_ps(gain);
+    __m128 lows = _mm_set1_ps(low);
+    __m128 highs = _mm_set1_ps(high);
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 y = _mm_mul_ps(_mm_loadu_ps(samples + i), g);
+        _mm_storeu_ps(samples + i, y);
+        lows = _mm_min_ps(y, lows);
+        highs = _mm_max_ps(y, highs);
+    }
+    alignas(16) float l[4], h[4];
+    _mm_store_ps(l, lows);
+    _mm_store_ps(h, highs);
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        if (l[k] < low)
+            low = l[k];
+        if (h[k] > high)
+            high = h[k];
+    }
+    for (; i < n; ++i)
+    {
+        const float y = samples[i] * gain;
+        samples[i] = y;
+        if (y < low)
+            low = y;
+        if (y > high)
+            high = y;
+    }
+}
+
+} // namespace
+
 bool StereoPeakDetector::isGliding() const
 {
     // |target - (current + 1e-19)| >= 0.0001, in double.
@@ -123,6 +168,11 @@ template <bool Metered> void StereoPeakDetector::scalePair(float** pair, int32_t
             frame(i, gain);
         }
         currentGain = gain;
+    }
+    else if (Metered && left != right)
+    {
+        ScaleChannelMetered(left, n, targetGain, lowLeft, highLeft);
+        ScaleChannelMetered(right, n, targetGain, lowRight, highRight);
     }
     else
     {

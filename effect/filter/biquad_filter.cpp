@@ -184,17 +184,6 @@ void BiquadFilter::clearState()
     right = State();
 }
 
-float BiquadFilter::run(State& s, float x) const
-{
-    float y = b0 * x + b1 * s.x1 + b2 * s.x2 - a1 * s.y1 - a2 * s.y2;
-    y = static_cast<float>(static_cast<double>(y) + 1e-23);
-    s.x2 = s.x1;
-    s.x1 = x;
-    s.y2 = s.y1;
-    s.y1 = y;
-    return y;
-}
-
 void BiquadFilter::processStereoBlock(int32_t n, float* const* source, float* const* destination)
 {
     ForEachStereoFrame(n, source, destination,
@@ -238,11 +227,6 @@ void BiquadFilter::processStereoFrame(float& l, float& r)
 {
     l = run(left, l);
     r = run(right, r);
-}
-
-float BiquadFilter::processSample(float x)
-{
-    return run(left, x);
 }
 
 void BiquadFilter::feedSample(float x)

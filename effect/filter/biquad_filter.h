@@ -8,6 +8,7 @@
 // update(). One thread uses a filter at a time (the product's audio thread); nothing here
 // allocates.
 
+#include <cmath>
 #include <cstdint>
 
 namespace DSP
@@ -76,7 +77,7 @@ public:
     static void processStereoBlocksSideBySide(BiquadFilter& a, float* const* channelsA, BiquadFilter& b,
                                               float* const* channelsB, int32_t n);
     void processStereoFrame(float& left, float& right);
-    float processSample(float x);
+    float processSample(float x) { return run(left, x); }
     // Moves x into the left history without filtering it.
     void feedSample(float x);
 
@@ -95,7 +96,22 @@ public:
     bool useBandwidth = false;
 
 private:
-    float run(State& s, float x) const;
+    float run(State& s, float x) const
+    {
+        float y = b0 * x + b1 * s.x1 + b2 * s.x2 - a1 * s.y1 - a2 * s.y2;
+        // The offset is added in double and rounded back. From 2^-48 on (either sign), half a
+        // float step is more than 1e-23, so the rounding gives back exactly y: the detour, which
+        // would lengthen every sample's wait on the one before, is taken only below that.
+        if (!(std::fabs(y) >= kOffsetInvisible))
+            y = static_cast<float>(static_cast<double>(y) + 1e-23);
+        s.x2 = s.x1;
+        s.x1 = x;
+        s.y2 = s.y1;
+        s.y1 = y;
+        return y;
+    }
+
+    static constexpr float kOffsetInvisible = 0x1p-48f;
 };
 
 } // namespace DSP

@@ -112,15 +112,33 @@ void CBrusko::detectEnvelopes(float* const* channels, int32_t n)
 {
     const float* left = channels[0];
     const float* right = channels[1];
-    for (int32_t i = 0; i < n; ++i)
+    // Local copies, so that the three recursions stay in registers and overlap.
+    DSP::PeakFollowerRun low(lowEnvelope);
+    DSP::PeakFollowerRun high(highEnvelope);
+    const float boost = envelopeBoost;
+    if (measureBand)
     {
-        float x = (left[i] + right[i]) * 0.5f;
-        if (measureBand)
-            x = measureFilter.processSample(x);
-        const float level = std::fabs(x) * envelopeBoost;
-        lowEnvelope.step(level);
-        highEnvelope.step(level);
+        DSP::BiquadFilter band = measureFilter;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const __m128 level =
+                _mm_set1_ps(std::fabs(band.processSample((left[i] + right[i]) * 0.5f)) * boost);
+            low.step(level);
+            high.step(level);
+        }
+        measureFilter.left = band.left;
     }
+    else
+    {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const __m128 level = _mm_set1_ps(std::fabs((left[i] + right[i]) * 0.5f) * boost);
+            low.step(level);
+            high.step(level);
+        }
+    }
+    lowEnvelope.value = low.get();
+    highEnvelope.value = high.get();
 }
 
 void CBrusko::advanceLfo(int32_t n)

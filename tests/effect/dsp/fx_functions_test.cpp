@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace
@@ -47,6 +49,76 @@ TEST(PeakFollower, SilenceSettlesOnANormalNumber)
         f.step(0.0f);
     EXPECT_GT(f.value, 0.0f);
     EXPECT_EQ(FP_NORMAL, std::fpclassify(f.value));
+}
+
+// The follower's step as first written: both branches, the offset always added in double.
+float ReferenceStep(float& value, float x, float rise, float fall)
+{
+    const float moved = x > value ? value + (x - value) * rise : value + (x - value) * fall;
+    value = static_cast<float>(static_cast<double>(moved) + 1e-19);
+    return value;
+}
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// step skips the offset's detour where it cannot change the value, and the register-held run
+// chooses its direction without a branch: both give the reference's bits, down into silence where
+// the offset is what the value is made of.
+TEST(PeakFollower, StepsAndRegisterRunsGiveTheBitsOfThePlainStep)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int32_t round = 0; round < 40; ++round)
+    {
+        PeakFollower stepped, ran;
+        const float rise = round % 7 == 0 ? 1.0f : unit(random);
+        // From 0.002 to 0.5: the silence takes the value down through every binade to its floor.
+        const float fall = round % 5 == 0 ? 0.0f : 0.002f + unit(random) * 0.5f;
+        stepped.setRise(rise);
+        stepped.setFall(fall);
+        ran.setRise(rise);
+        ran.setFall(fall);
+        float reference = 0.0f;
+        PeakFollowerRun run(ran);
+        for (int32_t i = 0; i < 40000; ++i)
+        {
+            // Noise, then silence, then noise far below the offset's reach.
+            const float level = i < 500 ? 1.0f : (i < 30000 ? 0.0f : 1e-12f);
+            const float x = std::fabs(unit(random) - 0.5f) * level;
+            const float expected = ReferenceStep(reference, x, stepped.rise, stepped.fall);
+            ASSERT_TRUE(SameBits(expected, stepped.step(x))) << round << " " << i;
+            run.step(_mm_set1_ps(x));
+            ASSERT_TRUE(SameBits(expected, run.get())) << round << " " << i;
+        }
+    }
+}
+
+// The biquad's offset is added in double and rounded back; where that cannot change the output
+// it is skipped. Against the always-added form, near the threshold and far below it, either sign.
+TEST(BiquadFilter, SkippingTheInvisibleOffsetChangesNoBit)
+{
+    BiquadFilter b;
+    b.init(44100.0f);
+    b.set(BiquadFilter::BandPassType, 2000.0f, 1.0f, true);
+    BiquadFilter::State reference;
+    std::mt19937 random(12);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    const float levels[] = {1.0f, 0x1p-46f, 0x1p-48f, 0x1p-50f, 1e-30f, 0.0f};
+    for (int32_t i = 0; i < 60000; ++i)
+    {
+        const float x = noise(random) * levels[(i / 2000) % 6];
+        float y =
+            b.b0 * x + b.b1 * reference.x1 + b.b2 * reference.x2 - b.a1 * reference.y1 - b.a2 * reference.y2;
+        y = static_cast<float>(static_cast<double>(y) + 1e-23);
+        reference.x2 = reference.x1;
+        reference.x1 = x;
+        reference.y2 = reference.y1;
+        reference.y1 = y;
+        ASSERT_TRUE(SameBits(y, b.processSample(x))) << i;
+    }
 }
 
 TEST(TimeConstants, CoverTheirTimeAtAnyRate)

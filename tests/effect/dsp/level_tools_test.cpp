@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace
@@ -85,6 +88,57 @@ TEST(StereoPeakDetector, UnityStageMetersWithoutChangingSamples)
     stage.resetMeters();
     EXPECT_EQ(0.0f, stage.maxLeft);
     EXPECT_EQ(0.0f, stage.maxRight);
+}
+
+// The settled stage scales and meters four samples at a time: the same samples and meters as the
+// sample-by-sample loop, for every length, gain and kind of sample (signed zeros, NaN, infinity).
+TEST(StereoPeakDetector, SettledStageGivesTheResultsOfTheSampleBySampleLoop)
+{
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> noise(-2.0f, 2.0f);
+    const float special[] = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (int32_t round = 0; round < 200; ++round)
+    {
+        const int32_t n = round % 23;
+        Pair pair(n, 0.0f, 0.0f);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            pair.left[static_cast<size_t>(i)] = noise(random);
+            pair.right[static_cast<size_t>(i)] = round % 3 == 0 ? special[i % 5] : noise(random);
+        }
+        const float gain = round % 4 == 0 ? 1.0f : noise(random);
+        StereoPeakDetector stage;
+        stage.init();
+        stage.setTargetGain(gain);
+        stage.snapGain();
+        if (round % 2 == 1)
+        {
+            // Meters carried in from an earlier block.
+            stage.minLeft = -0.5f;
+            stage.maxRight = 0.75f;
+        }
+        float low[2] = {stage.minLeft, stage.minRight}, high[2] = {stage.maxLeft, stage.maxRight};
+        std::vector<float> expected[2] = {pair.left, pair.right};
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                const float y = expected[c][static_cast<size_t>(i)] * gain;
+                expected[c][static_cast<size_t>(i)] = y;
+                if (y < low[c])
+                    low[c] = y;
+                if (y > high[c])
+                    high[c] = y;
+            }
+        stage.processMetered(pair.channels(), n);
+        ASSERT_EQ(0,
+                  std::memcmp(expected[0].data(), pair.left.data(), sizeof(float) * static_cast<size_t>(n)));
+        ASSERT_EQ(0,
+                  std::memcmp(expected[1].data(), pair.right.data(), sizeof(float) * static_cast<size_t>(n)));
+        const float meters[4] = {stage.minLeft, stage.minRight, stage.maxLeft, stage.maxRight};
+        const float wanted[4] = {low[0], low[1], high[0], high[1]};
+        ASSERT_EQ(0, std::memcmp(wanted, meters, sizeof meters)) << round;
+    }
 }
 
 TEST(StereoPeakDetector, PeakMagnitudeTakesTheLargerSide)
