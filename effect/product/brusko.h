@@ -238,6 +238,7 @@ private:
     DSP::FX::CDistortion distortion;
     DSP::FX::CRateReduction rateReduction;
     bool rateReductionRunning = false; // ran in the last block (audio thread)
+    bool stateBroken = false;          // the last block put out a non-finite sample (audio thread)
     DSP::CFXCompressor limiter;
     DSP::FX::CFXRingMod ringMod;
     DSP::CFXDelayLine limiterDelay;

@@ -3,10 +3,13 @@
 
 #include "effect/product/brusko.h"
 
+#include "effect/dsp/cpu_features.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
 
 using namespace Tovrik;
 
@@ -29,35 +32,81 @@ void ZeroFrames(float* const* channels, int32_t n)
 void AddFrames(const float* const* source, float* const* destination, int32_t n)
 {
     for (int32_t c = 0; c < 2; ++c)
-        for (int32_t i = 0; i < n; ++i)
-            destination[c][i] += source[c][i];
+    {
+        const float* from = source[c];
+        float* to = destination[c];
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_ps(to + i, _mm_add_ps(_mm_loadu_ps(to + i), _mm_loadu_ps(from + i)));
+        for (; i < n; ++i)
+            to[i] += from[i];
+    }
+}
+
+// The largest sample the chain takes from the host (+120 dBFS): far above anything a session
+// carries, and far enough below the float range that no gain, resonance or drive of the chain
+// can carry it past the range's end.
+constexpr float kInputBound = 1e6f;
+
+// One NaN or infinity from the host, or one sample near the end of the float range, would put
+// infinities into the filters' recursions and silence the effect until it is reset; NaN and
+// infinities come in as silence instead, and finite samples are bounded.
+void CopyGuardedFrames(float* const* source, float* const* destination, int32_t n)
+{
+    const __m128 largest = _mm_set1_ps(FLT_MAX);
+    const __m128 top = _mm_set1_ps(kInputBound);
+    const __m128 bottom = _mm_set1_ps(-kInputBound);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    for (int32_t c = 0; c < 2; ++c)
+    {
+        const float* from = source[c];
+        float* to = destination[c];
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 x = _mm_loadu_ps(from + i);
+            const __m128 finite = _mm_cmple_ps(_mm_and_ps(x, magnitude), largest);
+            const __m128 bounded = _mm_min_ps(_mm_max_ps(x, bottom), top);
+            _mm_storeu_ps(to + i, _mm_and_ps(finite, bounded));
+        }
+        for (; i < n; ++i)
+            to[i] = std::isfinite(from[i]) ? std::min(std::max(from[i], -kInputBound), kInputBound) : 0.0f;
+    }
 }
 
 // The cascades' offsets keep their recursions clear of subnormal numbers, but a high-pass
 // branch turns that offset into an output that decays towards zero and crosses the float
 // range's lower end in silence. Such samples would cost the host's and the next plug-in's
-// arithmetic dearly; they go out as zero.
-void FlushSubnormals(float* const* channels, int32_t n)
+// arithmetic dearly; they go out as zero. So do samples that are not finite, which the bounded
+// input should never let happen: the answer is true then, and the chain starts afresh.
+bool CleanOutput(float* const* channels, int32_t n)
 {
+    const __m128 smallest = _mm_set1_ps(FLT_MIN);
+    const __m128 largest = _mm_set1_ps(FLT_MAX);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    bool broken = false;
     for (int32_t c = 0; c < 2; ++c)
     {
         float* samples = channels[c];
-        for (int32_t i = 0; i < n; ++i)
-            samples[i] = std::fabs(samples[i]) < FLT_MIN ? 0.0f : samples[i];
+        __m128 finite = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 x = _mm_loadu_ps(samples + i);
+            const __m128 size = _mm_and_ps(x, magnitude);
+            const __m128 sound = _mm_cmple_ps(size, largest);
+            finite = _mm_and_ps(finite, sound);
+            _mm_storeu_ps(samples + i, _mm_and_ps(x, _mm_and_ps(sound, _mm_cmpge_ps(size, smallest))));
+        }
+        broken = broken || _mm_movemask_ps(finite) != 0xF;
+        for (; i < n; ++i)
+        {
+            const float size = std::fabs(samples[i]);
+            broken = broken || !(size <= FLT_MAX);
+            samples[i] = size >= FLT_MIN && size <= FLT_MAX ? samples[i] : 0.0f;
+        }
     }
-}
-
-// One NaN or infinity from the host would stay in the filters' recursions and silence the
-// effect until it is reset; such samples come in as silence instead.
-void CopyFiniteFrames(float* const* source, float* const* destination, int32_t n)
-{
-    for (int32_t c = 0; c < 2; ++c)
-    {
-        const float* from = source[c];
-        float* to = destination[c];
-        for (int32_t i = 0; i < n; ++i)
-            to[i] = std::isfinite(from[i]) ? from[i] : 0.0f;
-    }
+    return broken;
 }
 
 bool HasChannels(DSP::AudioStereoBus& bus)
@@ -110,9 +159,15 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
 {
     float** main = mainBus.channels();
     float** parallel = parallelBus.channels();
+    // A chain whose state went non-finite anyway starts afresh rather than staying silent.
+    if (stateBroken)
+    {
+        stateBroken = false;
+        resetEngine();
+    }
     // The input gain works on the copy: the host's input arrays stay as they came.
     if (input != nullptr)
-        CopyFiniteFrames(input, main, n);
+        CopyGuardedFrames(input, main, n);
     else
         ZeroFrames(main, n);
     inputStage.processMetered(main, n);
@@ -125,26 +180,30 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
     }
     runEffects(main, n, true);
 
+    // Both widths give the same bits; the wider one is faster where the processor has it.
+    const DSP::LaneWidth lanes = DSP::CanUseAvx2() ? DSP::LaneWidth::Avx2 : DSP::LaneWidth::Sse2;
     if (filterMode == 0)
     {
         // Serial: a band-pass between the cutoffs when the high-pass lies below the low-pass.
+        // The low-pass pair's output goes on into the high-pass pair as a float block would
+        // hold it, the sections of both at work together.
         DSP::ResonancePeak::processStereoBlockSeries(lowPassPeak, highPassPeak, n, main, main);
-        lowPassPair.process(n, main[0], main[0], main[1], main[1]);
-        highPassPair.process(n, main[0], main[0], main[1], main[1]);
-        CopyFrames(main, output, n);
+        DSP::FilterCachePair::ProcessSeries(lowPassPair, highPassPair, n, main[0], main[1], output[0],
+                                            output[1], lanes);
     }
     else
     {
         // Parallel: each filter sees the input and the two are summed.
         CopyFrames(main, parallel, n);
         DSP::ResonancePeak::processStereoBlocksSideBySide(lowPassPeak, main, highPassPeak, parallel, n);
-        lowPassPair.process(n, main[0], output[0], main[1], output[1]);
-        highPassPair.process(n, parallel[0], parallel[0], parallel[1], parallel[1]);
+        lowPassPair.process(n, main[0], output[0], main[1], output[1], lanes);
+        highPassPair.process(n, parallel[0], parallel[0], parallel[1], parallel[1], lanes);
         AddFrames(parallel, output, n);
     }
     runEffects(output, n, false);
     outputStage.processMetered(output, n);
-    FlushSubnormals(output, n);
+    if (CleanOutput(output, n))
+        stateBroken = true;
 
     displayFrames = n;
     CopyFrames(output, main, n);
