@@ -36,34 +36,46 @@ struct PeakFollower
     float fall = 0.5f;
 };
 
-// A follower's steps over a block with its value held in a vector register: the results of
-// step, bit for bit. The direction is chosen without a branch (on noise it changes from sample
-// to sample, and every wrong guess would cost more than the choice) and without the moves
-// between register files that a scalar value costs on every step.
-class PeakFollowerRun
+// Two followers that take the same input, stepped together over a block with their values in
+// two lanes of a vector register: the results of their own steps, bit for bit (each lane performs
+// the scalar operations). The direction is chosen without a branch (on noise it changes from
+// sample to sample, and every wrong guess would cost more than the choice), and neither value
+// leaves the register between steps.
+class PeakFollowerPairRun
 {
 public:
-    explicit PeakFollowerRun(const PeakFollower& follower)
-        : value(_mm_set1_ps(follower.value)), rise(_mm_set1_ps(follower.rise)),
-          fall(_mm_set1_ps(follower.fall))
+    PeakFollowerPairRun(const PeakFollower& first, const PeakFollower& second)
+        : value(_mm_setr_ps(first.value, second.value, 0.0f, 0.0f)),
+          rise(_mm_setr_ps(first.rise, second.rise, 0.0f, 0.0f)),
+          fall(_mm_setr_ps(first.fall, second.fall, 0.0f, 0.0f))
     {
     }
 
-    // x: the input in every lane.
-    void step(__m128 x)
+    void step(float input)
     {
+        const __m128 x = _mm_set1_ps(input);
         const __m128 above = _mm_cmpgt_ps(x, value);
         const __m128 coefficient = _mm_or_ps(_mm_and_ps(above, rise), _mm_andnot_ps(above, fall));
-        const __m128 moved = _mm_add_ss(value, _mm_mul_ss(_mm_sub_ss(x, value), coefficient));
-        if (_mm_cvtss_f32(moved) >= PeakFollower::kOffsetInvisible)
+        const __m128 moved = _mm_add_ps(value, _mm_mul_ps(_mm_sub_ps(x, value), coefficient));
+        const __m128 visible = _mm_cmpge_ps(moved, _mm_set1_ps(PeakFollower::kOffsetInvisible));
+        if ((_mm_movemask_ps(visible) & 3) == 3)
             value = moved;
         else
-            value = _mm_set1_ps(PeakFollower::WithOffset(_mm_cvtss_f32(moved)));
+            value = _mm_setr_ps(PeakFollower::WithOffset(Lane(moved, 0)),
+                                PeakFollower::WithOffset(Lane(moved, 1)), 0.0f, 0.0f);
     }
 
-    float get() const { return _mm_cvtss_f32(value); }
+    float first() const { return Lane(value, 0); }
+    float second() const { return Lane(value, 1); }
 
 private:
+    static float Lane(__m128 v, int lane)
+    {
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, v);
+        return lanes[lane];
+    }
+
     __m128 value;
     __m128 rise;
     __m128 fall;

@@ -112,33 +112,23 @@ void CBrusko::detectEnvelopes(float* const* channels, int32_t n)
 {
     const float* left = channels[0];
     const float* right = channels[1];
-    // Local copies, so that the three recursions stay in registers and overlap.
-    DSP::PeakFollowerRun low(lowEnvelope);
-    DSP::PeakFollowerRun high(highEnvelope);
+    // Local copies, so that the recursions stay in registers and overlap.
+    DSP::PeakFollowerPairRun followers(lowEnvelope, highEnvelope);
     const float boost = envelopeBoost;
     if (measureBand)
     {
         DSP::BiquadFilter band = measureFilter;
         for (int32_t i = 0; i < n; ++i)
-        {
-            const __m128 level =
-                _mm_set1_ps(std::fabs(band.processSample((left[i] + right[i]) * 0.5f)) * boost);
-            low.step(level);
-            high.step(level);
-        }
+            followers.step(std::fabs(band.processSample((left[i] + right[i]) * 0.5f)) * boost);
         measureFilter.left = band.left;
     }
     else
     {
         for (int32_t i = 0; i < n; ++i)
-        {
-            const __m128 level = _mm_set1_ps(std::fabs((left[i] + right[i]) * 0.5f) * boost);
-            low.step(level);
-            high.step(level);
-        }
+            followers.step(std::fabs((left[i] + right[i]) * 0.5f) * boost);
     }
-    lowEnvelope.value = low.get();
-    highEnvelope.value = high.get();
+    lowEnvelope.value = followers.first();
+    highEnvelope.value = followers.second();
 }
 
 void CBrusko::advanceLfo(int32_t n)

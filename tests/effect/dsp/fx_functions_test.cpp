@@ -73,25 +73,33 @@ TEST(PeakFollower, StepsAndRegisterRunsGiveTheBitsOfThePlainStep)
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int32_t round = 0; round < 40; ++round)
     {
-        PeakFollower stepped, ran;
-        const float rise = round % 7 == 0 ? 1.0f : unit(random);
-        // From 0.002 to 0.5: the silence takes the value down through every binade to its floor.
-        const float fall = round % 5 == 0 ? 0.0f : 0.002f + unit(random) * 0.5f;
-        stepped.setRise(rise);
-        stepped.setFall(fall);
-        ran.setRise(rise);
-        ran.setFall(fall);
-        float reference = 0.0f;
-        PeakFollowerRun run(ran);
+        // Two followers side by side, as the effect runs its low-pass and high-pass envelopes.
+        PeakFollower stepped[2], ran[2];
+        float reference[2] = {0.0f, 0.0f};
+        for (int32_t f = 0; f < 2; ++f)
+        {
+            const float rise = (round + f) % 7 == 0 ? 1.0f : unit(random);
+            // From 0.002 to 0.5: the silence takes the value down through every binade to its floor.
+            const float fall = (round + f) % 5 == 0 ? 0.0f : 0.002f + unit(random) * 0.5f;
+            for (PeakFollower* follower : {&stepped[f], &ran[f]})
+            {
+                follower->setRise(rise);
+                follower->setFall(fall);
+            }
+        }
+        PeakFollowerPairRun run(ran[0], ran[1]);
         for (int32_t i = 0; i < 40000; ++i)
         {
             // Noise, then silence, then noise far below the offset's reach.
             const float level = i < 500 ? 1.0f : (i < 30000 ? 0.0f : 1e-12f);
             const float x = std::fabs(unit(random) - 0.5f) * level;
-            const float expected = ReferenceStep(reference, x, stepped.rise, stepped.fall);
-            ASSERT_TRUE(SameBits(expected, stepped.step(x))) << round << " " << i;
-            run.step(_mm_set1_ps(x));
-            ASSERT_TRUE(SameBits(expected, run.get())) << round << " " << i;
+            run.step(x);
+            for (int32_t f = 0; f < 2; ++f)
+            {
+                const float expected = ReferenceStep(reference[f], x, stepped[f].rise, stepped[f].fall);
+                ASSERT_TRUE(SameBits(expected, stepped[f].step(x))) << round << " " << i;
+                ASSERT_TRUE(SameBits(expected, f == 0 ? run.first() : run.second())) << round << " " << i;
+            }
         }
     }
 }
