@@ -100,17 +100,19 @@ private:
             lanes::Section& s = sections[k];
             // Both channels at once: the plain glide step, and whether it leaves every bit as it is.
             __m128i same = _mm_set1_epi32(-1);
+            __m128d targets[lanes::kCoefficients];
             for (int32_t c = 0; c < lanes::kCoefficients; ++c)
             {
                 const __m128d run = _mm_set_pd(rightRun[c][k], leftRun[c][k]);
-                const __m128d target = _mm_set_pd(rightTarget[c][k], leftTarget[c][k]);
+                targets[c] = _mm_set_pd(rightTarget[c][k], leftTarget[c][k]);
                 _mm_storeu_pd(s.run[c], run);
-                _mm_storeu_pd(s.target[c], target);
                 const __m128d after =
-                    _mm_add_pd(run, _mm_add_pd(_mm_mul_pd(_mm_sub_pd(target, run), glide), tiny));
+                    _mm_add_pd(run, _mm_add_pd(_mm_mul_pd(_mm_sub_pd(targets[c], run), glide), tiny));
                 same = _mm_and_si128(same, _mm_cmpeq_epi32(_mm_castpd_si128(after), _mm_castpd_si128(run)));
             }
             s.still = _mm_movemask_epi8(same) == 0xFFFF;
+            for (int32_t c = 0; c < lanes::kCoefficients; ++c)
+                _mm_storeu_pd(s.target[c], targets[c]);
             _mm_storeu_pd(s.w1, _mm_set_pd(r.s1[k], l.s1[k]));
             _mm_storeu_pd(s.w2, _mm_set_pd(r.s2[k], l.s2[k]));
         }
@@ -125,11 +127,15 @@ private:
             for (int32_t k = 0; k < count; ++k)
             {
                 const lanes::Section& s = sections[k];
-                c.runA1[k] = s.run[lanes::kA1][ch];
-                c.runA2[k] = s.run[lanes::kA2][ch];
-                c.runB0[k] = s.run[lanes::kB0][ch];
-                c.runB1[k] = s.run[lanes::kB1][ch];
-                c.runB2[k] = s.run[lanes::kB2][ch];
+                // A settled section's glide changes nothing, so its running coefficients stay.
+                if (!s.still)
+                {
+                    c.runA1[k] = s.run[lanes::kA1][ch];
+                    c.runA2[k] = s.run[lanes::kA2][ch];
+                    c.runB0[k] = s.run[lanes::kB0][ch];
+                    c.runB1[k] = s.run[lanes::kB1][ch];
+                    c.runB2[k] = s.run[lanes::kB2][ch];
+                }
                 c.s1[k] = s.w1[ch];
                 c.s2[k] = s.w2[ch];
             }

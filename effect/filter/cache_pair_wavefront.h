@@ -58,15 +58,17 @@ public:
         {
             const Section& a = chain.sections[SectionOf(g, 0)];
             const Section& b = chain.sections[SectionOf(g, kPerVector - 1)];
+            glide[g] = !a.still || !b.still;
             for (int32_t c = 0; c < kCoefficients; ++c)
             {
                 run[g][c] = Isa::Gather(a.run[c], b.run[c]);
-                target[g][c] = Isa::Gather(a.target[c], b.target[c]);
+                // Only a gliding vector reads its targets.
+                if (glide[g])
+                    target[g][c] = Isa::Gather(a.target[c], b.target[c]);
             }
             w1[g] = Isa::Gather(a.w1, b.w1);
             w2[g] = Isa::Gather(a.w2, b.w2);
             out[g] = Isa::Splat(0.0);
-            glide[g] = !a.still || !b.still;
         }
         for (__m128d& r : ring)
             r = _mm_setzero_pd();
@@ -78,8 +80,10 @@ public:
         {
             Section& a = chain.sections[SectionOf(g, 0)];
             Section& b = chain.sections[SectionOf(g, kPerVector - 1)];
-            for (int32_t c = 0; c < kCoefficients; ++c)
-                Isa::Scatter(run[g][c], a.run[c], b.run[c]);
+            // A settled vector's running coefficients are as they came.
+            if (glide[g])
+                for (int32_t c = 0; c < kCoefficients; ++c)
+                    Isa::Scatter(run[g][c], a.run[c], b.run[c]);
             Isa::Scatter(w1[g], a.w1, b.w1);
             Isa::Scatter(w2[g], a.w2, b.w2);
         }
@@ -113,9 +117,9 @@ private:
     {
         if (kPerVector == 1)
             return 0;
-        // The loop runs through every vector once, some 20 cycles each, and should take at
-        // least as many steps of some 10 cycles.
-        return 2 * kVectors + 1;
+        // The loop runs through every vector once; one step more than there are vectors keeps
+        // it off the critical path (measured: longer delays only add steps).
+        return kVectors + 1;
     }
     static constexpr int32_t kRingDelay = RingDelay();
     static constexpr int32_t kRingSize = 16;
