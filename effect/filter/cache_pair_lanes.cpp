@@ -32,7 +32,8 @@ struct Sse2
     static __m128d High(V v) { return v; }
     static V Narrow(V v, bool first, bool) { return first ? _mm_cvtps_pd(_mm_cvtpd_ps(v)) : v; }
     static V Offsets(bool first, bool) { return _mm_set1_pd(first ? 1e-19 : -0.0); }
-    static V Mask(bool first, bool) { return _mm_castsi128_pd(_mm_set1_epi64x(first ? -1 : 0)); }
+    static V Halves(double first, double) { return _mm_set1_pd(first); }
+    static V Active(V s, V n) { return _mm_and_pd(_mm_cmpge_pd(s, _mm_setzero_pd()), _mm_cmplt_pd(s, n)); }
     static V Select(V m, V a, V b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
 };
 

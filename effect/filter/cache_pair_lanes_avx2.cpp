@@ -55,11 +55,11 @@ struct Avx2
         const double b = second ? 1e-19 : -0.0;
         return _mm256_set_pd(b, b, a, a);
     }
-    static V Mask(bool first, bool second)
+    static V Halves(double first, double second) { return _mm256_set_pd(second, second, first, first); }
+    static V Active(V s, V n)
     {
-        const int64_t a = first ? -1 : 0;
-        const int64_t b = second ? -1 : 0;
-        return _mm256_castsi256_pd(_mm256_set_epi64x(b, b, a, a));
+        return _mm256_and_pd(_mm256_cmp_pd(s, _mm256_setzero_pd(), _CMP_GE_OQ),
+                             _mm256_cmp_pd(s, n, _CMP_LT_OQ));
     }
     static V Select(V m, V a, V b) { return _mm256_blendv_pd(b, a, m); }
 };

@@ -13,7 +13,9 @@
 //   Narrow(v, first, second)             the chosen sections' lanes rounded to float and back
 //   Offsets(first, second)               1e-19 in the lanes of the sections that begin a cascade,
 //                                        -0 (which adds nothing, not even to -0) in the others
-//   Mask(first, second), Select(m, a, b) lanes of the active sections, a where m is set, else b
+//   Halves(first, second)                first in the lanes of the first section, second in the
+//                                        second's
+//   Active(s, n), Select(m, a, b)        the lanes where 0 <= s < n; a where m is set, else b
 //
 // Section j works on frame t - Delay(j) at step t, so all sections of the chain are busy at once
 // and none waits for the recursion of the one before it. Steps where some sections have no frame
@@ -43,6 +45,44 @@ const double kTinyOffset = 1e-19;
 // The steps are small and many; each must be compiled into its loop with its constants.
 #define LANES_INLINE inline __attribute__((always_inline))
 
+// Section j of a chain of pairs with S0 and S1 sections per cascade begins a cascade (its input
+// gets the offset) or the second pair (its input is the first pair's output as a float block
+// holds it).
+template <int32_t S0, int32_t S1> constexpr bool CascadeStartOf(int32_t j)
+{
+    return j < 2 * S0 ? j % S0 == 0 : (j - 2 * S0) % S1 == 0;
+}
+
+template <int32_t S0, int32_t S1> constexpr bool PairStartOf(int32_t j)
+{
+    return S1 > 0 && j == 2 * S0;
+}
+
+// How long vector 0's second section waits for its input; 0 with one section per vector. The
+// loop of dependences through the vectors and the ring must take at least as many steps as its
+// latency takes step times: some 15 cycles per vector (two subtractions, a product, two
+// additions), 3 more where an offset is added, some 8 for the ring's store and load and 8 more
+// where the second pair's input is rounded on its way, against some 9.5 cycles per step.
+template <int32_t S0, int32_t S1, int32_t PerVector> constexpr int32_t RingDelayOf()
+{
+    if (PerVector == 1)
+        return 0;
+    const int32_t vectors = S0 + S1;
+    int32_t cycles = 8 + (PairStartOf<S0, S1>(vectors) ? 8 : 0);
+    for (int32_t g = 0; g < vectors; ++g)
+        cycles += 15 + (CascadeStartOf<S0, S1>(g) || CascadeStartOf<S0, S1>(vectors + g) ? 3 : 0);
+    const int32_t steps = (cycles * 2 + 18) / 19;
+    const int32_t delay = steps - (vectors - 1);
+    return delay < 1 ? 1 : delay;
+}
+
+// The frames section j is behind the chain's input: vector g holds sections g and G + g.
+template <int32_t S0, int32_t S1, int32_t PerVector> constexpr int32_t DelayOf(int32_t j)
+{
+    const int32_t vectors = 2 * (S0 + S1) / PerVector;
+    return j < vectors ? j : (j - vectors) + (vectors - 1) + RingDelayOf<S0, S1, PerVector>();
+}
+
 template <class Isa, int32_t S0, int32_t S1> class Wavefront
 {
 public:
@@ -69,6 +109,7 @@ public:
             w1[g] = Isa::Gather(a.w1, b.w1);
             w2[g] = Isa::Gather(a.w2, b.w2);
             out[g] = Isa::Splat(0.0);
+            delays[g] = Isa::Halves(Delay(SectionOf(g, 0)), Delay(SectionOf(g, kPerVector - 1)));
         }
         for (__m128d& r : ring)
             r = _mm_setzero_pd();
@@ -92,6 +133,7 @@ public:
     void process(int32_t n, const float* inLeft, const float* inRight, float* outLeft, float* outRight)
     {
         io = {inLeft, inRight, outLeft, outRight, n};
+        frames = Isa::Splat(static_cast<double>(n));
         bool anyGlide = false;
         for (int32_t g = 0; g < kVectors; ++g)
             anyGlide = anyGlide || glide[g];
@@ -112,35 +154,15 @@ private:
         int32_t n;
     };
 
-    // How long vector 0's second section waits for its input; 0 with one section per vector.
-    static constexpr int32_t RingDelay()
-    {
-        if (kPerVector == 1)
-            return 0;
-        // The loop runs through every vector once; one step more than there are vectors keeps
-        // it off the critical path (measured: longer delays only add steps).
-        return kVectors + 1;
-    }
-    static constexpr int32_t kRingDelay = RingDelay();
-    static constexpr int32_t kRingSize = 16;
-    static_assert(kRingDelay < kRingSize, "the ring holds the delay");
-
     // The chain index of the first (half 0) or second (half 1) section of vector g.
     static constexpr int32_t SectionOf(int32_t g, int32_t half) { return half == 0 ? g : kVectors + g; }
-    // The frames section j is behind the chain's input.
-    static constexpr int32_t Delay(int32_t j)
-    {
-        return j < kVectors ? j : (j - kVectors) + (kVectors - 1) + kRingDelay;
-    }
-    static constexpr int32_t kLastDelay = Delay(kSections - 1);
-
-    // Section j begins a cascade (its input gets the offset) or the second pair (its input is
-    // the first pair's output as a float block holds it).
-    static constexpr bool CascadeStart(int32_t j)
-    {
-        return j < 2 * S0 ? j % S0 == 0 : (j - 2 * S0) % S1 == 0;
-    }
-    static constexpr bool PairStart(int32_t j) { return S1 > 0 && j == 2 * S0; }
+    static constexpr bool CascadeStart(int32_t j) { return CascadeStartOf<S0, S1>(j); }
+    static constexpr bool PairStart(int32_t j) { return PairStartOf<S0, S1>(j); }
+    static constexpr int32_t kRingDelay = RingDelayOf<S0, S1, kPerVector>();
+    static constexpr int32_t kRingSize = 16;
+    static_assert(kRingDelay < kRingSize, "the ring holds the delay");
+    static constexpr int32_t Delay(int32_t j) { return DelayOf<S0, S1, kPerVector>(j); }
+    static constexpr int32_t kLastDelay = DelayOf<S0, S1, kPerVector>(kSections - 1);
 
     template <bool Glides> void processAll()
     {
@@ -162,9 +184,15 @@ private:
     {
         // Masked steps may lie after the last input.
         const __m128d x = !Masked || t < io.n ? Frame(t) : _mm_setzero_pd();
-        stepFrom<Masked, Glides>(x, t, std::make_integer_sequence<int32_t, kVectors>());
+        const V now = Isa::Splat(static_cast<double>(t));
+        stepFrom<Masked, Glides>(x, now, t, std::make_integer_sequence<int32_t, kVectors>());
         if constexpr (kPerVector == 2)
-            ring[t & (kRingSize - 1)] = Isa::Low(out[kVectors - 1]);
+        {
+            // Where the second pair begins at vector 0's second section, its input is rounded to
+            // float here, in two lanes, rather than in all four after the wait.
+            const __m128d last = Isa::Low(out[kVectors - 1]);
+            ring[t & (kRingSize - 1)] = PairStart(kVectors) ? _mm_cvtps_pd(_mm_cvtpd_ps(last)) : last;
+        }
         const int32_t i = t - kLastDelay;
         if (!Masked || i >= 0)
             Emit(kPerVector == 2 ? Isa::High(out[kVectors - 1]) : Isa::Low(out[kVectors - 1]), i);
@@ -182,11 +210,6 @@ private:
         io.outRight[i] = _mm_cvtss_f32(_mm_shuffle_ps(f, f, 1));
     }
 
-    static LANES_INLINE bool Active(int32_t t, int32_t j, int32_t n)
-    {
-        return t - Delay(j) >= 0 && t - Delay(j) < n;
-    }
-
     // running + ((target - running) x 0.004 + 1e-19), as the plain glide.
     static LANES_INLINE V Glide(V running, V goal)
     {
@@ -197,12 +220,12 @@ private:
     // The vectors from the last to the first, so that each reads the output the one before it
     // had in the step before.
     template <bool Masked, bool Glides, int32_t... G>
-    LANES_INLINE void stepFrom(__m128d x, int32_t t, std::integer_sequence<int32_t, G...>)
+    LANES_INLINE void stepFrom(__m128d x, V now, int32_t t, std::integer_sequence<int32_t, G...>)
     {
-        (vector<kVectors - 1 - G, Masked, Glides>(x, t), ...);
+        (vector<kVectors - 1 - G, Masked, Glides>(x, now, t), ...);
     }
 
-    template <int32_t g, bool Masked, bool Glides> LANES_INLINE void vector(__m128d x, int32_t t)
+    template <int32_t g, bool Masked, bool Glides> LANES_INLINE void vector(__m128d x, V now, int32_t t)
     {
         constexpr int32_t first = SectionOf(g, 0);
         constexpr int32_t second = SectionOf(g, 1);
@@ -214,8 +237,10 @@ private:
             v = Isa::Join(x, ring[(t - kRingDelay) & (kRingSize - 1)]);
         else
             v = Isa::Join(x, x);
-        if constexpr (PairStart(first) || (two && PairStart(second)))
-            v = Isa::Narrow(v, PairStart(first), two && PairStart(second));
+        // (Vector 0's second section takes its input rounded already.)
+        constexpr bool narrowSecond = two && g > 0 && PairStart(second);
+        if constexpr (PairStart(first) || narrowSecond)
+            v = Isa::Narrow(v, PairStart(first), narrowSecond);
         if constexpr (CascadeStart(first) || (two && CascadeStart(second)))
             v = Isa::Add(v, Isa::Offsets(CascadeStart(first), two && CascadeStart(second)));
 
@@ -234,8 +259,8 @@ private:
         const V y = Isa::Add(Isa::Add(Isa::Mul(b0, w), Isa::Mul(b1, w1[g])), Isa::Mul(b2, w2[g]));
         if constexpr (Masked)
         {
-            const int32_t n = io.n;
-            const V m = Isa::Mask(Active(t, first, n), two && Active(t, second, n));
+            // A section is at work while the frame it is on, t - its delay, lies in the block.
+            const V m = Isa::Active(Isa::Sub(now, delays[g]), frames);
             if (glides)
             {
                 run[g][kA1] = Isa::Select(m, a1, run[g][kA1]);
@@ -269,10 +294,12 @@ private:
     V w1[kVectors];
     V w2[kVectors];
     V out[kVectors];
+    V delays[kVectors];
     bool glide[kVectors];
     // The last vector's first section's outputs of the last steps, step t's in slot t % size.
     __m128d ring[kRingSize];
     Io io = {};
+    V frames;
 };
 
 #undef LANES_INLINE
