@@ -71,12 +71,22 @@ public:
         return Jump(A(left)) || Jump(B(left)) || Jump(A(right)) || Jump(B(right));
     }
 
-    // The two caches' cascades A and B as sections of a chain, left and right channel.
-    static void Load(const FilterCache& left, const FilterCache& right, lanes::Section* sections)
+    // The two caches' cascades A and B as sections of a chain, left and right channel: running
+    // coefficients, states and whether the glide would move them. True when some section glides.
+    static bool Load(FilterCache& left, FilterCache& right, lanes::Section* sections)
     {
         const int32_t count = Count(A(left));
-        Load(A(left), A(right), count, sections);
-        Load(B(left), B(right), count, sections + count);
+        const bool glidesA = Load(A(left), A(right), count, sections);
+        const bool glidesB = Load(B(left), B(right), count, sections + count);
+        return glidesA || glidesB;
+    }
+
+    // Their targets, which only gliding sections read.
+    static void LoadTargets(const FilterCache& left, const FilterCache& right, lanes::Section* sections)
+    {
+        const int32_t count = Count(A(left));
+        LoadTargets(A(left), A(right), count, sections);
+        LoadTargets(B(left), B(right), count, sections + count);
     }
 
     static void Store(const lanes::Section* sections, FilterCache& left, FilterCache& right)
@@ -87,36 +97,54 @@ public:
     }
 
 private:
-    static void Load(const SectionCascade& l, const SectionCascade& r, int32_t count,
-                     lanes::Section* sections)
+    static bool Load(SectionCascade& l, SectionCascade& r, int32_t count, lanes::Section* sections)
     {
         const double* const leftRun[lanes::kCoefficients] = {l.runA1, l.runA2, l.runB0, l.runB1, l.runB2};
         const double* const rightRun[lanes::kCoefficients] = {r.runA1, r.runA2, r.runB0, r.runB1, r.runB2};
         const double* const leftTarget[lanes::kCoefficients] = {l.a1, l.a2, l.b0, l.b1, l.b2};
         const double* const rightTarget[lanes::kCoefficients] = {r.a1, r.a2, r.b0, r.b1, r.b2};
+        // Cascades found settled before, and not changed since, need no test.
+        const bool known = l.settled && r.settled;
         const __m128d glide = _mm_set1_pd(0.004);
         const __m128d tiny = _mm_set1_pd(1e-19);
+        bool leftSettled = true, rightSettled = true;
         for (int32_t k = 0; k < count; ++k)
         {
             lanes::Section& s = sections[k];
             // Both channels at once: the plain glide step, and whether it leaves every bit as it is.
             __m128i same = _mm_set1_epi32(-1);
-            __m128d targets[lanes::kCoefficients];
             for (int32_t c = 0; c < lanes::kCoefficients; ++c)
             {
                 const __m128d run = _mm_set_pd(rightRun[c][k], leftRun[c][k]);
-                targets[c] = _mm_set_pd(rightTarget[c][k], leftTarget[c][k]);
                 _mm_storeu_pd(s.run[c], run);
+                if (known)
+                    continue;
+                const __m128d target = _mm_set_pd(rightTarget[c][k], leftTarget[c][k]);
                 const __m128d after =
-                    _mm_add_pd(run, _mm_add_pd(_mm_mul_pd(_mm_sub_pd(targets[c], run), glide), tiny));
+                    _mm_add_pd(run, _mm_add_pd(_mm_mul_pd(_mm_sub_pd(target, run), glide), tiny));
                 same = _mm_and_si128(same, _mm_cmpeq_epi32(_mm_castpd_si128(after), _mm_castpd_si128(run)));
             }
-            s.still = _mm_movemask_epi8(same) == 0xFFFF;
-            for (int32_t c = 0; c < lanes::kCoefficients; ++c)
-                _mm_storeu_pd(s.target[c], targets[c]);
+            const int32_t bits = _mm_movemask_epi8(same);
+            leftSettled = leftSettled && (bits & 0x00FF) == 0x00FF;
+            rightSettled = rightSettled && (bits & 0xFF00) == 0xFF00;
+            s.still = bits == 0xFFFF;
             _mm_storeu_pd(s.w1, _mm_set_pd(r.s1[k], l.s1[k]));
             _mm_storeu_pd(s.w2, _mm_set_pd(r.s2[k], l.s2[k]));
         }
+        // A settled cascade stays so through the run: its running coefficients do not move.
+        l.settled = leftSettled;
+        r.settled = rightSettled;
+        return !(leftSettled && rightSettled);
+    }
+
+    static void LoadTargets(const SectionCascade& l, const SectionCascade& r, int32_t count,
+                            lanes::Section* sections)
+    {
+        const double* const leftTarget[lanes::kCoefficients] = {l.a1, l.a2, l.b0, l.b1, l.b2};
+        const double* const rightTarget[lanes::kCoefficients] = {r.a1, r.a2, r.b0, r.b1, r.b2};
+        for (int32_t k = 0; k < count; ++k)
+            for (int32_t c = 0; c < lanes::kCoefficients; ++c)
+                _mm_storeu_pd(sections[k].target[c], _mm_set_pd(rightTarget[c][k], leftTarget[c][k]));
     }
 
     static void Store(const lanes::Section* sections, int32_t count, SectionCascade& l, SectionCascade& r)
@@ -188,10 +216,19 @@ void RunFused(const Channels* pairs, int32_t count, int32_t n, const float* inLe
     lanes::Chain chain;
     chain.pairs = count;
     int32_t used = 0;
+    bool glides = false;
     for (int32_t p = 0; p < count; ++p)
     {
         chain.cascadeSections[p] = CascadeSections(pairs[p]);
-        CascadeLaneAccess::Load(*pairs[p].left, *pairs[p].right, chain.sections + used);
+        glides = CascadeLaneAccess::Load(*pairs[p].left, *pairs[p].right, chain.sections + used) || glides;
+        used += 2 * chain.cascadeSections[p];
+    }
+    // A vector that glides glides all its sections, settled ones too (which changes nothing of
+    // theirs): all of them need their targets then.
+    used = 0;
+    for (int32_t p = 0; glides && p < count; ++p)
+    {
+        CascadeLaneAccess::LoadTargets(*pairs[p].left, *pairs[p].right, chain.sections + used);
         used += 2 * chain.cascadeSections[p];
     }
     if (width == LaneWidth::Avx2)

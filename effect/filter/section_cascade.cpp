@@ -73,6 +73,7 @@ void SectionCascade::clearState()
     Zero(fRunB1);
     Zero(fRunB2);
     jump = true;
+    settled = false;
 }
 
 void SectionCascade::makePassThrough()
@@ -86,6 +87,7 @@ void SectionCascade::makePassThrough()
         fRunB0[k] = fRunB1[k] = fRunB2[k] = fRunA1[k] = fRunA2[k] = 0.0f;
     }
     jump = true;
+    settled = false;
 }
 
 void SectionCascade::refreshFloatCopies(int32_t k)
@@ -99,6 +101,7 @@ void SectionCascade::refreshFloatCopies(int32_t k)
 
 void SectionCascade::copyDesign(const SectionCascade& source, SectionCascade& destination)
 {
+    destination.settled = false;
     if (source.sectionCount >= 0 && source.sectionCount <= destination.capacity)
         destination.sectionCount = source.sectionCount;
     for (int32_t k = 0; k < destination.sectionCount; ++k)
@@ -114,18 +117,21 @@ void SectionCascade::copyDesign(const SectionCascade& source, SectionCascade& de
 
 void SectionCascade::setSectionCountForOrder(int32_t n)
 {
+    settled = false;
     if (n >= 0 && (n + 1) / 2 <= capacity)
         sectionCount = (n + 1) / 2;
 }
 
 void SectionCascade::setSectionCount(int32_t n)
 {
+    settled = false;
     if (n >= 0 && n <= capacity)
         sectionCount = n;
 }
 
 void SectionCascade::scaleFirstSection(double g)
 {
+    settled = false;
     b0[0] *= g;
     b1[0] *= g;
     b2[0] *= g;
@@ -134,6 +140,7 @@ void SectionCascade::scaleFirstSection(double g)
 
 void SectionCascade::makeAllPass()
 {
+    settled = false;
     for (int32_t k = 0; k < sectionCount; ++k)
     {
         if (a2[k] == 0.0)
@@ -179,6 +186,7 @@ void SectionCascade::advanceCoefficients(int32_t k)
 {
     if (jump)
     {
+        settled = false;
         runA1[k] = a1[k];
         runA2[k] = a2[k];
         runB0[k] = b0[k];

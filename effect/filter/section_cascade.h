@@ -42,15 +42,21 @@ public:
     void makeAllPass();
 
     int32_t getSectionCount() const { return sectionCount; }
+    // True once the vector runs found that the glide step leaves every running coefficient of
+    // every section as it is; cleared by anything that changes targets, running coefficients or
+    // the section count. It spares those runs the test while nothing changes.
+    bool isSettled() const { return settled; }
     int32_t getCapacity() const { return capacity; }
     bool getJump() const { return jump; }
     void setJump() { jump = true; }
 
-    double* targetB0() { return b0; }
-    double* targetB1() { return b1; }
-    double* targetB2() { return b2; }
-    double* targetA1() { return a1; }
-    double* targetA2() { return a2; }
+    // Writable targets: whoever takes them may change them, so the cascade no longer counts as
+    // settled.
+    double* targetB0() { return unsettled(b0); }
+    double* targetB1() { return unsettled(b1); }
+    double* targetB2() { return unsettled(b2); }
+    double* targetA1() { return unsettled(a1); }
+    double* targetA2() { return unsettled(a2); }
     const double* targetB0() const { return b0; }
     const double* targetB1() const { return b1; }
     const double* targetB2() const { return b2; }
@@ -82,6 +88,11 @@ protected:
     void advanceCoefficients(int32_t k);
     double runSection(int32_t k, double v, double* s1, double* s2) const;
     void refreshFloatCopies(int32_t k);
+    double* unsettled(double* array)
+    {
+        settled = false;
+        return array;
+    }
 
     int32_t sectionCount;
     int32_t capacity;
@@ -113,6 +124,7 @@ protected:
     float fRunB1[kArrayLength];
     float fRunB2[kArrayLength];
     bool jump;
+    bool settled = false;
 };
 
 // Two channels through the same coefficients, each with its own state.

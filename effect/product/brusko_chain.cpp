@@ -78,8 +78,9 @@ void CopyGuardedFrames(float* const* source, float* const* destination, int32_t 
 // branch turns that offset into an output that decays towards zero and crosses the float
 // range's lower end in silence. Such samples would cost the host's and the next plug-in's
 // arithmetic dearly; they go out as zero. So do samples that are not finite, which the bounded
-// input should never let happen: the answer is true then, and the chain starts afresh.
-bool CleanOutput(float* const* channels, int32_t n)
+// input should never let happen: the answer is true then, and the chain starts afresh. The
+// cleaned block is also copied into display (the editor's copy of the last block).
+bool CleanOutput(float* const* channels, float* const* display, int32_t n)
 {
     const __m128 smallest = _mm_set1_ps(FLT_MIN);
     const __m128 largest = _mm_set1_ps(FLT_MAX);
@@ -88,6 +89,7 @@ bool CleanOutput(float* const* channels, int32_t n)
     for (int32_t c = 0; c < 2; ++c)
     {
         float* samples = channels[c];
+        float* copy = display[c];
         __m128 finite = _mm_castsi128_ps(_mm_set1_epi32(-1));
         int32_t i = 0;
         for (; i + 4 <= n; i += 4)
@@ -96,7 +98,9 @@ bool CleanOutput(float* const* channels, int32_t n)
             const __m128 size = _mm_and_ps(x, magnitude);
             const __m128 sound = _mm_cmple_ps(size, largest);
             finite = _mm_and_ps(finite, sound);
-            _mm_storeu_ps(samples + i, _mm_and_ps(x, _mm_and_ps(sound, _mm_cmpge_ps(size, smallest))));
+            const __m128 y = _mm_and_ps(x, _mm_and_ps(sound, _mm_cmpge_ps(size, smallest)));
+            _mm_storeu_ps(samples + i, y);
+            _mm_storeu_ps(copy + i, y);
         }
         broken = broken || _mm_movemask_ps(finite) != 0xF;
         for (; i < n; ++i)
@@ -104,6 +108,7 @@ bool CleanOutput(float* const* channels, int32_t n)
             const float size = std::fabs(samples[i]);
             broken = broken || !(size <= FLT_MAX);
             samples[i] = size >= FLT_MIN && size <= FLT_MAX ? samples[i] : 0.0f;
+            copy[i] = samples[i];
         }
     }
     return broken;
@@ -202,11 +207,9 @@ void CBrusko::processPiece(float** input, float** output, int32_t n, bool firstP
     }
     runEffects(output, n, false);
     outputStage.processMetered(output, n);
-    if (CleanOutput(output, n))
-        stateBroken = true;
-
     displayFrames = n;
-    CopyFrames(output, main, n);
+    if (CleanOutput(output, main, n))
+        stateBroken = true;
     if (editorObject)
         editorObject->UpdateFromAudioBlock();
 }

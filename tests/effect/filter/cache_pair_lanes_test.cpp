@@ -268,8 +268,13 @@ TEST(CachePairLanes, SettledCoefficientsAndLongSilenceStayIdentical)
             ASSERT_TRUE(twins.run(Noise(random, 512, level), Noise(random, 512, level), false)) << block;
         }
         twins.expectSameState();
+        // The lanes remember that nothing glides any more; a new design makes them look again.
+        EXPECT_TRUE(twins.vector->left.getCascadeA().isSettled());
+        EXPECT_TRUE(twins.vector->right.getCascadeB().isSettled());
         // Then a new design: the settled sections glide again.
         twins.both([](FilterCachePair& p) { p.setFrequency(3000.0); });
+        EXPECT_FALSE(twins.vector->left.getCascadeA().isSettled());
+        EXPECT_FALSE(twins.vector->right.getCascadeB().isSettled());
         for (int32_t block = 0; block < 50; ++block)
             ASSERT_TRUE(twins.run(Noise(random, 64, 0.5f), Noise(random, 64, 0.5f), true)) << block;
         twins.expectSameState();
