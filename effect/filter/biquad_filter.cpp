@@ -137,14 +137,17 @@ void BiquadFilter::set(int32_t filterType, float filterFrequency, float filterQ,
     update();
 }
 
-void BiquadFilter::setFrequency(float f)
+float ClampToHalfRate(float f, float sampleRate)
 {
     const float top = sampleRate / 2.0f;
     if (f < 1.0f)
-        f = 1.0f;
-    else if (f > top)
-        f = top;
-    frequency = f;
+        return 1.0f;
+    return f > top ? top : f;
+}
+
+void BiquadFilter::setFrequency(float f)
+{
+    frequency = ClampToHalfRate(f, sampleRate);
     update();
 }
 

@@ -30,6 +30,9 @@ struct BiquadCoefficients
 bool CookbookCoefficients(int32_t type, double frequency, double q, double gainDb, bool useBandwidth,
                           double sampleRate, bool roundShelves, BiquadCoefficients* out);
 
+// A section's frequency setting: f clamped into 1 Hz .. half the sample rate.
+float ClampToHalfRate(float f, float sampleRate);
+
 class BiquadFilter
 {
 public:

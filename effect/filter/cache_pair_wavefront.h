@@ -196,6 +196,11 @@ private:
         const int32_t i = t - kLastDelay;
         if (!Masked || i >= 0)
             Emit(kPerVector == 2 ? Isa::High(out[kVectors - 1]) : Isa::Low(out[kVectors - 1]), i);
+        // With more vectors than the registers hold three of (state, state, output), the outputs
+        // wait in memory for the next step: the states' recursions must not wait for a spill,
+        // and an output's way on to the next section is not a recursion.
+        if constexpr (kVectors > 4)
+            __asm__ volatile("" : "+m"(out));
     }
 
     LANES_INLINE __m128d Frame(int32_t t) const

@@ -94,12 +94,7 @@ void ResonancePeak::init(float rate)
 
 void ResonancePeak::setFrequency(float f)
 {
-    const float top = sampleRate / 2.0f;
-    if (f < 1.0f)
-        f = 1.0f;
-    else if (f > top)
-        f = top;
-    frequency = f;
+    frequency = ClampToHalfRate(f, sampleRate);
     update();
 }
 

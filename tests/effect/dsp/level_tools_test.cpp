@@ -131,10 +131,12 @@ TEST(StereoPeakDetector, SettledStageGivesTheResultsOfTheSampleBySampleLoop)
                     high[c] = y;
             }
         stage.processMetered(pair.channels(), n);
-        ASSERT_EQ(0,
-                  std::memcmp(expected[0].data(), pair.left.data(), sizeof(float) * static_cast<size_t>(n)));
-        ASSERT_EQ(0,
-                  std::memcmp(expected[1].data(), pair.right.data(), sizeof(float) * static_cast<size_t>(n)));
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                const float got = (c == 0 ? pair.left : pair.right)[static_cast<size_t>(i)];
+                ASSERT_EQ(0, std::memcmp(&expected[c][static_cast<size_t>(i)], &got, sizeof got)) << round;
+            }
         const float meters[4] = {stage.minLeft, stage.minRight, stage.maxLeft, stage.maxRight};
         const float wanted[4] = {low[0], low[1], high[0], high[1]};
         ASSERT_EQ(0, std::memcmp(wanted, meters, sizeof meters)) << round;

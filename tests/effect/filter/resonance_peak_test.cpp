@@ -232,8 +232,9 @@ TEST(ResonancePeak, ALowPeakAddsNoAudibleRoundingError)
             y2 = y1;
             y1 = y;
             // The float output's own rounding (half a unit in the last place) does not count.
-            const double error = std::fabs(static_cast<double>(l[static_cast<size_t>(i)] - y)) -
-                                 0.5 * std::ldexp(1.0, std::ilogb(static_cast<double>(y)) - 23);
+            const double rounding =
+                y == 0 ? 0.0 : 0.5 * std::ldexp(1.0, std::ilogb(static_cast<double>(y)) - 23);
+            const double error = std::fabs(static_cast<double>(l[static_cast<size_t>(i)] - y)) - rounding;
             worst = std::max(worst, error);
         }
         EXPECT_LT(20.0 * std::log10(worst / amplitude + 1e-300), -150.0) << rate;
