@@ -1,5 +1,6 @@
 // The processing chain on the audio thread: whatever its settings do (both modes, every slope,
-// resonance, modulated and gliding cutoffs, the effects around the filters), it allocates nothing.
+// resonance, modulated and gliding cutoffs, the effects around the filters), it allocates nothing;
+// and a resonance turned back down ends as peaks that pass the signal unchanged.
 
 #include "tests/effect/product/brusko_test_support.h"
 #include "tests/support/counting_allocator.h"
@@ -67,6 +68,29 @@ TEST(BruskoChain, AllocatesNothingWhileItRuns)
         }
         EXPECT_EQ(0, scope.allocations()) << "mode " << s.mode << ", slope " << s.slope;
     }
+}
+
+// The smoothed resonance falls towards 0 by a tenth per block; once its gain no longer moves
+// the peak's coefficients off a unit filter, the peaks pass the cascades' input bit for bit.
+TEST(BruskoChain, AResonanceTurnedDownEndsAsUnitPeaks)
+{
+    auto product = MakeProduct();
+    SetRow(*product, kRowLowPassFreq, 2000.0f);
+    SetRow(*product, kRowLowPassQ, 0.8f);
+    SetRow(*product, kRowHighPassQ, 0.8f);
+    product->reset();
+    StereoBuffer block(512), out(512);
+    FillSine(block, 440.0, 44100.0, 0.5f);
+    for (int32_t b = 0; b < 20; ++b)
+        RunBlock(*product, block.channels, out.channels, 512);
+    EXPECT_FALSE(product->getLowPassPeak().isUnity());
+    SetRow(*product, kRowLowPassQ, 0.0f);
+    SetRow(*product, kRowHighPassQ, 0.0f);
+    // Two seconds.
+    for (int32_t b = 0; b < 172; ++b)
+        RunBlock(*product, block.channels, out.channels, 512);
+    EXPECT_TRUE(product->getLowPassPeak().isUnity());
+    EXPECT_TRUE(product->getHighPassPeak().isUnity());
 }
 
 } // namespace
