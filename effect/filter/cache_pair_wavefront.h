@@ -324,33 +324,24 @@ template <class Isa>
 void RunChain(Chain& chain, int32_t n, const float* inLeft, const float* inRight, float* outLeft,
               float* outRight)
 {
+    using Run = void (*)(Chain&, int32_t, const float*, const float*, float*, float*);
+    struct Shape
+    {
+        int32_t first;
+        int32_t second;
+        Run run;
+    };
+    static constexpr Shape kShapes[] = {
+        {1, 0, &RunShape<Isa, 1, 0>}, {2, 0, &RunShape<Isa, 2, 0>}, {3, 0, &RunShape<Isa, 3, 0>},
+        {4, 0, &RunShape<Isa, 4, 0>}, {1, 1, &RunShape<Isa, 1, 1>}, {1, 2, &RunShape<Isa, 1, 2>},
+        {2, 1, &RunShape<Isa, 2, 1>}, {2, 2, &RunShape<Isa, 2, 2>}, {1, 3, &RunShape<Isa, 1, 3>},
+        {3, 1, &RunShape<Isa, 3, 1>},
+    };
     const int32_t s0 = chain.cascadeSections[0];
     const int32_t s1 = chain.pairs == 2 ? chain.cascadeSections[1] : 0;
-    switch (s0 * 8 + s1)
-    {
-    case 1 * 8 + 0:
-        return RunShape<Isa, 1, 0>(chain, n, inLeft, inRight, outLeft, outRight);
-    case 2 * 8 + 0:
-        return RunShape<Isa, 2, 0>(chain, n, inLeft, inRight, outLeft, outRight);
-    case 3 * 8 + 0:
-        return RunShape<Isa, 3, 0>(chain, n, inLeft, inRight, outLeft, outRight);
-    case 4 * 8 + 0:
-        return RunShape<Isa, 4, 0>(chain, n, inLeft, inRight, outLeft, outRight);
-    case 1 * 8 + 1:
-        return RunShape<Isa, 1, 1>(chain, n, inLeft, inRight, outLeft, outRight);
-    case 1 * 8 + 2:
-        return RunShape<Isa, 1, 2>(chain, n, inLeft, inRight, outLeft, outRight);
-    case 2 * 8 + 1:
-        return RunShape<Isa, 2, 1>(chain, n, inLeft, inRight, outLeft, outRight);
-    case 2 * 8 + 2:
-        return RunShape<Isa, 2, 2>(chain, n, inLeft, inRight, outLeft, outRight);
-    case 1 * 8 + 3:
-        return RunShape<Isa, 1, 3>(chain, n, inLeft, inRight, outLeft, outRight);
-    case 3 * 8 + 1:
-        return RunShape<Isa, 3, 1>(chain, n, inLeft, inRight, outLeft, outRight);
-    default:
-        break;
-    }
+    for (const Shape& shape : kShapes)
+        if (shape.first == s0 && shape.second == s1)
+            return shape.run(chain, n, inLeft, inRight, outLeft, outRight);
 }
 
 } // namespace

@@ -155,6 +155,18 @@ void ResonancePeak::processStereoBlock(int32_t n, float* const* source, float* c
     run(n, source[0], source[1], destination[0], destination[1]);
 }
 
+// The two peaks' recursions in one loop, so that they overlap in time.
+template <typename Frame>
+void ResonancePeak::RunBoth(ResonancePeak& a, ResonancePeak& b, int32_t n, Frame frame)
+{
+    Lanes la(a.coefficients, a.left, a.right);
+    Lanes lb(b.coefficients, b.left, b.right);
+    for (int32_t i = 0; i < n; ++i)
+        frame(i, la, lb);
+    la.store(a.left, a.right);
+    lb.store(b.left, b.right);
+}
+
 void ResonancePeak::processStereoBlockSeries(ResonancePeak& first, ResonancePeak& second, int32_t n,
                                              float* const* source, float* const* destination)
 {
@@ -166,21 +178,17 @@ void ResonancePeak::processStereoBlockSeries(ResonancePeak& first, ResonancePeak
         second.processStereoBlock(n, destination, destination);
         return;
     }
-    // Interleaved, so that the two recursions overlap in time.
-    Lanes a(first.coefficients, first.left, first.right);
-    Lanes b(second.coefficients, second.left, second.right);
     const float* inLeft = source[0];
     const float* inRight = source[1];
     float* outLeft = destination[0];
     float* outRight = destination[1];
-    for (int32_t i = 0; i < n; ++i)
-    {
-        float l, r;
-        Narrow(a.step(Widen(inLeft[i], inRight[i])), l, r);
-        Narrow(b.step(Widen(l, r)), outLeft[i], outRight[i]);
-    }
-    a.store(first.left, first.right);
-    b.store(second.left, second.right);
+    RunBoth(first, second, n,
+            [&](int32_t i, Lanes& a, Lanes& b)
+            {
+                float l, r;
+                Narrow(a.step(Widen(inLeft[i], inRight[i])), l, r);
+                Narrow(b.step(Widen(l, r)), outLeft[i], outRight[i]);
+            });
 }
 
 void ResonancePeak::processStereoBlocksSideBySide(ResonancePeak& a, float* const* channelsA, ResonancePeak& b,
@@ -194,19 +202,16 @@ void ResonancePeak::processStereoBlocksSideBySide(ResonancePeak& a, float* const
         b.processStereoBlock(n, channelsB, channelsB);
         return;
     }
-    Lanes la(a.coefficients, a.left, a.right);
-    Lanes lb(b.coefficients, b.left, b.right);
     float* aL = channelsA[0];
     float* aR = channelsA[1];
     float* bL = channelsB[0];
     float* bR = channelsB[1];
-    for (int32_t i = 0; i < n; ++i)
-    {
-        Narrow(la.step(Widen(aL[i], aR[i])), aL[i], aR[i]);
-        Narrow(lb.step(Widen(bL[i], bR[i])), bL[i], bR[i]);
-    }
-    la.store(a.left, a.right);
-    lb.store(b.left, b.right);
+    RunBoth(a, b, n,
+            [&](int32_t i, Lanes& la, Lanes& lb)
+            {
+                Narrow(la.step(Widen(aL[i], aR[i])), aL[i], aR[i]);
+                Narrow(lb.step(Widen(bL[i], bR[i])), bL[i], bR[i]);
+            });
 }
 
 } // namespace DSP

@@ -71,6 +71,8 @@ private:
     void run(int32_t n, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
     // The history a unit filter has after passing these n frames.
     void pass(int32_t n, const float* inLeft, const float* inRight);
+    // frame(i, a's lanes, b's lanes) for each of n frames, both states in registers.
+    template <typename Frame> static void RunBoth(ResonancePeak& a, ResonancePeak& b, int32_t n, Frame frame);
 
     BiquadCoefficients coefficients = {1.0, 0.0, 0.0, 0.0, 0.0, true};
     State left;
