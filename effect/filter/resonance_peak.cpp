@@ -1,6 +1,5 @@
 #include "effect/filter/resonance_peak.h"
 
-#include <cmath>
 #include <cstring>
 #include <emmintrin.h>
 
@@ -74,11 +73,6 @@ void CopyChannel(const float* from, float* to, int32_t n)
         std::memmove(to, from, static_cast<size_t>(n) * sizeof(float));
 }
 
-bool Finite(const ResonancePeak::State& s)
-{
-    return std::isfinite(s.x1) && std::isfinite(s.x2) && std::isfinite(s.y1) && std::isfinite(s.y2);
-}
-
 } // namespace
 
 void ResonancePeak::init(float rate)
@@ -109,11 +103,6 @@ void ResonancePeak::clearState()
 {
     left = State();
     right = State();
-}
-
-bool ResonancePeak::hasFiniteState() const
-{
-    return Finite(left) && Finite(right);
 }
 
 void ResonancePeak::pass(int32_t n, const float* inLeft, const float* inRight)

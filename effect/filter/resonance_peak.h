@@ -57,8 +57,6 @@ public:
     const BiquadCoefficients& getCoefficients() const { return coefficients; }
     const State& getLeft() const { return left; }
     const State& getRight() const { return right; }
-    // False once a non-finite sample has reached the history.
-    bool hasFiniteState() const;
 
     float sampleRate = 44100.0f;
     float frequency = 0.0f;

@@ -241,7 +241,7 @@ TEST(ResonancePeak, ALowPeakAddsNoAudibleRoundingError)
     }
 }
 
-TEST(ResonancePeak, UnusableSettingsKeepTheCoefficientsAndNonFiniteInputShowsInTheState)
+TEST(ResonancePeak, UnusableSettingsKeepTheCoefficients)
 {
     ResonancePeak p = Peak(44100.0f, 1000.0f, 1.0f, 12.0f);
     const BiquadCoefficients before = p.getCoefficients();
@@ -251,15 +251,6 @@ TEST(ResonancePeak, UnusableSettingsKeepTheCoefficientsAndNonFiniteInputShowsInT
     p.sampleRate = 44100.0f;
     p.update();
     EXPECT_EQ(0, std::memcmp(&before, &p.getCoefficients(), sizeof before));
-
-    p = Peak(44100.0f, 1000.0f, 1.0f, 12.0f);
-    EXPECT_TRUE(p.hasFiniteState());
-    float l = std::numeric_limits<float>::infinity(), r = 0.0f;
-    float* frame[2] = {&l, &r};
-    p.processStereoBlock(1, frame, frame);
-    EXPECT_FALSE(p.hasFiniteState());
-    p.clearState();
-    EXPECT_TRUE(p.hasFiniteState());
 }
 
 } // namespace
