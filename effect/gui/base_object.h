@@ -26,6 +26,9 @@ public:
     // Answers a message from another object; messages are constant texts compared by address.
     // The root answers 0 to every message.
     virtual int32_t notify(CBaseObject* sender, const char* message);
+    // How many holders the object has; a container asks it before it releases a creator's
+    // reference that may already be gone.
+    int32_t getNbReference() const { return referenceCount; }
 
 private:
     int32_t referenceCount = 1;

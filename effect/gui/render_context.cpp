@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Tessim
 {
@@ -171,6 +172,35 @@ void RenderContext::polygon(const double* xy, int count)
         path.line_to(xy[2 * i], xy[2 * i + 1]);
     path.close_polygon();
     fillAndStroke();
+}
+
+void RenderContext::polyline(const double* xy, int count)
+{
+    if (!hasPixels() || xy == nullptr || count < 2)
+        return;
+    for (int i = 0; i < count * 2; ++i)
+    {
+        if (!Usable(xy[i]))
+            return;
+    }
+    path.remove_all();
+    path.move_to(xy[0], xy[1]);
+    for (int i = 1; i < count; ++i)
+        path.line_to(xy[2 * i], xy[2 * i + 1]);
+    rasterizer.reset();
+    renderStroke();
+}
+
+void RenderContext::clear(const Rgba& color)
+{
+    // Every row of the buffer whichever way its stride runs; the renderer base would clip.
+    const agg::int8u pixel[4] = {color.b, color.g, color.r, color.a};
+    for (unsigned y = 0; y < buffer.height(); ++y)
+    {
+        agg::int8u* row = buffer.row_ptr(static_cast<int>(y));
+        for (unsigned x = 0; x < buffer.width(); ++x)
+            std::memcpy(row + 4 * x, pixel, 4);
+    }
 }
 
 void RenderContext::fillAndStroke()

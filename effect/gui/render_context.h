@@ -99,6 +99,11 @@ public:
     void arc(double cx, double cy, double rx, double ry, double start, double sweep);
     // count points as x, y pairs, closed.
     void polygon(const double* xy, int count);
+    // An open path through count points (x, y pairs), stroked with the line colour and width,
+    // never filled or closed.
+    void polyline(const double* xy, int count);
+    // Overwrites every attached pixel with the colour: no blending, no clip.
+    void clear(const Rgba& color);
 
     // Each switches its gradient off; noFill and noLine make the colour invisible.
     void setFillColor(const Rgba& color);

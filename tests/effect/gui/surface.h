@@ -25,6 +25,33 @@ inline std::ostream& operator<<(std::ostream& out, const Bgra& p)
     return out << "(r " << int(p.r) << ", g " << int(p.g) << ", b " << int(p.b) << ", a " << int(p.a) << ")";
 }
 
+// The pixels that differ from the untouched colour and their bounding box.
+struct Changes
+{
+    int count = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+// Over a picture of width × height whose pixel at (x, y), y downwards, at(x, y) answers.
+template <class PixelAt> Changes FindChanges(int width, int height, PixelAt at, Bgra untouched)
+{
+    Changes c;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            if (at(x, y) == untouched)
+                continue;
+            ++c.count;
+            c.left = x < c.left ? x : c.left;
+            c.top = y < c.top ? y : c.top;
+            c.right = x > c.right ? x : c.right;
+            c.bottom = y > c.bottom ? y : c.bottom;
+        }
+    }
+    return c;
+}
+
 // Rows top to bottom in memory unless made with a negative stride (row 0 last in memory).
 struct Surface
 {
@@ -41,29 +68,11 @@ struct Surface
         return pixels[static_cast<size_t>((bottomUp ? height - 1 - y : y) * width + x)];
     }
 
-    // Counts the pixels that differ from the untouched colour and their bounding box.
-    struct Changes
-    {
-        int count = 0;
-        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    };
+    typedef guitest::Changes Changes;
     Changes changedFrom(Bgra untouched)
     {
-        Changes c;
-        for (int y = 0; y < height; ++y)
-        {
-            for (int x = 0; x < width; ++x)
-            {
-                if (at(x, y) == untouched)
-                    continue;
-                ++c.count;
-                c.left = x < c.left ? x : c.left;
-                c.top = y < c.top ? y : c.top;
-                c.right = x > c.right ? x : c.right;
-                c.bottom = y > c.bottom ? y : c.bottom;
-            }
-        }
-        return c;
+        return FindChanges(
+            width, height, [this](int x, int y) { return at(x, y); }, untouched);
     }
 
     int width;
@@ -72,6 +81,24 @@ struct Surface
     std::vector<Bgra> pixels;
     Tessim::RenderContext context;
 };
+
+// The pixel at (x, y), y downwards, of whatever a render context is attached to, read through
+// the stride it was given (so the top row of a bottom-up buffer is row 0).
+inline Bgra PixelAt(const Tessim::RenderContext& context, int x, int y)
+{
+    const Tessim::RenderContext::AttachedBuffer& b = context.attachedBuffer();
+    agg::rendering_buffer rows(b.pixels, b.width, b.height, b.stride);
+    const uint8_t* p = rows.row_ptr(y) + 4 * x;
+    return Bgra{p[0], p[1], p[2], p[3]};
+}
+
+inline Changes ChangedFrom(const Tessim::RenderContext& context, Bgra untouched)
+{
+    const Tessim::RenderContext::AttachedBuffer& b = context.attachedBuffer();
+    return FindChanges(
+        static_cast<int>(b.width), static_cast<int>(b.height),
+        [&context](int x, int y) { return PixelAt(context, x, y); }, untouched);
+}
 
 // Selects the font in the render context as the draw context does: its name and own bytes.
 inline void SelectFont(Tessim::RenderContext& context, const Tessim::CFontDesc& font, int mode, double height)
