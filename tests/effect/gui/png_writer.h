@@ -80,30 +80,74 @@ inline std::vector<uint8_t> EncodeRgba(uint32_t width, uint32_t height, const st
     return EncodePng(picture);
 }
 
-// A PNG that is only a signature, a header and an end: enough for a decoder to read the size it
-// claims, nothing to decode.
-inline std::vector<uint8_t> HeaderOnlyPng(uint32_t width, uint32_t height)
+namespace detail
+{
+
+inline void Put32(std::vector<uint8_t>& to, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        to.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+inline void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data)
+{
+    Put32(out, static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    Put32(out, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+}
+
+// The signature and an 8-bit RGBA header of the given size.
+inline std::vector<uint8_t> PngStart(uint32_t width, uint32_t height)
 {
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto put32 = [](std::vector<uint8_t>& to, uint32_t v)
-    {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            to.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    auto chunk = [&](const char* type, const std::vector<uint8_t>& data)
-    {
-        put32(out, static_cast<uint32_t>(data.size()));
-        std::vector<uint8_t> typed(type, type + 4);
-        typed.insert(typed.end(), data.begin(), data.end());
-        out.insert(out.end(), typed.begin(), typed.end());
-        put32(out, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
-    };
     std::vector<uint8_t> header;
-    put32(header, width);
-    put32(header, height);
+    Put32(header, width);
+    Put32(header, height);
     header.insert(header.end(), {8, PNG_COLOR_TYPE_RGBA, 0, 0, 0});
-    chunk("IHDR", header);
-    chunk("IEND", {});
+    PutChunk(out, "IHDR", header);
+    return out;
+}
+
+} // namespace detail
+
+// A PNG that is only a signature, a header, an empty image data chunk and an end: enough for a
+// decoder to read the size it claims, nothing to decode.
+inline std::vector<uint8_t> HeaderOnlyPng(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> out = detail::PngStart(width, height);
+    detail::PutChunk(out, "IDAT", {});
+    detail::PutChunk(out, "IEND", {});
+    return out;
+}
+
+// A whole, valid PNG of transparent pixels, compressed row by row so that even a picture of
+// hundreds of megabytes is made in little memory.
+inline std::vector<uint8_t> TransparentPng(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> out = detail::PngStart(width, height);
+    z_stream stream{};
+    deflateInit(&stream, 1);
+    const std::vector<uint8_t> row(static_cast<size_t>(width) * 4 + 1, 0); // filter byte 0, then pixels
+    std::vector<uint8_t> compressed;
+    uint8_t chunk[1 << 16];
+    for (uint32_t y = 0; y <= height; ++y)
+    {
+        const bool last = y == height;
+        stream.next_in = const_cast<Bytef*>(row.data());
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do
+        {
+            stream.next_out = chunk;
+            stream.avail_out = sizeof(chunk);
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.insert(compressed.end(), chunk, chunk + (sizeof(chunk) - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    detail::PutChunk(out, "IDAT", compressed);
+    detail::PutChunk(out, "IEND", {});
     return out;
 }
 
