@@ -4,6 +4,7 @@
 #include "effect/gui/render_context.h"
 #include "tests/effect/gui/png_writer.h"
 #include "tests/effect/gui/surface.h"
+#include "tests/effect/gui/test_pictures.h"
 
 #include "effect/framework/resource_archive.h"
 
@@ -19,32 +20,18 @@
 namespace
 {
 
+using guitest::ArchiveWith;
 using guitest::Bgra;
+using guitest::Bitmap;
 using guitest::EncodePng;
+using guitest::LoadFromBytes;
+using guitest::NewBitmap;
 using guitest::PngPicture;
+using guitest::Stored;
 using Tessim::CBitmap;
 using Tessim::CDrawContext;
 using Tessim::CPoint;
 using Tessim::CRect;
-
-// Bitmaps are shared objects: released with forget like everywhere else.
-struct BitmapDeleter
-{
-    void operator()(CBitmap* bitmap) const { bitmap->forget(); }
-};
-typedef std::unique_ptr<CBitmap, BitmapDeleter> Bitmap;
-
-Bitmap NewBitmap()
-{
-    return Bitmap(new CBitmap);
-}
-
-// The stored pixel at (x, y), rows top first.
-Bgra Stored(const CBitmap& bitmap, int x, int y)
-{
-    const uint8_t* p = bitmap.getRows().row_ptr(y) + 4 * x;
-    return Bgra{p[0], p[1], p[2], p[3]};
-}
 
 void ExpectEmpty(const CBitmap& bitmap, const std::string& what)
 {
@@ -53,34 +40,6 @@ void ExpectEmpty(const CBitmap& bitmap, const std::string& what)
     EXPECT_EQ(bitmap.getHeight(), 0.0) << what;
     EXPECT_EQ(bitmap.getRows().buf(), nullptr) << what;
     EXPECT_EQ(bitmap.getRows().height(), 0u) << what;
-}
-
-// Loads PNG bytes the way the editor does: from the process-wide archive, by name.
-struct ArchiveWith
-{
-    explicit ArchiveWith(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries)
-    {
-        for (const auto& entry : entries)
-            archive.AddChunk(entry.first.c_str(), entry.second.data(),
-                             static_cast<int32_t>(entry.second.size()));
-        void* built = nullptr;
-        const int32_t size = archive.Build(&built);
-        blob.assign(static_cast<uint8_t*>(built), static_cast<uint8_t*>(built) + size);
-    }
-    Tovrik::ResourceArchive archive;
-    std::vector<uint8_t> blob;
-};
-
-bool LoadFromBytes(CBitmap& bitmap, const std::vector<uint8_t>& png)
-{
-    // Every entry unpacked stays for the run: a fresh name each time keeps the cases apart.
-    static int serial = 0;
-    const std::string name = "picture" + std::to_string(++serial) + ".png";
-    ArchiveWith packed({{name, png}});
-    Tovrik::LoadResourceArchive(packed.blob.data(), static_cast<int32_t>(packed.blob.size()));
-    const bool answer = bitmap.loadFromArchive(name.c_str());
-    Tovrik::DestroyResourceArchive();
-    return answer;
 }
 
 PngPicture Picture(uint32_t width, uint32_t height, int colorType, int bitDepth,
