@@ -36,6 +36,18 @@ uint32_t BufferSide(double extent)
     return static_cast<uint32_t>(std::trunc(extent));
 }
 
+// The points moved by the offset, as x, y pairs.
+std::vector<double> Shifted(const CPoint* points, int count, const CPoint& offset)
+{
+    std::vector<double> xy(static_cast<size_t>(count) * 2);
+    for (int i = 0; i < count; ++i)
+    {
+        xy[2 * i] = points[i].x + offset.x;
+        xy[2 * i + 1] = points[i].y + offset.y;
+    }
+    return xy;
+}
+
 // The box a waiting pointer may stay in: 2 pixels either way, left and top included.
 CRect WaitBox(const CPoint& where)
 {
@@ -333,12 +345,7 @@ void CDrawContext::drawLines(const CPoint* points, const int& count)
         return;
     if (renderContext->lineColor().a == 0 || !(renderContext->lineWidth() > 0.0))
         return;
-    std::vector<double> xy(static_cast<size_t>(count) * 2);
-    for (int i = 0; i < count; ++i)
-    {
-        xy[2 * i] = points[i].x + offset.x;
-        xy[2 * i + 1] = points[i].y + offset.y;
-    }
+    const std::vector<double> xy = Shifted(points, count, offset);
     renderContext->polyline(xy.data(), count);
 }
 
@@ -351,12 +358,7 @@ void CDrawContext::drawPolygon(const CPoint* points, int count, bool filled, boo
     }
     if (renderContext == nullptr || points == nullptr || count < 1)
         return;
-    std::vector<double> xy(static_cast<size_t>(count) * 2);
-    for (int i = 0; i < count; ++i)
-    {
-        xy[2 * i] = points[i].x + offset.x;
-        xy[2 * i + 1] = points[i].y + offset.y;
-    }
+    std::vector<double> xy = Shifted(points, count, offset);
     if (snapToPixelCentres)
     {
         for (double& v : xy)
@@ -500,31 +502,13 @@ void HsvToRgb(double hue, double saturation, double value, CColor& out)
     const double p = v * (1.0 - saturation);
     const double q = v * (1.0 - saturation * f);
     const double t = v * (1.0 - saturation * (1.0 - f));
-    double r = v, g = t, b = p;
-    switch (static_cast<int>(sector))
-    {
-    case 1:
-        r = q, g = v, b = p;
-        break;
-    case 2:
-        r = p, g = v, b = t;
-        break;
-    case 3:
-        r = p, g = q, b = v;
-        break;
-    case 4:
-        r = t, g = p, b = v;
-        break;
-    case 5:
-        r = v, g = p, b = q;
-        break;
-    default: // 0 and 6
-        break;
-    }
+    // Red, green and blue of each sector; sector 6 (a hue of 360) is sector 0.
+    const double sectors[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+    const double* rgb = sectors[static_cast<int>(sector) % 6];
     auto channel = [](double x) { return static_cast<uint8_t>(std::floor(x * 255.0 + 0.5)); };
-    out.red = channel(r);
-    out.green = channel(g);
-    out.blue = channel(b);
+    out.red = channel(rgb[0]);
+    out.green = channel(rgb[1]);
+    out.blue = channel(rgb[2]);
 }
 
 void RgbToHsv(const CColor& in, double& hue, double& saturation, double& value)

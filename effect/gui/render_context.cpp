@@ -157,36 +157,34 @@ void RenderContext::arc(double cx, double cy, double rx, double ry, double start
     fillAndStroke();
 }
 
-void RenderContext::polygon(const double* xy, int count)
+bool RenderContext::pathThrough(const double* xy, int count, int least)
 {
-    if (!hasPixels() || xy == nullptr || count < 1)
-        return;
+    if (!hasPixels() || xy == nullptr || count < least)
+        return false;
     for (int i = 0; i < count * 2; ++i)
     {
         if (!Usable(xy[i]))
-            return;
+            return false;
     }
     path.remove_all();
     path.move_to(xy[0], xy[1]);
     for (int i = 1; i < count; ++i)
         path.line_to(xy[2 * i], xy[2 * i + 1]);
+    return true;
+}
+
+void RenderContext::polygon(const double* xy, int count)
+{
+    if (!pathThrough(xy, count, 1))
+        return;
     path.close_polygon();
     fillAndStroke();
 }
 
 void RenderContext::polyline(const double* xy, int count)
 {
-    if (!hasPixels() || xy == nullptr || count < 2)
+    if (!pathThrough(xy, count, 2))
         return;
-    for (int i = 0; i < count * 2; ++i)
-    {
-        if (!Usable(xy[i]))
-            return;
-    }
-    path.remove_all();
-    path.move_to(xy[0], xy[1]);
-    for (int i = 1; i < count; ++i)
-        path.line_to(xy[2 * i], xy[2 * i + 1]);
     rasterizer.reset();
     renderStroke();
 }

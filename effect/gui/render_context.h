@@ -172,6 +172,9 @@ private:
         kLinear = 1
     };
 
+    // The path through count points (at least least of them, every coordinate usable); false,
+    // with the path untouched, when there is nothing to draw.
+    bool pathThrough(const double* xy, int count, int least);
     void fillAndStroke();
     void renderFill();
     void renderStroke();

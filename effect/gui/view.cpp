@@ -71,8 +71,12 @@ void CView::setDirty(bool newDirty)
 
 void CView::invalidRect(const CRect& rect)
 {
-    if (!attachedFlag || !visible)
-        return;
+    if (attachedFlag && visible)
+        invalidateInParent(rect);
+}
+
+void CView::invalidateInParent(const CRect& rect)
+{
     if (parentView != nullptr)
         parentView->invalidRect(rect);
     else if (frame != nullptr)

@@ -152,6 +152,8 @@ public:
 protected:
     // The parent when it is a view container (which the frame is too).
     bool parentIsContainer() const;
+    // Hands a rectangle (in the parent's coordinates) to the parent, or without one to the frame.
+    void invalidateInParent(const CRect& rect);
 
     CRect size;
     CRect mouseableArea;

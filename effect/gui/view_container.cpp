@@ -281,10 +281,7 @@ bool CViewContainer::invalidateDirtyViews()
         return true;
     if (dirty)
     {
-        if (parentView != nullptr)
-            parentView->invalidRect(size);
-        else if (frame != nullptr)
-            frame->invalidRect(size);
+        invalidateInParent(size);
         return true;
     }
     for (size_t i = 0; i < children.size(); ++i)
@@ -307,22 +304,14 @@ void CViewContainer::invalidRect(const CRect& rect)
     CRect moved = rect;
     moved.offset(size.left, size.top);
     moved.bound(size);
-    if (!(moved.getWidth() > 0.0 && moved.getHeight() > 0.0))
-        return;
-    if (parentView != nullptr)
-        parentView->invalidRect(moved);
-    else if (frame != nullptr)
-        frame->invalidRect(moved);
+    if (moved.getWidth() > 0.0 && moved.getHeight() > 0.0)
+        invalidateInParent(moved);
 }
 
 void CViewContainer::invalid()
 {
-    if (!visible)
-        return;
-    if (parentView != nullptr)
-        parentView->invalidRect(size);
-    else if (frame != nullptr)
-        frame->invalidRect(size);
+    if (visible)
+        invalidateInParent(size);
 }
 
 void CViewContainer::setVisible(bool newVisible)
@@ -371,21 +360,26 @@ bool CViewContainer::hitTest(const CPoint& where, const int32_t& buttons)
     return CView::hitTest(where, buttons);
 }
 
+CView* CViewContainer::childAt(const CPoint& local) const
+{
+    for (size_t i = children.size(); i-- > 0;)
+    {
+        CView* child = children[i];
+        if (child->isVisible() && child->getMouseableArea().isInside(local))
+            return child;
+    }
+    return nullptr;
+}
+
 CView* CViewContainer::getViewAt(const CPoint& where, bool deep) const
 {
     if (frame == nullptr || !visible)
         return nullptr;
     const CPoint local = toLocal(where);
-    for (size_t i = children.size(); i-- > 0;)
-    {
-        CView* child = children[i];
-        if (!child->isVisible() || !child->getMouseableArea().isInside(local))
-            continue;
-        if (deep && child->isTypeOf("CViewContainer"))
-            return static_cast<CViewContainer*>(child)->getViewAt(local, deep);
-        return child;
-    }
-    return nullptr;
+    CView* hit = childAt(local);
+    if (hit != nullptr && deep && hit->isTypeOf("CViewContainer"))
+        return static_cast<CViewContainer*>(hit)->getViewAt(local, deep);
+    return hit;
 }
 
 CViewContainer* CViewContainer::getContainerAt(const CPoint& where, bool deep)
@@ -393,15 +387,9 @@ CViewContainer* CViewContainer::getContainerAt(const CPoint& where, bool deep)
     if (frame == nullptr)
         return nullptr;
     const CPoint local = toLocal(where);
-    for (size_t i = children.size(); i-- > 0;)
-    {
-        CView* child = children[i];
-        if (!child->isVisible() || !child->getMouseableArea().isInside(local))
-            continue;
-        if (deep && child->isTypeOf("CViewContainer"))
-            return static_cast<CViewContainer*>(child)->getContainerAt(local, deep);
-        return this;
-    }
+    CView* hit = childAt(local);
+    if (hit != nullptr && deep && hit->isTypeOf("CViewContainer"))
+        return static_cast<CViewContainer*>(hit)->getContainerAt(local, deep);
     return this;
 }
 
@@ -558,30 +546,27 @@ bool CViewContainer::onWheel(const CPoint& where, const int32_t& axis, const flo
 
 // Keys and focus
 
-int32_t CViewContainer::onKeyDown(VstKeyCode& keyCode)
+int32_t CViewContainer::offerKey(VstKeyCode& keyCode, bool down)
 {
     for (size_t i = children.size(); i-- > 0;)
     {
         if (i >= children.size())
             continue;
-        const int32_t answer = children[i]->onKeyDown(keyCode);
+        const int32_t answer = down ? children[i]->onKeyDown(keyCode) : children[i]->onKeyUp(keyCode);
         if (answer != -1)
             return answer;
     }
     return -1;
 }
 
+int32_t CViewContainer::onKeyDown(VstKeyCode& keyCode)
+{
+    return offerKey(keyCode, true);
+}
+
 int32_t CViewContainer::onKeyUp(VstKeyCode& keyCode)
 {
-    for (size_t i = children.size(); i-- > 0;)
-    {
-        if (i >= children.size())
-            continue;
-        const int32_t answer = children[i]->onKeyUp(keyCode);
-        if (answer != -1)
-            return answer;
-    }
-    return -1;
+    return offerKey(keyCode, false);
 }
 
 void CViewContainer::looseFocus()

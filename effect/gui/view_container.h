@@ -111,6 +111,9 @@ protected:
     CPoint toLocal(const CPoint& where) const;
     // True for a child that a mouse press or move may reach at local.
     bool reachable(CView* child, const CPoint& local, const int32_t& buttons);
+    // The front-most visible child whose mouseable area holds the local point.
+    CView* childAt(const CPoint& local) const;
+    int32_t offerKey(VstKeyCode& keyCode, bool down);
     // Detaches the child at index and lets its references go as removeView says.
     void removeAt(size_t index, bool withForget);
 
