@@ -30,12 +30,19 @@ std::unique_ptr<uint8_t[]> LoadEmbeddedFont(const char* name, uint32_t& size)
     size = 0;
     if (name == nullptr)
         return nullptr;
-    // Looked up in the archive this call loaded, not in whichever block the process-wide lookups
-    // answer from at the moment.
-    const Tovrik::ResourceArchive* archive =
-        Tovrik::LoadResourceArchive(Tovrik::kFontArchive, static_cast<int32_t>(Tovrik::kFontArchiveSize));
+    // Unpacked once, apart from the process-wide archive: making a font (the start-up fonts are
+    // made on first use, which may fall between the editor's loading of its picture archive and
+    // the loads from it) never changes which archive the process-wide lookups answer from.
+    static const struct UnpackedFonts
+    {
+        UnpackedFonts()
+        {
+            archive.Read(Tovrik::kFontArchive, static_cast<int32_t>(Tovrik::kFontArchiveSize));
+        }
+        Tovrik::ResourceArchive archive;
+    } fonts;
     int32_t entrySize = 0;
-    const void* entry = archive->Find(name, &entrySize);
+    const void* entry = fonts.archive.Find(name, &entrySize);
     if (entry == nullptr || entrySize <= 0)
         return nullptr;
     std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[static_cast<size_t>(entrySize)]);

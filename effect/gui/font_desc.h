@@ -52,7 +52,8 @@ private:
 
 // A copy of the font file called name in the embedded font archive, with its size; null and 0
 // for a null name or one the archive does not hold. The archive is unpacked once and kept for
-// the whole run, so every font reads from the same unpacked entries.
+// the whole run, so every font reads from the same unpacked entries; the process-wide resource
+// archive is left as it is.
 std::unique_ptr<uint8_t[]> LoadEmbeddedFont(const char* name, uint32_t& size);
 
 } // namespace Tessim

@@ -206,6 +206,8 @@ TEST(Bitmap, MissingNamesAndSourcesLeaveItEmpty)
     const std::vector<uint8_t> png = guitest::EncodeRgba(1, 1, {1, 2, 3, 255});
     ArchiveWith packed({{"known.png", png}, {"empty.png", {}}});
     Tovrik::LoadResourceArchive(packed.blob.data(), static_cast<int32_t>(packed.blob.size()));
+    Bitmap constructed(new CBitmap("known.png", false));
+    EXPECT_TRUE(constructed->isLoaded()) << "made and loaded at once, its draw context and font included";
     Bitmap bitmap = NewBitmap();
     EXPECT_TRUE(bitmap->loadFromArchive("known.png"));
     EXPECT_FALSE(bitmap->loadFromArchive(nullptr));

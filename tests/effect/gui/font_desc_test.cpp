@@ -1,5 +1,7 @@
 #include "effect/gui/font_desc.h"
 
+#include "effect/framework/resource_archive.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,6 +58,25 @@ TEST(FontArchive, HoldsTheDejaVuFontsUnderTheEditorsNames)
     EXPECT_EQ(Tessim::LoadEmbeddedFont("Arial.ttf", size), nullptr);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(Tessim::LoadEmbeddedFont(nullptr, size), nullptr);
+}
+
+// The editor loads its picture archive and then its pictures; a font made in between (the
+// start-up fonts are made on first use) must not take the lookups elsewhere.
+TEST(FontArchive, LoadingAFontLeavesTheProcessWideArchiveAlone)
+{
+    Tovrik::ResourceArchive pictures;
+    const char bytes[] = "picture";
+    pictures.AddChunk("Background.png", bytes, sizeof(bytes));
+    void* blob = nullptr;
+    const int32_t blobSize = pictures.Build(&blob);
+    Tovrik::LoadResourceArchive(blob, blobSize);
+    uint32_t size = 0;
+    EXPECT_NE(Tessim::LoadEmbeddedFont("libFont.ttf", size), nullptr);
+    const Tessim::CFontDesc font("x5rounded.ttf", 7, 2);
+    int32_t found = 0;
+    EXPECT_NE(Tovrik::FindResource("Background.png", &found), nullptr);
+    EXPECT_EQ(found, static_cast<int32_t>(sizeof(bytes)));
+    Tovrik::DestroyResourceArchive();
 }
 
 TEST(FontDesc, CarriesItsOwnCopyOfTheFontFile)
