@@ -692,6 +692,9 @@ void CViewContainer::setViewSize(const CRect& rect, bool invalidate)
 
 bool CViewContainer::attached(CView* parent)
 {
+    // Already in a tree: nothing changes, as for any view.
+    if (attachedFlag)
+        return false;
     if (parent != nullptr)
         frame = parent->getFrame();
     for (size_t i = 0; i < children.size(); ++i)

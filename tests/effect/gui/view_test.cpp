@@ -104,6 +104,19 @@ TEST(View, EdgeCases)
              const bool first = v.attached(&parent);
              return first && !v.attached(&other) && v.getParentView() == &parent && v.isAttached();
          }},
+        {"a container attached twice keeps its first parent and frame",
+         []
+         {
+             CFrame* frame = new CFrame(CRect(0, 0, 10, 10), nullptr);
+             CViewContainer* container = new CViewContainer(CRect(0, 0, 10, 10));
+             frame->addView(container);
+             CView other(CRect(0, 0, 10, 10));
+             const bool holds = !container->attached(&other) && container->getParentView() == frame &&
+                                container->getFrame() == frame;
+             container->forget();
+             frame->forget();
+             return holds;
+         }},
         {"removed when not attached answers false",
          []
          {
