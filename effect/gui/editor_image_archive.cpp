@@ -1,6 +1,7 @@
 #include "effect/gui/editor_image_archive.h"
 
 #include "effect/framework/resource_archive.h"
+#include "effect/resources/editor_bitmaps.h"
 
 #include <mutex>
 
@@ -15,8 +16,8 @@ namespace
 struct ImageArchive
 {
     std::mutex mutex;
-    const void* blob = nullptr;
-    int32_t size = 0;
+    const void* blob = Tovrik::kEditorBitmapArchive;
+    int32_t size = static_cast<int32_t>(Tovrik::kEditorBitmapArchiveSize);
     bool read = false;
     Tovrik::ResourceArchive archive;
 };
@@ -50,8 +51,9 @@ void SetEditorImageArchive(const void* blob, int32_t size)
 {
     ImageArchive& images = Images();
     std::lock_guard<std::mutex> lock(images.mutex);
-    images.blob = blob;
-    images.size = size;
+    const bool linkedIn = blob == nullptr;
+    images.blob = linkedIn ? Tovrik::kEditorBitmapArchive : blob;
+    images.size = linkedIn ? static_cast<int32_t>(Tovrik::kEditorBitmapArchiveSize) : size;
     images.read = false;
     images.archive.Reset();
 }

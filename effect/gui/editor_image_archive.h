@@ -1,7 +1,7 @@
 #pragma once
-// The editor-image archive linked into the library, as CBitmap::loadFromResource finds pictures
-// in it by name. Until the editor's pictures are linked in, it holds no entries; tests point it
-// at archives of their own.
+// The editor-image archive linked into the library (the pictures effect/resources embeds), as
+// CBitmap::loadFromResource finds pictures in it by name; tests point it at archives of their
+// own.
 //
 // Threads: GUI thread (a lock keeps two GUI threads of one host apart). Entry bytes stay valid
 // until the archive is pointed elsewhere.

@@ -344,10 +344,11 @@ CRect CViewContainer::getVisibleSize(const CRect& rect) const
     visibleRect.bound(size);
     if (static_cast<const CView*>(frame) != this)
     {
+        const CRect& given = visibleRect;
         if (parentIsContainer())
-            visibleRect = static_cast<const CViewContainer*>(parentView)->getVisibleSize(visibleRect);
+            visibleRect = static_cast<const CViewContainer*>(parentView)->getVisibleSize(given);
         else if (frame != nullptr)
-            visibleRect = frame->getVisibleSize(visibleRect);
+            visibleRect = frame->getVisibleSize(given);
     }
     visibleRect.offset(-size.left, -size.top);
     return visibleRect;

@@ -98,7 +98,10 @@ public:
     virtual bool advanceNextFocusView(CView* oldFocus, bool reverse = false);
     // The dirty children (or the whole container when it is dirty itself) are invalidated.
     virtual bool invalidateDirtyViews();
-    // The part of rect (in this container's coordinates) that its parents leave visible.
+    // The part of rect (in this container's coordinates) that its parents leave visible. The
+    // view's own overload, which fills in the visible part of the container itself, stays in view:
+    // a const rectangle picks this one.
+    using CView::getVisibleSize;
     virtual CRect getVisibleSize(const CRect& rect) const;
     virtual CView* getViewUnderMouse();
     virtual bool checkUpdateRect(CView* view, const CRect& rect);

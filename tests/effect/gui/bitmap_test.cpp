@@ -7,6 +7,7 @@
 #include "tests/effect/gui/test_pictures.h"
 
 #include "effect/framework/resource_archive.h"
+#include "effect/resources/editor_bitmaps.h"
 
 #include <gtest/gtest.h>
 
@@ -237,9 +238,14 @@ TEST(Bitmap, ResourcesAreFoundByNameInTheEditorImageArchiveNotByNumber)
     EXPECT_TRUE(byName->loadFromResource(Tessim::CResourceId("Background.png")));
     EXPECT_EQ(Tovrik::GetResourceCount(), processWide) << "the process-wide archive is left alone";
 
+    // Back to the editor's own pictures, linked into the library.
     Tessim::SetEditorImageArchive(nullptr, 0);
-    EXPECT_FALSE(byName->loadFromResource(Tessim::CResourceId("Background.png")))
-        << "nothing is linked in under that name";
+    for (const Tovrik::EditorBitmapSpec& spec : Tovrik::kEditorBitmaps)
+    {
+        EXPECT_TRUE(byName->loadFromResource(Tessim::CResourceId(spec.name))) << spec.name;
+        EXPECT_EQ(byName->getWidth(), spec.width) << spec.name;
+        EXPECT_EQ(byName->getHeight(), spec.height) << spec.name;
+    }
 }
 
 struct TemporaryFile
