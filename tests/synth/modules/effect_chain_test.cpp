@@ -10,7 +10,7 @@
 #include "synth/modules/mod_phaser.h"
 #include "synth/modules/mod_reverb.h"
 #include "tests/support/counting_allocator.h"
-#include "tests/synth/modules/effect_rig.h"
+#include "tests/synth/support/effect_rig.h"
 
 #include <gtest/gtest.h>
 

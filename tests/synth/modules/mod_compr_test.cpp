@@ -3,7 +3,7 @@
 // that applies when it is off, and draining on silence or a master volume held at 0.
 
 #include "synth/modules/mod_compr.h"
-#include "tests/synth/modules/effect_rig.h"
+#include "tests/synth/support/effect_rig.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "synth/modules/half_band_oversampler.h"
 #include "synth/modules/mod_dist.h"
-#include "tests/synth/modules/effect_rig.h"
+#include "tests/synth/support/effect_rig.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // a mode change and while a control moves, draining on silent input, and the engine's reset.
 
 #include "synth/modules/mod_eq.h"
-#include "tests/synth/modules/effect_rig.h"
+#include "tests/synth/support/effect_rig.h"
 
 #include <gtest/gtest.h>
 

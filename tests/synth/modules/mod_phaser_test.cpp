@@ -3,7 +3,7 @@
 
 #include "synth/modules/effect_math.h"
 #include "synth/modules/mod_phaser.h"
-#include "tests/synth/modules/effect_rig.h"
+#include "tests/synth/support/effect_rig.h"
 
 #include <gtest/gtest.h>
 
