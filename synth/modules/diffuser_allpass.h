@@ -2,22 +2,13 @@
 // The delay-line all-pass of the reverb and of the echo's smearing. The 1e-20 taken off every
 // read keeps a decaying line away from denormal numbers.
 
-#include <algorithm>
-#include <cstdint>
-#include <memory>
+#include "synth/modules/circular_line.h"
 
 namespace OSVEL
 {
 
-struct DiffuserAllpass
+struct DiffuserAllpass : CircularLine
 {
-    // A line of length samples (at least 1), zeroed.
-    void Allocate(int32_t samples)
-    {
-        length = std::max(samples, 1);
-        buffer.reset(new float[static_cast<size_t>(length)]());
-        index = 0;
-    }
     float Step(float input)
     {
         if (index >= length)
@@ -28,12 +19,9 @@ struct DiffuserAllpass
         ++index;
         return output;
     }
-    void Clear() { std::fill(buffer.get(), buffer.get() + length, 0.0f); }
+    void Clear() { ClearLine(); }
 
     float feedback = 0.5f;
-    std::unique_ptr<float[]> buffer;
-    int32_t length = 0;
-    int32_t index = 0;
 };
 
 } // namespace OSVEL

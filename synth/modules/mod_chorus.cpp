@@ -127,8 +127,7 @@ void CModChorus::Update(CModPort* changed)
     }
     if (onOff == 0)
     {
-        runState = kRunBypass;
-        Activate();
+        TakeBypassState();
         return;
     }
     if (changed->index == kMode || !lfoPhasesSet)

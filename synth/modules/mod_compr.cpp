@@ -58,23 +58,14 @@ void CModCompr::Update(CModPort* changed)
         return;
     }
     SendOutputsRunningIfNot();
-    const bool inputChanged = changed->index == kInputL || changed->index == kInputR;
-    if (inputChanged &&
-        (ports[kInputL]->activity == kActivityRunning || ports[kInputR]->activity == kActivityRunning))
+    // The envelope starts again from silence.
+    if (InputBecameLive(changed))
         compressor->initRuntime();
     ApplyParameters(position);
-    if (onOff == 0)
-    {
-        runState = kRunBypass;
-    }
+    if (onOff != 0)
+        TakeOnState(AnyRunning({kRatio, kAttack, kRelease, kThreshold}));
     else
-    {
-        const bool moving =
-            ports[kRatio]->activity == kActivityRunning || ports[kAttack]->activity == kActivityRunning ||
-            ports[kRelease]->activity == kActivityRunning || ports[kThreshold]->activity == kActivityRunning;
-        runState = moving ? kRunModulated : kRunRunning;
-    }
-    Activate();
+        TakeBypassState();
 }
 
 void CModCompr::RenderCompressor(int32_t start, int32_t n)

@@ -2,8 +2,6 @@
 
 #include "synth/modules/effect_math.h"
 
-#include <algorithm>
-
 namespace OSVEL
 {
 
@@ -62,9 +60,7 @@ void CModDist::Update(CModPort*)
     }
     core->ChangeType(mode);
     TakeControls(position);
-    const bool moving =
-        ports[kAmount]->activity == kActivityRunning || ports[kDryWet]->activity == kActivityRunning;
-    runState = moving ? kRunModulated : kRunRunning;
+    runState = AnyRunning({kAmount, kDryWet}) ? kRunModulated : kRunRunning;
 }
 
 void CModDist::RenderDist(int32_t start, int32_t n)
@@ -80,11 +76,12 @@ void CModDist::RenderDist(int32_t start, int32_t n)
 
 void CModDist::RenderDistModulated(int32_t start, int32_t n)
 {
-    for (int32_t at = start; at < start + n; at += 4)
-    {
-        TakeControls(at);
-        RenderDist(at, std::min(4, start + n - at));
-    }
+    InRuns(4, start, n,
+           [this](int32_t at, int32_t m)
+           {
+               TakeControls(at);
+               RenderDist(at, m);
+           });
 }
 
 void CModDist::Render(int32_t n)

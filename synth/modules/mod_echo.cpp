@@ -3,7 +3,6 @@
 #include "synth/modules/effect_math.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace OSVEL
 {
@@ -96,17 +95,10 @@ void CModEcho::Update(CModPort* changed)
     if (onOff != 0)
     {
         modelCleared = false;
-        SendOutputsRunningIfNot();
-        const bool inputChanged = changed->index == kInputL || changed->index == kInputR;
-        if (inputChanged &&
-            (ports[kInputL]->activity == kActivityRunning || ports[kInputR]->activity == kActivityRunning))
+        // A new input has not come round yet.
+        if (InputBecameLive(changed))
             tailHold = shorterDelay;
-        const int32_t controls[] = {kDryWet, kFeedback, kLPFreq, kHPFreq, kWidth, kSpread, kSmearing};
-        const bool moving =
-            std::any_of(std::begin(controls), std::end(controls),
-                        [this](int32_t port) { return ports[port]->activity == kActivityRunning; });
-        runState = moving ? kRunModulated : kRunRunning;
-        Activate();
+        TakeOnState(AnyRunning({kDryWet, kFeedback, kLPFreq, kHPFreq, kWidth, kSpread, kSmearing}));
         return;
     }
     if (!modelCleared)
@@ -130,22 +122,19 @@ void CModEcho::RenderEchoModulated(int32_t start, int32_t n)
     model->SetSpread(spread[start]);
     SetFeedback(feedbackInput[start]);
     SetEchoFilters(lpFreq[start], hpFreq[start]);
-    for (int32_t at = start; at < start + n; at += 4)
-    {
-        const int32_t m = std::min(4, start + n - at);
-        model->SetDryWet(dryWet[at]);
-        model->ProcessEchoModel(inputL + at, inputR + at, outputL + at, outputR + at, m);
-    }
+    InRuns(4, start, n,
+           [this](int32_t at, int32_t m)
+           {
+               model->SetDryWet(dryWet[at]);
+               model->ProcessEchoModel(inputL + at, inputR + at, outputL + at, outputR + at, m);
+           });
     CheckEchoTail(start, n);
 }
 
 void CModEcho::CheckEchoTail(int32_t start, int32_t n)
 {
-    if (tailHold > 0)
-    {
-        tailHold -= n;
+    if (HoldingTail(&tailHold, n))
         return;
-    }
     if (model->silentCount <= model->length)
         return;
     model->silentCount = 0;

@@ -19,6 +19,27 @@ bool CModEffect::InputsSilent() const
            ports[kInputR]->activity != kActivityRunning && inputR[position] == 0.0f;
 }
 
+bool CModEffect::AnyRunning(std::initializer_list<int32_t> portIndices) const
+{
+    for (int32_t port : portIndices)
+        if (ports[port]->activity == kActivityRunning)
+            return true;
+    return false;
+}
+
+bool CModEffect::InputBecameLive(const CModPort* changed) const
+{
+    return (changed->index == kInputL || changed->index == kInputR) &&
+           (ports[kInputL]->activity == kActivityRunning || ports[kInputR]->activity == kActivityRunning);
+}
+
+void CModEffect::TakeOnState(bool moving)
+{
+    SendOutputsRunningIfNot();
+    runState = moving ? kRunModulated : kRunRunning;
+    Activate();
+}
+
 void CModEffect::SendOutputs(int32_t activity) const
 {
     Send(outputPortL_, activity);
@@ -36,16 +57,19 @@ bool CModEffect::EnterDraining()
     return true;
 }
 
-void CModEffect::TakeBypassOrDrain()
+void CModEffect::TakeBypassState()
 {
-    if (InputsSilent())
-    {
-        EnterDraining();
-        return;
-    }
     SendOutputsRunningIfNot();
     runState = kRunBypass;
     Activate();
+}
+
+void CModEffect::TakeBypassOrDrain()
+{
+    if (InputsSilent())
+        EnterDraining();
+    else
+        TakeBypassState();
 }
 
 void CModEffect::EndTail(int32_t start, int32_t n)

@@ -13,6 +13,7 @@
 #include "synth/modules/mod_base.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace OSVEL
 {
@@ -57,10 +58,33 @@ protected:
         if (!OutputsRunning())
             SendOutputs(kActivityRunning);
     }
+    // True when any of the ports runs.
+    bool AnyRunning(std::initializer_list<int32_t> portIndices) const;
+    // True when the change was to an input and either input runs now.
+    bool InputBecameLive(const CModPort* changed) const;
+    // On: the outputs run and the state follows the controls, moving or at rest.
+    void TakeOnState(bool moving);
+    // Calls render(at, m) for runs of `run` samples from start, the last one shorter, so that
+    // moving controls can be taken at each run's first sample.
+    template <typename Render> static void InRuns(int32_t run, int32_t start, int32_t n, Render&& render)
+    {
+        for (int32_t at = start; at < start + n; at += run)
+            render(at, start + n - at < run ? start + n - at : run);
+    }
+    // While a hold lasts the tail is not looked at; it counts down by the samples rendered.
+    static bool HoldingTail(int32_t* hold, int32_t n)
+    {
+        if (*hold <= 0)
+            return false;
+        *hold -= n;
+        return true;
+    }
     // Enters draining: the effect goes on being visited and, unless its outputs rest already,
     // writes one block of zeros and tells the next effect that its signal rests. True when the
     // countdown was started.
     bool EnterDraining();
+    // Off: the outputs run and carry the inputs.
+    void TakeBypassState();
     // Off: drains on silent input, else passes the input through.
     void TakeBypassOrDrain();
     // The tail has died away: one block of zeros (the first of them over this segment), the

@@ -2,7 +2,6 @@
 
 #include "synth/modules/effect_math.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace OSVEL
@@ -118,11 +117,12 @@ void CModEQ::RenderEq(int32_t start, int32_t n)
 
 void CModEQ::RenderEqModulated(int32_t start, int32_t n)
 {
-    for (int32_t at = start; at < start + n; at += 16)
-    {
-        SetEqCoefficients(bass[at], bassFreq[at], treble[at], trebleFreq[at]);
-        RenderEq(at, std::min(16, start + n - at));
-    }
+    InRuns(16, start, n,
+           [this](int32_t at, int32_t m)
+           {
+               SetEqCoefficients(bass[at], bassFreq[at], treble[at], trebleFreq[at]);
+               RenderEq(at, m);
+           });
 }
 
 void CModEQ::Render(int32_t n)
@@ -157,20 +157,10 @@ void CModEQ::Update(CModPort* changed)
             ClearMemories();
         return;
     }
-    SendOutputsRunningIfNot();
     if (onOff != 0)
-    {
-        const bool moving = ports[kBass]->activity == kActivityRunning ||
-                            ports[kTreble]->activity == kActivityRunning ||
-                            ports[kBassFreq]->activity == kActivityRunning ||
-                            ports[kTrebleFreq]->activity == kActivityRunning;
-        runState = moving ? kRunModulated : kRunRunning;
-    }
+        TakeOnState(AnyRunning({kBass, kTreble, kBassFreq, kTrebleFreq}));
     else
-    {
-        runState = kRunBypass;
-    }
-    Activate();
+        TakeBypassState();
 }
 
 } // namespace OSVEL

@@ -3,7 +3,6 @@
 #include "synth/modules/effect_math.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace OSVEL
 {
@@ -91,11 +90,8 @@ void CModPhaser::Update(CModPort* changed)
     else
     {
         SendOutputsRunningIfNot();
-        const int32_t moving[] = {kDepth, kLROffset, kCenterFreq, kFeedback, kStereoWidth, kSpread};
-        const bool anyMoving =
-            std::any_of(std::begin(moving), std::end(moving),
-                        [this](int32_t port) { return ports[port]->activity == kActivityRunning; });
-        runState = onOff == 0 ? kRunBypass : anyMoving ? kRunModulated : kRunRunning;
+        const bool moving = AnyRunning({kDepth, kLROffset, kCenterFreq, kFeedback, kStereoWidth, kSpread});
+        runState = onOff == 0 ? kRunBypass : moving ? kRunModulated : kRunRunning;
     }
     Activate();
 }

@@ -1,7 +1,5 @@
 #include "synth/modules/mod_reverb.h"
 
-#include <algorithm>
-
 namespace OSVEL
 {
 
@@ -65,16 +63,10 @@ void CModReverb::Update(CModPort* changed)
     if (onOff != 0)
     {
         modelCleared = false;
-        SendOutputsRunningIfNot();
-        const bool inputChanged = changed->index == kInputL || changed->index == kInputR;
-        if (inputChanged &&
-            (ports[kInputL]->activity == kActivityRunning || ports[kInputR]->activity == kActivityRunning))
+        // The first reflections of a new input are still in the pre-delay line.
+        if (InputBecameLive(changed))
             tailHold = preDelaySamples;
-        const bool moving =
-            ports[kRoomSize]->activity == kActivityRunning || ports[kDamp]->activity == kActivityRunning ||
-            ports[kWidth]->activity == kActivityRunning || ports[kDryWet]->activity == kActivityRunning;
-        runState = moving ? kRunModulated : kRunRunning;
-        Activate();
+        TakeOnState(AnyRunning({kRoomSize, kDamp, kWidth, kDryWet}));
         return;
     }
     ClearOnce();
@@ -92,22 +84,19 @@ void CModReverb::RenderReverbModulated(int32_t start, int32_t n)
     model->SetDamp(damp[start]);
     model->SetRoomSize(roomSize[start]);
     model->SetWidth(width[start]);
-    for (int32_t at = start; at < start + n; at += 4)
-    {
-        const int32_t m = std::min(4, start + n - at);
-        model->SetDryWet(dryWet[at]);
-        model->ProcessReverbModel(inputL + at, inputR + at, outputL + at, outputR + at, m);
-    }
+    InRuns(4, start, n,
+           [this](int32_t at, int32_t m)
+           {
+               model->SetDryWet(dryWet[at]);
+               model->ProcessReverbModel(inputL + at, inputR + at, outputL + at, outputR + at, m);
+           });
     CheckReverbTail(start, n);
 }
 
 void CModReverb::CheckReverbTail(int32_t start, int32_t n)
 {
-    if (tailHold > 0)
-    {
-        tailHold -= n;
+    if (HoldingTail(&tailHold, n))
         return;
-    }
     if (tailCheckCounter++ < kTailCheckEvery - 1)
         return;
     tailCheckCounter = 0;

@@ -3,22 +3,13 @@
 // damp2) before it is fed back. The 1e-20 added to every read keeps a decaying line away from
 // denormal numbers.
 
-#include <algorithm>
-#include <cstdint>
-#include <memory>
+#include "synth/modules/circular_line.h"
 
 namespace OSVEL
 {
 
-struct ReverbComb
+struct ReverbComb : CircularLine
 {
-    // A line of length samples (at least 1), zeroed.
-    void Allocate(int32_t samples)
-    {
-        length = std::max(samples, 1);
-        buffer.reset(new float[static_cast<size_t>(length)]());
-        index = 0;
-    }
     float Step(float input)
     {
         const float out = buffer[index] + 1e-20f;
@@ -31,16 +22,13 @@ struct ReverbComb
     void Clear()
     {
         filterStore = 0.0f;
-        std::fill(buffer.get(), buffer.get() + length, 0.0f);
+        ClearLine();
     }
 
     float feedback = 0.0f;
     float filterStore = 0.0f;
     float damp1 = 0.0f;
     float damp2 = 0.0f;
-    std::unique_ptr<float[]> buffer;
-    int32_t length = 0;
-    int32_t index = 0;
 };
 
 } // namespace OSVEL

@@ -22,32 +22,21 @@ int32_t ReverbModel::PrimeAtLeast(int32_t n)
 ReverbModel::ReverbModel(float sampleRate)
 {
     const float scale = sampleRate * 2.2675737e-5f;
-    // The spread goes to the right line for even k and to the left one for odd k; the lengths
-    // are truncated after the scaling.
-    const auto lengths = [scale](int32_t k, int32_t p, float q, int32_t* left, int32_t* right)
+    // Line k of a family: the prime at or above base + step k, the spread q = 50 p / reach added
+    // on the right for even k and on the left for odd k, truncated after the scaling.
+    const auto allocate =
+        [this, scale](auto* left, auto* right, int32_t count, int32_t base, int32_t step, float perSpread)
     {
-        const float pf = static_cast<float>(p);
-        *left = static_cast<int32_t>((static_cast<float>(k & 1) * q + pf) * scale);
-        *right = static_cast<int32_t>((static_cast<float>((k - 1) & 1) * q + pf) * scale);
+        for (int32_t k = 0; k < count; ++k)
+        {
+            const float p = static_cast<float>(PrimeAtLeast(base + step * k));
+            const float q = static_cast<float>(stereoSpread) * p * perSpread;
+            left[k].Allocate(static_cast<int32_t>((static_cast<float>(k & 1) * q + p) * scale));
+            right[k].Allocate(static_cast<int32_t>((static_cast<float>((k - 1) & 1) * q + p) * scale));
+        }
     };
-    for (int32_t k = 0; k < kCombs; ++k)
-    {
-        const int32_t p = PrimeAtLeast(700 + 150 * k);
-        const float q = static_cast<float>(stereoSpread) * static_cast<float>(p) * 0.0014285714f;
-        int32_t left, right;
-        lengths(k, p, q, &left, &right);
-        combsL[k].Allocate(left);
-        combsR[k].Allocate(right);
-    }
-    for (int32_t k = 0; k < kAllpasses; ++k)
-    {
-        const int32_t p = PrimeAtLeast(250 + 175 * k);
-        const float q = static_cast<float>(stereoSpread) * static_cast<float>(p) * 0.004f;
-        int32_t left, right;
-        lengths(k, p, q, &left, &right);
-        allpassesL[k].Allocate(left);
-        allpassesR[k].Allocate(right);
-    }
+    allocate(combsL, combsR, kCombs, 700, 150, 0.0014285714f);
+    allocate(allpassesL, allpassesR, kAllpasses, 250, 175, 0.004f);
     width = initialWidth;
     SetDryWet(initialDryWet);
     SetRoomSize(initialRoomSize);

@@ -1,6 +1,6 @@
 // What every effect of the chain must do alike: render the same however the host cuts its
-// blocks, end its tail and go idle without a subnormal sample on the way, and allocate nothing
-// while it renders, in any of its states.
+// blocks, pass its input unchanged when switched off, end its tail and go idle without a subnormal sample on
+// the way, and allocate nothing while it renders, in any of its states.
 
 #include "synth/modules/mod_chorus.h"
 #include "synth/modules/mod_compr.h"
@@ -47,12 +47,12 @@ const EffectCase kEffects[] = {
      {
          r.Create<CModPhaser>();
          r.SetInt("OnOff", 1);
-         r.Set("CenterFreq", 1.0f);
-         r.Set("LROffset", 0.05f);
-         r.Set("Spread", 0.0f);
-         r.Set("Feedback", 0.9f);
-         r.Set("Depth", 1.0f);
-         r.Set("StereoWidth", 0.5f);
+         r.SetAll({{"CenterFreq", 1.0f},
+                   {"LROffset", 0.05f},
+                   {"Spread", 0.0f},
+                   {"Feedback", 0.9f},
+                   {"Depth", 1.0f},
+                   {"StereoWidth", 0.5f}});
      }},
     {"Chorus",
      [](EffectRig& r)
@@ -60,12 +60,12 @@ const EffectCase kEffects[] = {
          r.Create<CModChorus>();
          r.SetInt("OnOff", 1);
          r.SetInt("Mode", 1);
-         r.Set("Delay", 2.0f);
-         r.Set("Amp", 0.7f);
-         r.Set("Freq", -0.4f);
-         r.Set("Feedback", 0.95f);
-         r.Set("Stereo", 0.5f);
-         r.Set("DryWet", 0.5f);
+         r.SetAll({{"Delay", 2.0f},
+                   {"Amp", 0.7f},
+                   {"Freq", -0.4f},
+                   {"Feedback", 0.95f},
+                   {"Stereo", 0.5f},
+                   {"DryWet", 0.5f}});
      }},
     {"EQ",
      [](EffectRig& r)
@@ -73,21 +73,15 @@ const EffectCase kEffects[] = {
          r.Create<CModEQ>();
          r.SetInt("OnOff", 1);
          r.SetInt("Mode", 1);
-         r.Set("Bass", 1.5f);
-         r.Set("Treble", 1.0f);
-         r.Set("BassFreq", 0.3f);
-         r.Set("TrebleFreq", 0.8f);
+         r.SetAll({{"Bass", 1.5f}, {"Treble", 1.0f}, {"BassFreq", 0.3f}, {"TrebleFreq", 0.8f}});
      }},
     {"Reverb",
      [](EffectRig& r)
      {
          r.Create<CModReverb>();
          r.SetInt("OnOff", 1);
-         r.Set("RoomSize", 0.7f);
-         r.Set("Damp", 0.2f);
-         r.Set("Width", 0.8f);
-         r.Set("PreDelay", 5.0f);
-         r.Set("DryWet", 0.5f);
+         r.SetAll(
+             {{"RoomSize", 0.7f}, {"Damp", 0.2f}, {"Width", 0.8f}, {"PreDelay", 5.0f}, {"DryWet", 0.5f}});
      }},
     {"Echo",
      [](EffectRig& r)
@@ -95,26 +89,23 @@ const EffectCase kEffects[] = {
          r.Create<CModEcho>();
          r.SetInt("OnOff", 1);
          r.SetInt("Mode", 1);
-         r.Set("DelayL", 0.2f);
-         r.Set("DelayR", 0.15f);
-         r.Set("DryWet", 0.5f);
-         r.Set("Feedback", 0.7f);
-         r.Set("Width", 0.7f);
-         r.Set("Spread", 0.4f);
-         r.Set("Smearing", 0.5f);
-         r.Set("LPFreq", 1.1f - 0.8f * 0.2f);
-         r.Set("HPFreq", 1.3f * 0.1f - 0.25f);
+         r.SetAll({{"DelayL", 0.2f},
+                   {"DelayR", 0.15f},
+                   {"DryWet", 0.5f},
+                   {"Feedback", 0.7f},
+                   {"Width", 0.7f},
+                   {"Spread", 0.4f},
+                   {"Smearing", 0.5f},
+                   {"LPFreq", 1.1f - 0.8f * 0.2f},
+                   {"HPFreq", 1.3f * 0.1f - 0.25f}});
      }},
     {"Compressor",
      [](EffectRig& r)
      {
          r.Create<CModCompr>();
          r.SetInt("OnOff", 1);
-         r.Set("Ratio", 0.02f);
-         r.Set("Threshold", -2.0f);
-         r.Set("Attack", 0.5f);
-         r.Set("Release", 10.0f);
-         r.Set("Gain", 1.0f);
+         r.SetAll(
+             {{"Ratio", 0.02f}, {"Threshold", -2.0f}, {"Attack", 0.5f}, {"Release", 10.0f}, {"Gain", 1.0f}});
      }},
 };
 
@@ -137,6 +128,24 @@ TEST(EffectChain, HostBlockSizesDoNotChangeTheSound)
             }
             EXPECT_EQ(reference, rig.left) << c.name << " in host blocks of " << host;
         }
+    }
+}
+
+TEST(EffectChain, SwitchedOffPassesTheInputExactly)
+{
+    for (const EffectCase& c : kEffects)
+    {
+        EffectRig rig;
+        c.make(rig);
+        rig.PlayNoise();
+        rig.Render(3000);
+        rig.Forget();
+        rig.SetInt("OnOff", 0);
+        rig.PlayNoise(2.0f);
+        rig.Render(3000);
+        EXPECT_EQ(kRunBypass, rig.effect()->runState) << c.name;
+        EXPECT_EQ(rig.PlayedLeft(), rig.left) << c.name;
+        EXPECT_EQ(rig.PlayedRight(), rig.right) << c.name;
     }
 }
 

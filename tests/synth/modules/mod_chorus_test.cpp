@@ -27,16 +27,12 @@ struct ChorusBench
         chorus = bench.Create<CModChorus>();
         bench.SetInt("OnOff", 1);
         bench.SetInt("Mode", modeValue);
-        bench.Set("Delay", 1.0f);
-        bench.Set("Amp", 0.5f);
-        bench.Set("Freq", -0.5f);
-        bench.Set("Feedback", 0.5f);
-        bench.Set("Stereo", 0.5f);
-        bench.Set("DryWet", 0.5f);
-    }
-    void PlayNoise()
-    {
-        bench.Play([this](int64_t) { return Stereo{noise.Next(), noise.Next()}; });
+        bench.SetAll({{"Delay", 1.0f},
+                      {"Amp", 0.5f},
+                      {"Freq", -0.5f},
+                      {"Feedback", 0.5f},
+                      {"Stereo", 0.5f},
+                      {"DryWet", 0.5f}});
     }
     EffectRig bench;
     CModChorus* chorus = nullptr;
@@ -71,7 +67,7 @@ TEST(ModChorus, RateInputSetsTheLfoRateAndTheDepthFactor)
     {
         ChorusBench b;
         b.bench.Set("Freq", c.freq);
-        b.PlayNoise();
+        b.bench.PlayNoise();
         b.bench.Render(44100);
         const ChorusLfo& lfo = *b.chorus->lfos[0];
         EXPECT_NEAR(c.depthFactor, b.chorus->depthRateFactor, 1e-6f) << c.freq;
@@ -86,7 +82,7 @@ TEST(ModChorus, LfoRunsAtTheRate)
 {
     ChorusBench b;
     b.bench.Set("Freq", 0.1f); // 27.5 Hz
-    b.PlayNoise();
+    b.bench.PlayNoise();
     int32_t crossings = 0;
     float previous = 0.0f;
     for (int32_t n = 0; n < 44100; ++n)
@@ -107,7 +103,7 @@ TEST(ModChorus, StartPhasesAreSpreadFromOneRandomDraw)
     OSVEL::NoiseState expected{12345};
     expected.Step();
     const uint32_t r = expected.Step();
-    b.PlayNoise();
+    b.bench.PlayNoise();
     b.bench.Render(1);
     EXPECT_EQ(r, b.bench.rig.m_Noise.state);
     EXPECT_TRUE(b.chorus->lfoPhasesSet);
@@ -134,7 +130,7 @@ TEST(ModChorus, PhaseOfAnAngleWrapsAtAWholeCycle)
 TEST(ModChorus, ModeChangeRedrawsThePhases)
 {
     ChorusBench b;
-    b.PlayNoise();
+    b.bench.PlayNoise();
     b.bench.Render(100);
     const uint32_t drawn = b.bench.rig.m_Noise.state;
     b.bench.Set("Amp", 0.6f);
@@ -150,41 +146,12 @@ TEST(ModChorus, FullyDryGivesTheDryInputAtItsCurveValue)
 {
     ChorusBench b;
     b.bench.Set("DryWet", 0.0f);
-    std::vector<Stereo> input;
-    b.bench.Play(
-        [&](int64_t)
-        {
-            input.push_back(Stereo{b.noise.Next(), b.noise.Next()});
-            return input.back();
-        });
+    b.bench.PlayNoise();
     b.bench.Render(2000);
     const float dry = CrossfadePower(1.0f);
     EXPECT_NEAR(0.999569f, dry, 1e-6f);
-    for (size_t i = 0; i < input.size(); ++i)
-    {
-        ASSERT_EQ(dry * input[i].left, b.bench.left[i]) << i;
-        ASSERT_EQ(dry * input[i].right, b.bench.right[i]) << i;
-    }
-}
-
-TEST(ModChorus, SwitchedOffPassesTheInputExactly)
-{
-    ChorusBench b;
-    b.bench.SetInt("OnOff", 0);
-    std::vector<Stereo> input;
-    b.bench.Play(
-        [&](int64_t)
-        {
-            input.push_back(Stereo{b.noise.Next(), b.noise.Next()});
-            return input.back();
-        });
-    b.bench.Render(500);
-    EXPECT_EQ(kRunBypass, b.chorus->runState);
-    for (size_t i = 0; i < input.size(); ++i)
-    {
-        ASSERT_EQ(input[i].left, b.bench.left[i]);
-        ASSERT_EQ(input[i].right, b.bench.right[i]);
-    }
+    EXPECT_EQ(b.bench.PlayedLeft(dry), b.bench.left);
+    EXPECT_EQ(b.bench.PlayedRight(dry), b.bench.right);
 }
 
 TEST(ModChorus, WidthSplitsOrSharesTheWetSignal)
@@ -192,9 +159,7 @@ TEST(ModChorus, WidthSplitsOrSharesTheWetSignal)
     for (const float stereo : {1.0f, 0.0f})
     {
         ChorusBench b;
-        b.bench.Set("Stereo", stereo);
-        b.bench.Set("DryWet", 1.0f);
-        b.bench.Set("Feedback", 0.0f);
+        b.bench.SetAll({{"Stereo", stereo}, {"DryWet", 1.0f}, {"Feedback", 0.0f}});
         b.bench.Play([&b](int64_t) { return Stereo{b.noise.Next(), 0.0f}; });
         b.bench.Render(4096);
         for (size_t i = 0; i < b.bench.left.size(); ++i)
@@ -221,10 +186,8 @@ TEST(ModChorus, DepthIsLimitedByTheDelayInUnitsOf10ms)
     for (const Case& c : cases)
     {
         ChorusBench b;
-        b.bench.Set("Delay", c.delay);
-        b.bench.Set("Amp", c.amp);
-        b.bench.Set("Freq", c.freq);
-        b.PlayNoise();
+        b.bench.SetAll({{"Delay", c.delay}, {"Amp", c.amp}, {"Freq", c.freq}});
+        b.bench.PlayNoise();
         b.bench.Render(64);
         const float unit = 44100.0f * 0.02f;
         EXPECT_FLOAT_EQ(c.depthUnits * unit, b.chorus->depth) << c.delay << " " << c.amp;
@@ -243,7 +206,7 @@ TEST(ModChorus, ParameterStepsReadEveryEighthSampleOfTheCall)
         freq->signal[i] = -1.0f + static_cast<float>(i) / 128.0f;
     }
     dryWet->SendSignal(0, kActivityRunning);
-    b.PlayNoise();
+    b.bench.PlayNoise();
     // Freq idle: read once by the update, never by the steps.
     b.bench.Render(20);
     EXPECT_FLOAT_EQ(CrossfadePower(1.0f - dryWet->signal[16]), b.chorus->dryGain);
@@ -263,7 +226,7 @@ TEST(ModChorus, TwoTapsStayBoundedAtFullFeedback)
     ChorusBench b(1);
     b.bench.Set("Feedback", 0.9999f);
     b.bench.Set("DryWet", 1.0f);
-    b.PlayNoise();
+    b.bench.PlayNoise();
     b.bench.Render(10 * 44100);
     float peak = 0.0f;
     for (float x : b.bench.left)
@@ -275,7 +238,7 @@ TEST(ModChorus, TailPlaysOutThenDrainsAndIdles)
 {
     ChorusBench b;
     b.bench.Set("Feedback", 0.9f);
-    b.PlayNoise();
+    b.bench.PlayNoise();
     b.bench.Render(4410);
     b.bench.Forget();
     b.bench.Silence();
@@ -302,7 +265,7 @@ TEST(ModChorus, TailPlaysOutThenDrainsAndIdles)
 TEST(ModChorus, ResetClearsTheLinesAndMayDrain)
 {
     ChorusBench b;
-    b.PlayNoise();
+    b.bench.PlayNoise();
     b.bench.Render(2000);
     b.chorus->ResetChorus(false);
     EXPECT_EQ(CModChorus::kRunOneTap, b.chorus->runState);

@@ -24,11 +24,11 @@ struct ComprBench
     {
         compr = bench.Create<CModCompr>();
         bench.SetInt("OnOff", 1);
-        bench.Set("Ratio", slope / 10.0f);
-        bench.Set("Threshold", thresholdDb / 10.0f);
-        bench.Set("Attack", 0.001f);
-        bench.Set("Release", 0.1f);
-        bench.Set("Gain", volume);
+        bench.SetAll({{"Ratio", slope / 10.0f},
+                      {"Threshold", thresholdDb / 10.0f},
+                      {"Attack", 0.001f},
+                      {"Release", 0.1f},
+                      {"Gain", volume}});
     }
     EffectRig bench;
     CModCompr* compr = nullptr;
@@ -40,21 +40,12 @@ TEST(ModCompr, SlopeOneIsUnity)
     for (const float volume : {1.0f, 0.5f, 2.0f})
     {
         ComprBench b(1.0f, -30.0f, volume);
-        std::vector<Stereo> input;
-        b.bench.Play(
-            [&](int64_t)
-            {
-                input.push_back(Stereo{b.noise.Next(), b.noise.Next()});
-                return input.back();
-            });
+        b.bench.PlayNoise();
         b.bench.Render(2000);
         EXPECT_EQ(kRunRunning, b.compr->runState);
         EXPECT_EQ(1.0f, b.compr->makeup);
-        for (size_t i = 0; i < input.size(); ++i)
-        {
-            ASSERT_EQ(input[i].left * volume, b.bench.left[i]) << i;
-            ASSERT_EQ(input[i].right * volume, b.bench.right[i]) << i;
-        }
+        EXPECT_EQ(b.bench.PlayedLeft(volume), b.bench.left);
+        EXPECT_EQ(b.bench.PlayedRight(volume), b.bench.right);
     }
 }
 
@@ -166,20 +157,11 @@ TEST(ModCompr, SwitchedOffAppliesOnlyTheMasterVolume)
 {
     ComprBench b(0.01f, -30.0f, 0.7f);
     b.bench.SetInt("OnOff", 0);
-    std::vector<Stereo> input;
-    b.bench.Play(
-        [&](int64_t)
-        {
-            input.push_back(Stereo{b.noise.Next(), b.noise.Next()});
-            return input.back();
-        });
+    b.bench.PlayNoise();
     b.bench.Render(1000);
     EXPECT_EQ(kRunBypass, b.compr->runState);
-    for (size_t i = 0; i < input.size(); ++i)
-    {
-        ASSERT_EQ(input[i].left * 0.7f, b.bench.left[i]) << i;
-        ASSERT_EQ(input[i].right * 0.7f, b.bench.right[i]) << i;
-    }
+    EXPECT_EQ(b.bench.PlayedLeft(0.7f), b.bench.left);
+    EXPECT_EQ(b.bench.PlayedRight(0.7f), b.bench.right);
 }
 
 TEST(ModCompr, DrainsOnSilenceOrAVolumeHeldAtZero)

@@ -18,7 +18,6 @@ using namespace OSVEL;
 using synthtest::EffectRig;
 using synthtest::SourceModule;
 using synthtest::Stereo;
-using synthtest::TestNoise;
 
 struct DistBench
 {
@@ -67,21 +66,11 @@ TEST(ModDist, FullyDryOrOffPassesTheInputExactly)
             DistBench b(type, 0.7f, off ? 1.0f : 0.0f);
             if (off)
                 b.bench.SetInt("OnOff", 0);
-            TestNoise noise;
-            std::vector<float> input;
-            b.bench.Play(
-                [&](int64_t)
-                {
-                    input.push_back(noise.Next() * 2.0f);
-                    return Stereo{input.back(), -input.back()};
-                });
+            b.bench.PlayNoise(2.0f);
             b.bench.Render(700);
             EXPECT_EQ(kRunBypass, b.dist->runState);
-            for (size_t i = 0; i < input.size(); ++i)
-            {
-                ASSERT_EQ(input[i], b.bench.left[i]) << type << off;
-                ASSERT_EQ(-input[i], b.bench.right[i]) << type << off;
-            }
+            EXPECT_EQ(b.bench.PlayedLeft(), b.bench.left) << type << off;
+            EXPECT_EQ(b.bench.PlayedRight(), b.bench.right) << type << off;
         }
     }
 }

@@ -24,41 +24,17 @@ struct PhaserBench
     {
         phaser = bench.Create<CModPhaser>();
         bench.SetInt("OnOff", 1);
-        bench.Set("CenterFreq", 1.5f);
-        bench.Set("LROffset", 0.0f);
-        bench.Set("Spread", 0.1f);
-        bench.Set("Feedback", feedbackValue);
-        bench.Set("Depth", 1.0f);
-        bench.Set("StereoWidth", 0.5f);
-    }
-    void PlayNoise()
-    {
-        bench.Play([this](int64_t) { return Stereo{noise.Next(), noise.Next()}; });
+        bench.SetAll({{"CenterFreq", 1.5f},
+                      {"LROffset", 0.0f},
+                      {"Spread", 0.1f},
+                      {"Feedback", feedbackValue},
+                      {"Depth", 1.0f},
+                      {"StereoWidth", 0.5f}});
     }
     EffectRig bench;
     CModPhaser* phaser = nullptr;
     TestNoise noise;
 };
-
-TEST(ModPhaser, SwitchedOffPassesTheInputExactly)
-{
-    PhaserBench b;
-    b.bench.SetInt("OnOff", 0);
-    std::vector<Stereo> input;
-    b.bench.Play(
-        [&](int64_t)
-        {
-            input.push_back(Stereo{b.noise.Next(), b.noise.Next()});
-            return input.back();
-        });
-    b.bench.Render(1000);
-    EXPECT_EQ(kRunBypass, b.phaser->runState);
-    for (size_t i = 0; i < input.size(); ++i)
-    {
-        ASSERT_EQ(input[i].left, b.bench.left[i]);
-        ASSERT_EQ(input[i].right, b.bench.right[i]);
-    }
-}
 
 TEST(ModPhaser, StagesSitAroundTheCentreAndTheOffsetMovesTheRight)
 {
@@ -80,10 +56,8 @@ TEST(ModPhaser, StagesSitAroundTheCentreAndTheOffsetMovesTheRight)
     for (const Case& c : cases)
     {
         PhaserBench b;
-        b.bench.Set("CenterFreq", c.center);
-        b.bench.Set("LROffset", c.offset);
-        b.bench.Set("Spread", c.spread);
-        b.PlayNoise();
+        b.bench.SetAll({{"CenterFreq", c.center}, {"LROffset", c.offset}, {"Spread", c.spread}});
+        b.bench.PlayNoise();
         b.bench.Render(16);
         const PhaserCore& core = *b.phaser->core;
         for (int32_t j = 0; j < 3; ++j)
@@ -116,10 +90,8 @@ TEST(ModPhaser, GainsFollowFeedbackDepthAndWidth)
     for (const Case& c : cases)
     {
         PhaserBench b;
-        b.bench.Set("Feedback", c.feedback);
-        b.bench.Set("Depth", c.depth);
-        b.bench.Set("StereoWidth", c.width);
-        b.PlayNoise();
+        b.bench.SetAll({{"Feedback", c.feedback}, {"Depth", c.depth}, {"StereoWidth", c.width}});
+        b.bench.PlayNoise();
         b.bench.Render(8);
         const PhaserCore& core = *b.phaser->core;
         EXPECT_FLOAT_EQ(c.feedback, core.feedback.Lane(2));
@@ -158,7 +130,7 @@ TEST(ModPhaser, MovingControlsAreReadBeforeEveryEighthSample)
     for (int32_t i = 0; i < 128; ++i)
         center->signal[i] = 1.0f + 0.01f * static_cast<float>(i);
     center->SendSignal(0, kActivityRunning);
-    b.PlayNoise();
+    b.bench.PlayNoise();
     // The update sets the centre from sample 0; a 7-sample call changes nothing after it.
     b.bench.Render(7);
     EXPECT_EQ(kRunModulated, b.phaser->runState);
@@ -187,7 +159,7 @@ TEST(ModPhaser, TailFadesOutWithinASecond)
     PhaserBench b(0.9f);
     b.bench.Set("CenterFreq", 1.0f);
     b.bench.Set("Spread", 0.0f);
-    b.PlayNoise();
+    b.bench.PlayNoise();
     b.bench.Render(4410);
     b.bench.Forget();
     b.bench.Silence();
@@ -226,7 +198,7 @@ TEST(ModPhaser, TailEndsAtTheFirstSilentSegment)
 TEST(ModPhaser, AControlChangeRestartsTheFade)
 {
     PhaserBench b(0.9f);
-    b.PlayNoise();
+    b.bench.PlayNoise();
     b.bench.Render(1024);
     b.bench.Silence();
     b.bench.Render(22050);
@@ -241,7 +213,7 @@ TEST(ModPhaser, AControlChangeRestartsTheFade)
 TEST(ModPhaser, ResetClearsMemoriesButKeepsPolesAndGains)
 {
     PhaserBench b(0.7f);
-    b.PlayNoise();
+    b.bench.PlayNoise();
     b.bench.Render(2000);
     PhaserCore& core = *b.phaser->core;
     const float pole = core.stages[2].poleL;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +36,23 @@ struct Stereo
 {
     float left;
     float right;
+};
+
+// A reproducible noise in -1 ... 1.
+class TestNoise
+{
+public:
+    explicit TestNoise(uint32_t seed = 0x2545F491u) : state_(seed) {}
+    float Next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(static_cast<int32_t>(state_)) * (1.0f / 2147483648.0f);
+    }
+
+private:
+    uint32_t state_;
 };
 
 class EffectRig
@@ -81,6 +99,12 @@ public:
         source->SendSignal(Now(), activity);
     }
     void SetInt(const char* port, int32_t value) { Control(port)->SendInt(Now(), value); }
+    // Several control signals at rest.
+    void SetAll(std::initializer_list<std::pair<const char*, float>> values)
+    {
+        for (const auto& [port, value] : values)
+            Set(port, value);
+    }
 
     // Inputs from signal(sample number), running from the next sub-block.
     void Play(std::function<Stereo(int64_t)> signal)
@@ -89,6 +113,21 @@ public:
         left_->SendSignal(Now(), OSVEL::kActivityRunning);
         right_->SendSignal(Now(), OSVEL::kActivityRunning);
     }
+    // Independent noise of the level on both inputs, running from the next sub-block. What is
+    // played is kept in `played` (which allocates: not for counting allocations).
+    void PlayNoise(float level = 1.0f)
+    {
+        Play(
+            [this, level](int64_t)
+            {
+                played.push_back(Stereo{level * noise_.Next(), level * noise_.Next()});
+                return played.back();
+            });
+    }
+    // The left or right samples played, times gain, as the output of an effect that only scales
+    // them would be.
+    std::vector<float> PlayedLeft(float gain = 1.0f) const { return Played(&Stereo::left, gain); }
+    std::vector<float> PlayedRight(float gain = 1.0f) const { return Played(&Stereo::right, gain); }
     // Inputs at rest: zero everywhere and idle from the next sub-block.
     void Silence()
     {
@@ -130,10 +169,12 @@ public:
         left.reserve(left.size() + samples);
         right.reserve(right.size() + samples);
     }
+    // Forgets what was rendered and played so far.
     void Forget()
     {
         left.clear();
         right.clear();
+        played.clear();
     }
     // The time stamp of the next sub-block's first sample.
     int32_t Now() const { return clock_.position(); }
@@ -143,8 +184,17 @@ public:
     ModuleRig rig;
     std::vector<float> left;
     std::vector<float> right;
+    std::vector<Stereo> played;
 
 private:
+    std::vector<float> Played(float Stereo::*channel, float gain) const
+    {
+        std::vector<float> samples;
+        for (const Stereo& s : played)
+            samples.push_back(s.*channel * gain);
+        return samples;
+    }
+
     SubBlockClock clock_;
     int32_t hostBlock_;
     std::unique_ptr<SourceModule> left_, right_;
@@ -156,23 +206,7 @@ private:
     std::unique_ptr<OSVEL::CModBase> effect_;
     std::vector<std::pair<std::string, std::unique_ptr<SourceModule>>> controls_;
     std::function<Stereo(int64_t)> signal_;
-};
-
-// A reproducible noise in -1 ... 1.
-class TestNoise
-{
-public:
-    explicit TestNoise(uint32_t seed = 0x2545F491u) : state_(seed) {}
-    float Next()
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(static_cast<int32_t>(state_)) * (1.0f / 2147483648.0f);
-    }
-
-private:
-    uint32_t state_;
+    TestNoise noise_;
 };
 
 // The amplitude of the component of x at cyclesPerSample, by correlation from sample `from` on
