@@ -63,6 +63,9 @@ void CModChorus::AllocateDelayLines()
 
 void CModChorus::Init()
 {
+    // The engine's noise starts afresh with every chorus built, the last of the build's reseeds,
+    // so that two instances and two runs draw different start phases and noise.
+    engine->m_Noise.Reseed();
     AllocateDelayLines();
     upsampler.reset(new ChorusUpsampler);
     highpassL = OnePoleHighpass();
