@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace OSVEL
 {
@@ -77,7 +78,9 @@ void CModChorus::Init()
     parameterCountdown = 0;
     drain = 0;
     lfoPhasesSet = false;
-    lastFreq = 0.0f;
+    // No rate equals it, so the first rate is always taken: a rate input of exactly 0 (13.75 Hz)
+    // would otherwise leave the LFOs standing.
+    lastFreq = std::numeric_limits<float>::quiet_NaN();
     randomPhaseScale = 1.0f / 16777216.0f;
     randomPhaseOffset = 0.0f;
     dryGain = 0.0f;

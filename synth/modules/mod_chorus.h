@@ -60,7 +60,7 @@ public:
     float* delayInput = nullptr;
     bool delayLinesAllocated = false;
     int32_t parameterCountdown = 0;
-    float lastFreq = 0.0f;
+    float lastFreq = 0.0f; // the rate the step increments were computed from
     bool lfoPhasesSet = false;
     float dryGain = 0.0f;
     float directGain = 1.0f;

@@ -62,7 +62,9 @@ TEST(ModChorus, RateInputSetsTheLfoRateAndTheDepthFactor)
         float hertz;
         float depthFactor;
     };
-    const Case cases[] = {{0.1f, 27.5f, 0.7f}, {-1.0f, 0.013427734f, 4.0f}, {-0.5f, 0.4296875f, 2.5f}};
+    // A rate input of exactly 0 too, the value the rate starts from.
+    const Case cases[] = {
+        {0.1f, 27.5f, 0.7f}, {-1.0f, 0.013427734f, 4.0f}, {-0.5f, 0.4296875f, 2.5f}, {0.0f, 13.75f, 1.0f}};
     for (const Case& c : cases)
     {
         ChorusBench b;
