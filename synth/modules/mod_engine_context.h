@@ -1,11 +1,14 @@
 #pragma once
 // What every module sees of the engine that owns it: the block length and sample rate it
-// renders at, the silent buffer that unconnected signal inputs read, and the displays the
-// audio thread hands to the editors. CModEngine derives from it; the module tests stand a
-// small rig in its place.
+// renders at, the silent buffer that unconnected signal inputs read, the engine's noise
+// generator, and the displays the audio thread hands to the editors. CModEngine derives from
+// it; the module tests stand a small rig in its place.
 //
 // Threads: the three set-up members are written only while no block renders (graph build);
-// the displays are written by the audio thread and read by any thread.
+// the noise state belongs to the audio thread once the graph is built; the displays are
+// written by the audio thread and read by any thread.
+
+#include "synth/modules/noise_state.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,18 +20,18 @@ namespace OSVEL
 // serial; an editor's idle keeps the serial it last applied and takes the value only when
 // the serial moved, so a value is applied once per change by every editor and no view is
 // ever touched from the audio thread. Any thread may read the value itself.
-class DisplayValue
+template <typename T> class DisplayCell
 {
 public:
-    void Store(float value)
+    void Store(T value)
     {
         value_.store(value, std::memory_order_relaxed);
         serial_.fetch_add(1, std::memory_order_release);
     }
-    float Load() const { return value_.load(std::memory_order_relaxed); }
+    T Load() const { return value_.load(std::memory_order_relaxed); }
     uint32_t Serial() const { return serial_.load(std::memory_order_acquire); }
     // True, with the newest value, when a value was stored after the one *seen names.
-    bool TakeIfNewer(uint32_t* seen, float* value) const
+    bool TakeIfNewer(uint32_t* seen, T* value) const
     {
         const uint32_t serial = Serial();
         if (serial == *seen)
@@ -39,15 +42,20 @@ public:
     }
 
 private:
-    std::atomic<float> value_{0.0f};
+    std::atomic<T> value_{T()};
     std::atomic<uint32_t> serial_{0};
 };
+
+using DisplayValue = DisplayCell<float>;
+using DisplayCount = DisplayCell<int32_t>;
 
 // The engine's values for the editors' idle, in storage that lives as long as the engine.
 struct EngineDisplays
 {
-    DisplayValue outputLevelL; // value by identifier 15
-    DisplayValue outputLevelR; // value by identifier 16
+    DisplayCount activeVoices;  // value by identifier 12: oscillator voices sounding
+    DisplayCount maximumVoices; // value by identifier 13: oscillator voices possible
+    DisplayValue outputLevelL;  // value by identifier 15
+    DisplayValue outputLevelR;  // value by identifier 16
 };
 
 struct ModEngineContext
@@ -55,6 +63,7 @@ struct ModEngineContext
     int32_t m_BlockLength = 0; // samples in every signal buffer, 1 ... 128
     float m_SampleRate = 0.0f;
     float* m_pSilentBuffer = nullptr; // m_BlockLength zeros; no module writes it
+    NoiseState m_Noise;
     EngineDisplays m_Displays;
 };
 
