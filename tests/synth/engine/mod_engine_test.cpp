@@ -222,6 +222,12 @@ TEST(ModEngine, EveryBufferIsSixteenByteAligned)
 
 TEST(ModEngine, RebuildingLeaksNothing)
 {
+    // Other instances at the same rates hold the tables every engine of a rate shares, as they
+    // would in a host: those outlive any one engine and are not its to release.
+    CModEngine others[3];
+    ASSERT_TRUE(others[0].Resume(44100.0f, 128));
+    ASSERT_TRUE(others[1].Resume(48000.0f, 128));
+    ASSERT_TRUE(others[2].Resume(96000.0f, 32));
     testsupport::AllocationScope scope;
     {
         CModEngine engine;
@@ -237,6 +243,10 @@ TEST(ModEngine, RebuildingLeaksNothing)
 
 TEST(ModEngine, AnAllocationFailureDuringTheBuildLeavesSilenceAndTheNextResumeBuilds)
 {
+    // Another instance holds the tables this rate shares (and those of the process), so every
+    // build below makes the same allocations, all of them its own.
+    CModEngine other;
+    ASSERT_TRUE(other.Resume(44100.0f, 128));
     int64_t perBuild;
     {
         CModEngine engine;
