@@ -168,15 +168,20 @@ void CModADSR::SetActive(int32_t value)
     Send(kActive, kActivityIdle);
 }
 
-void CModADSR::RenderModulated(int32_t n)
+void CModADSR::HoldAt(float value, int32_t n)
 {
-    TakeAllControls();
+    holdValue = value;
+    EnterHold(position);
+    RenderHold(n);
+}
+
+void CModADSR::RenderOrFinish(int32_t n)
+{
     if (generator.stage == EnvelopeGenerator::kIdle)
     {
-        holdValue = 0.0f;
+        // Finished: "Active" drops and one block of 0 follows.
         SetActive(0);
-        EnterHold(position);
-        RenderHold(n);
+        HoldAt(0.0f, n);
         return;
     }
     generator.Render(output + position, n);
@@ -187,26 +192,15 @@ void CModADSR::Render(int32_t n)
     switch (runState)
     {
     case kRunConstantTimes:
-        if (generator.stage == EnvelopeGenerator::kIdle)
-        {
-            holdValue = 0.0f;
-            SetActive(0);
-            EnterHold(position);
-            RenderHold(n);
-        }
-        else if (generator.stage == EnvelopeGenerator::kSustain)
-        {
-            holdValue = generator.sustain;
-            EnterHold(position);
-            RenderHold(n);
-        }
+        // A sustain with constant times is a constant: one block of it, then sleep.
+        if (generator.stage == EnvelopeGenerator::kSustain)
+            HoldAt(generator.sustain, n);
         else
-        {
-            generator.Render(output + position, n);
-        }
+            RenderOrFinish(n);
         break;
     case kRunModulatedTimes:
-        RenderModulated(n);
+        TakeAllControls();
+        RenderOrFinish(n);
         break;
     case kRunDraining:
         RenderHold(n);
@@ -216,13 +210,12 @@ void CModADSR::Render(int32_t n)
         if (!fading)
         {
             generator.GoIdle();
-            holdValue = 0.0f;
-            EnterHold(position);
-            RenderHold(n);
+            HoldAt(0.0f, n);
             SetActive(0);
             break;
         }
-        RenderModulated(n);
+        TakeAllControls();
+        RenderOrFinish(n);
         float* out = output + position;
         for (int32_t i = 0; i < n; ++i)
         {

@@ -68,9 +68,10 @@ private:
     // The four time and level controls from their signals at position.
     void TakeAllControls();
     bool ControlsRunning() const;
-    // Mode 4 (and the fade's first half): the controls, then the envelope or, once idle, the
-    // hold of 0.
-    void RenderModulated(int32_t n);
+    // Holds value from position: one block of it, then the module sleeps.
+    void HoldAt(float value, int32_t n);
+    // The envelope's samples, or once it has gone idle the end of the note.
+    void RenderOrFinish(int32_t n);
 };
 
 } // namespace OSVEL

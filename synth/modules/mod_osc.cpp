@@ -193,18 +193,9 @@ void CModOsc::ReinitUnison()
 
 void CModOsc::TakeSpreadChanges()
 {
-    UnisonSet& set = unison;
-    if (stereo[position] != set.lastStereo)
-    {
-        set.lastStereo = stereo[position];
-        set.SetGains();
-    }
-    if (detune[position] != set.lastDetune)
-    {
-        set.lastDetune = detune[position];
-        set.SetDetune();
-        set.SetIncrements();
-    }
+    // At the segment start, as a change of either input would be taken.
+    ApplyInput(kStereo);
+    ApplyInput(kDetune);
 }
 
 void CModOsc::Render(int32_t n)

@@ -213,6 +213,37 @@ TEST(ModOsc, ASymmetricPhaseModulationLeavesTheMeanFrequency)
     EXPECT_NE(plain.left[kPeriod / 4], modulated.left[kPeriod / 4]);
 }
 
+TEST(ModOsc, AModulatedPitchIsFollowedSlowlyOrAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<float(int64_t)> pitch;
+        size_t from, to; // the samples measured
+        double hertz;
+    };
+    const double f0 = 439.90;
+    const Case cases[] = {
+        // Up one octave over a second: the mean of an exponential sweep is f0 / ln 2.
+        {"a slow glide, taken every 16 samples",
+         [](int64_t s) { return 0.5f + 0.1f * static_cast<float>(std::min<int64_t>(s, 44100)) / 44100.0f; },
+         0, 44100, f0 / std::log(2.0)},
+        {"a jump of an octave", [](int64_t s) { return s < 20000 ? 0.5f : 0.6f; }, 20000, 40000, 2.0 * f0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OscRig r;
+        r.Tone(0.5f);
+        r.pitch.Follow(0, c.pitch);
+        r.Render(44100);
+        EXPECT_EQ(CModOsc::kRunModulated, r.osc->runState);
+        const std::vector<float> part(r.left.begin() + static_cast<std::ptrdiff_t>(c.from),
+                                      r.left.begin() + static_cast<std::ptrdiff_t>(c.to));
+        EXPECT_NEAR(c.hertz, FrequencyByCrossings(part, 44100.0), 0.005 * c.hertz);
+    }
+}
+
 TEST(ModOsc, NoiseStaysWithinItsRangeAtEveryRate)
 {
     NoiseState law;
