@@ -47,19 +47,23 @@ void FeedbackClosing(CModEngine& engine, int32_t start, int32_t count)
 // the per-voice sums, oscillators, mixers, filters, the voice sum, the effects, the meter).
 // Values that travel against it go through the feedback delays, whose two passes open and
 // close the sub-block. Each row runs completely before the next. The families that are not
-// built yet take their places between these rows: tempo-sync times (3), arpeggiator (4) and
-// portamento (5) before "Pitch"; envelopes (8) after "KeyTrackHandler"; the LFOs (11) after
-// "AddLFOPitch"; the matrix (14) before the oscillator sums; the oscillators (19) after the
-// volume sums; the filters (23) before "AddPoly2Mono"; the mono reducers (25) before
-// "AddMulti"; the effects (27) before the meter.
+// built yet take their places between these rows: tempo-sync times (3) and arpeggiator (4)
+// before "Porta"; the LFOs (11) after "AddLFOPitch"; the matrix (14) before the oscillator
+// sums; the filters (23) before "AddPoly2Mono"; the mono reducers (25) before "AddMulti"; the
+// effects (27) before the meter.
 const StepRun kSubBlockOrder[] = {
     FeedbackOpening,                                // 1
     ContainerStep<&CModEngine::m_pKnob>,            // 2
+    ContainerStep<&CModEngine::m_pPorta>,           // 5
     ContainerStep<&CModEngine::m_pPitch>,           // 6
     ContainerStep<&CModEngine::m_pKeyTrackHandler>, // 7
-    ModuleStep<&CModEngine::m_pLFOSync>,            // 9, the integer-adder step
-    ContainerStep<&CModEngine::m_pAddLFOPitch>,     // 10
-    ContainerStep<&CModEngine::m_pAddLFO1Volume>,   // 12
+    ContainerStep<&CModEngine::m_pADSR1>,           // 8
+    ContainerStep<&CModEngine::m_pADSR2>,
+    ContainerStep<&CModEngine::m_pADSR3>,
+    ContainerStep<&CModEngine::m_pADSR4>,
+    ModuleStep<&CModEngine::m_pLFOSync>,          // 9, the integer-adder step
+    ContainerStep<&CModEngine::m_pAddLFOPitch>,   // 10
+    ContainerStep<&CModEngine::m_pAddLFO1Volume>, // 12
     ContainerStep<&CModEngine::m_pAddLFO2Volume>,
     ContainerStep<&CModEngine::m_pMultLFO1Gain>, // 13
     ContainerStep<&CModEngine::m_pMultLFO2Gain>,
@@ -79,6 +83,10 @@ const StepRun kSubBlockOrder[] = {
     ContainerStep<&CModEngine::m_pAddOscA2Volume>,
     ContainerStep<&CModEngine::m_pAddOscB1Volume>,
     ContainerStep<&CModEngine::m_pAddOscB2Volume>,
+    ContainerStep<&CModEngine::m_pOscA1>, // 19
+    ContainerStep<&CModEngine::m_pOscA2>,
+    ContainerStep<&CModEngine::m_pOscB1>,
+    ContainerStep<&CModEngine::m_pOscB2>,
     ContainerStep<&CModEngine::m_pAddOscAL>, // 20
     ContainerStep<&CModEngine::m_pAddOscAR>,
     ContainerStep<&CModEngine::m_pAddOscBL>,
@@ -127,6 +135,8 @@ void CModEngine::ResetVoicesAndKnobs()
     if (!m_bBuilt)
         return;
     m_pKnob->ResetAll();
+    m_pVoiceMan->Reset();
+    m_pPorta->ResetAll();
     m_pFdbkDelay->ResetAll();
 }
 
@@ -197,12 +207,27 @@ void CModEngine::BuildSteps()
     m_pSilentBuffer = new float[static_cast<size_t>(m_BlockLength)]();
 
     MakeModule("Output", 10, &m_pOutput);
+    MakeModule("VoiceMan", 12, &m_pVoiceMan);
     MakeModule("Const0", 31, &m_pConst0)->Fill(0.0f);
     MakeModule("Const1", 11, &m_pConst1)->Fill(1.0f);
 
     MakeContainer("Knob", kKnobCount, &m_pKnob);
 
+    // The voice manager schedules each note on its slot's portamento module directly.
+    m_pVoiceMan->BindVoiceModules(MakeContainer("Porta", kVoices, &m_pPorta));
+
     MakeContainer("Pitch", kVoices, &m_pPitch);
+
+    // The amplitude envelopes are on for good; the modulation envelopes follow their switches.
+    CProcessHandler<CModADSR>** const envelopes[] = {&m_pADSR1, &m_pADSR2, &m_pADSR3, &m_pADSR4};
+    const char* const envelopeNames[] = {"ADSR1", "ADSR2", "ADSR3", "ADSR4"};
+    for (int32_t e = 0; e < 4; ++e)
+    {
+        CProcessHandler<CModADSR>* adsr = MakeContainer(envelopeNames[e], kVoices, envelopes[e]);
+        if (e < 2)
+            for (int32_t i = 0; i < adsr->count; ++i)
+                adsr->GetModule(i)->ScheduleEvent(0, kActivityIdle, 1, 0.0f, CModADSR::kOnOff);
+    }
 
     MakeContainer("AddLFOPitch", 2, &m_pAddLFOPitch);
     m_pAddLFO1Pitch = m_pAddLFOPitch->GetModule(0);
@@ -212,25 +237,38 @@ void CModEngine::BuildSteps()
     MakeContainer("AddLFO2Volume", kVoices, &m_pAddLFO2Volume);
     MakeContainer("MultLFO2Gain", kVoices, &m_pMultLFO2Gain);
 
-    // Per oscillator: its pitch, volume, phase and pan sums.
+    // Per oscillator: the oscillators, then their pitch, volume, phase and pan sums.
     struct OscillatorSums
     {
+        const char* oscillator;
+        CProcessHandler<CModOsc>** oscillators;
         const char* names[4];
         CProcessHandler<CModMultiAddDyn>** members[4];
     };
     const OscillatorSums oscillators[] = {
-        {{"AddOscA1Pitch", "AddOscA1Volume", "AddOscA1Phase", "AddOscA1Pan"},
+        {"OscA1",
+         &m_pOscA1,
+         {"AddOscA1Pitch", "AddOscA1Volume", "AddOscA1Phase", "AddOscA1Pan"},
          {&m_pAddOscA1Pitch, &m_pAddOscA1Volume, &m_pAddOscA1Phase, &m_pAddOscA1Pan}},
-        {{"AddOscA2Pitch", "AddOscA2Volume", "AddOscA2Phase", "AddOscA2Pan"},
+        {"OscA2",
+         &m_pOscA2,
+         {"AddOscA2Pitch", "AddOscA2Volume", "AddOscA2Phase", "AddOscA2Pan"},
          {&m_pAddOscA2Pitch, &m_pAddOscA2Volume, &m_pAddOscA2Phase, &m_pAddOscA2Pan}},
-        {{"AddOscB1Pitch", "AddOscB1Volume", "AddOscB1Phase", "AddOscB1Pan"},
+        {"OscB1",
+         &m_pOscB1,
+         {"AddOscB1Pitch", "AddOscB1Volume", "AddOscB1Phase", "AddOscB1Pan"},
          {&m_pAddOscB1Pitch, &m_pAddOscB1Volume, &m_pAddOscB1Phase, &m_pAddOscB1Pan}},
-        {{"AddOscB2Pitch", "AddOscB2Volume", "AddOscB2Phase", "AddOscB2Pan"},
+        {"OscB2",
+         &m_pOscB2,
+         {"AddOscB2Pitch", "AddOscB2Volume", "AddOscB2Phase", "AddOscB2Pan"},
          {&m_pAddOscB2Pitch, &m_pAddOscB2Volume, &m_pAddOscB2Phase, &m_pAddOscB2Pan}},
     };
     for (const OscillatorSums& sums : oscillators)
+    {
+        MakeContainer(sums.oscillator, kVoices, sums.oscillators);
         for (int32_t i = 0; i < 4; ++i)
             MakeContainer(sums.names[i], kVoices, sums.members[i]);
+    }
 
     MakeContainer("AddMixA", kVoices, &m_pAddMixA);
     MakeContainer("AddMixB", kVoices, &m_pAddMixB);

@@ -15,6 +15,7 @@
 
 #include "synth/modules/mod_add2.h"
 #include "synth/modules/mod_add_int.h"
+#include "synth/modules/mod_adsr.h"
 #include "synth/modules/mod_const.h"
 #include "synth/modules/mod_container.h"
 #include "synth/modules/mod_engine_context.h"
@@ -23,7 +24,10 @@
 #include "synth/modules/mod_mult2.h"
 #include "synth/modules/mod_multi_add.h"
 #include "synth/modules/mod_multi_add_dyn.h"
+#include "synth/modules/mod_osc.h"
 #include "synth/modules/mod_output.h"
+#include "synth/modules/mod_portamento.h"
+#include "synth/modules/mod_voice_man.h"
 #include "synth/modules/mod_vu_meter.h"
 
 #include <cstdint>
@@ -57,7 +61,8 @@ public:
     // nothing. True while a graph exists.
     bool Resume(float sampleRate, int32_t blockSize);
     // What starts over at every resume, built anew or not: the knobs (their next value is
-    // taken at once) and the feedback delays (what they hold back is dropped).
+    // taken at once), the voice manager (every slot free), the portamento modules (outputs
+    // at 0, asleep) and the feedback delays (what they hold back is dropped).
     void ResetVoicesAndKnobs();
     // Builds the graph for m_SampleRate and m_BlockLength; true when built. On a failure no
     // graph is left, the stored rate and length are cleared, and BuildFailure says why.
@@ -105,9 +110,11 @@ public:
     // The graph. A container owns its modules; the members that name a module of a
     // container (m_pAddLFO1Pitch, ...) own nothing. All null while no graph exists.
     CModOutput* m_pOutput = nullptr;
+    CModVoiceMan* m_pVoiceMan = nullptr;
     CModConst* m_pConst0 = nullptr;
     CModConst* m_pConst1 = nullptr;
     CModVUMeter* m_pVUMeter = nullptr;
+    CProcessHandler<CModPortamento>* m_pPorta = nullptr;
     CProcessHandler<CModMultiAddDyn>* m_pAddLFOPitch = nullptr;
     CModMultiAddDyn* m_pAddLFO1Pitch = nullptr;
     CModMultiAddDyn* m_pAddLFO2Pitch = nullptr;
@@ -115,7 +122,15 @@ public:
     CProcessHandler<CModMultiAddDyn>* m_pAddLFO2Volume = nullptr;
     CProcessHandler<CModMult2>* m_pMultLFO1Gain = nullptr;
     CProcessHandler<CModMult2>* m_pMultLFO2Gain = nullptr;
+    CProcessHandler<CModADSR>* m_pADSR1 = nullptr;
+    CProcessHandler<CModADSR>* m_pADSR2 = nullptr;
+    CProcessHandler<CModADSR>* m_pADSR3 = nullptr;
+    CProcessHandler<CModADSR>* m_pADSR4 = nullptr;
     CProcessHandler<CModKnob>* m_pKnob = nullptr;
+    CProcessHandler<CModOsc>* m_pOscA1 = nullptr;
+    CProcessHandler<CModOsc>* m_pOscA2 = nullptr;
+    CProcessHandler<CModOsc>* m_pOscB1 = nullptr;
+    CProcessHandler<CModOsc>* m_pOscB2 = nullptr;
     CProcessHandler<CModMultiAdd>* m_pAddPoly2Mono = nullptr;
     CProcessHandler<CModMultiAddDyn>* m_pAddOscA1Pitch = nullptr;
     CProcessHandler<CModMultiAddDyn>* m_pAddOscA2Pitch = nullptr;
@@ -175,15 +190,25 @@ private:
     template <typename Visit> void VisitOwners(Visit&& visit)
     {
         visit(m_pOutput);
+        visit(m_pVoiceMan);
         visit(m_pConst0);
         visit(m_pConst1);
         visit(m_pKnob);
+        visit(m_pPorta);
         visit(m_pPitch);
+        visit(m_pADSR1);
+        visit(m_pADSR2);
+        visit(m_pADSR3);
+        visit(m_pADSR4);
         visit(m_pAddLFOPitch);
         visit(m_pAddLFO1Volume);
         visit(m_pAddLFO2Volume);
         visit(m_pMultLFO1Gain);
         visit(m_pMultLFO2Gain);
+        visit(m_pOscA1);
+        visit(m_pOscA2);
+        visit(m_pOscB1);
+        visit(m_pOscB2);
         visit(m_pAddOscA1Pitch);
         visit(m_pAddOscA2Pitch);
         visit(m_pAddOscB1Pitch);

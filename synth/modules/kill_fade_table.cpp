@@ -21,4 +21,16 @@ void FillKillFadeTable(float* table, int32_t fadeLength)
         table[i] = static_cast<float>((std::cos(i * pi / (fadeLength + 1)) + 1.0) * 0.5);
 }
 
+std::shared_ptr<const KillFadeTable> AcquireKillFadeTable(float sampleRate)
+{
+    static RateTableRegistry<KillFadeTable> registry;
+    return registry.Acquire(sampleRate,
+                            [](KillFadeTable& table, double rate)
+                            {
+                                table.length = KillFadeLength(static_cast<float>(rate));
+                                table.gains.resize(static_cast<size_t>(table.length) + 1);
+                                FillKillFadeTable(table.gains.data(), table.length);
+                            });
+}
+
 } // namespace OSVEL

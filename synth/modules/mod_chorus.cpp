@@ -66,7 +66,7 @@ void CModChorus::Init()
 {
     // The engine's noise starts afresh with every chorus built, the last of the build's reseeds,
     // so that two instances and two runs draw different start phases and noise.
-    engine->m_Noise.Reseed();
+    engine->m_NoiseState.Seed();
     AllocateDelayLines();
     upsampler.reset(new ChorusUpsampler);
     highpassL = OnePoleHighpass();
@@ -104,7 +104,7 @@ void CModChorus::SetLfoRates(float f)
 void CModChorus::RandomiseLfoPhases()
 {
     const float base =
-        (static_cast<float>(engine->m_Noise.Step()) * randomPhaseScale + randomPhaseOffset) * 360.0f;
+        (static_cast<float>(engine->m_NoiseState.Next()) * randomPhaseScale + randomPhaseOffset) * 360.0f;
     const float offsets[kLfoCount] = {0.0f, 90.0f, 135.0f, 45.0f};
     for (int32_t k = 0; k < kLfoCount; ++k)
     {

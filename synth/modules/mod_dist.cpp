@@ -25,7 +25,7 @@ bool CModDist::GetPortInfo(int32_t port, PortInfo* info)
 void CModDist::Init()
 {
     // Like every module that the build reseeds the engine's noise with (the chorus does it last).
-    engine->m_Noise.Reseed();
+    engine->m_NoiseState.Seed();
     core->oversampler = HalfBandOversampler();
     core->decimateCount = 0.0f;
     core->distMode = DistCore::kOverDrive;

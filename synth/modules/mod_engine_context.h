@@ -1,12 +1,12 @@
 #pragma once
 // What every module sees of the engine that owns it: the block length and sample rate it
-// renders at, the silent buffer that unconnected signal inputs read, the engine's noise
-// generator, and the displays the audio thread hands to the editors. CModEngine derives from
-// it; the module tests stand a small rig in its place.
+// renders at, the silent buffer that unconnected signal inputs read, and the displays the
+// audio thread hands to the editors, and the noise generator its modules share. CModEngine
+// derives from it; the module tests stand a small rig in its place.
 //
 // Threads: the three set-up members are written only while no block renders (graph build);
-// the noise state belongs to the audio thread once the graph is built; the displays are
-// written by the audio thread and read by any thread.
+// the noise state belongs to the engine's audio thread once the graph is built; the displays
+// are written by the audio thread and read by any thread.
 
 #include "synth/modules/noise_state.h"
 
@@ -63,7 +63,7 @@ struct ModEngineContext
     int32_t m_BlockLength = 0; // samples in every signal buffer, 1 ... 128
     float m_SampleRate = 0.0f;
     float* m_pSilentBuffer = nullptr; // m_BlockLength zeros; no module writes it
-    NoiseState m_Noise;
+    NoiseState m_NoiseState;
     EngineDisplays m_Displays;
 };
 

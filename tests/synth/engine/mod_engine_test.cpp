@@ -4,6 +4,7 @@
 #include "synth/engine/mod_engine.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/synth/engine/test_chain.h"
+#include "tests/synth/engine/test_voices.h"
 #include "tests/synth/support/module_rig.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -88,6 +90,26 @@ TEST(ModEngine, ResumeBuildsTheGraphForTheRateAndBlockLength)
     EXPECT_EQ(CModAddInt::kModeOrRetrigger, engine.m_pLFOSync->mode);
     EXPECT_EQ(engine.m_pAddLFOPitch->GetModule(1), engine.m_pAddLFO2Pitch);
     EXPECT_EQ(engine.m_pAddMulti->GetModule(1), engine.m_pAddPhaserFreq);
+    EXPECT_STREQ("VoiceMan 12", engine.m_pVoiceMan->name);
+    EXPECT_STREQ("Porta 5", engine.m_pPorta->GetModule(5)->name);
+    EXPECT_STREQ("ADSR4 31", engine.m_pADSR4->GetModule(31)->name);
+    EXPECT_STREQ("OscB2 0", engine.m_pOscB2->GetModule(0)->name);
+    for (CModContainer* voices : std::initializer_list<CModContainer*>{
+             engine.m_pPorta, engine.m_pADSR1, engine.m_pADSR2, engine.m_pADSR3, engine.m_pADSR4,
+             engine.m_pOscA1, engine.m_pOscA2, engine.m_pOscB1, engine.m_pOscB2})
+        EXPECT_EQ(32, voices->count) << voices->name;
+    // The voice manager drives the portamento container, and its slots are free.
+    EXPECT_EQ(engine.m_pPorta, engine.m_pVoiceMan->voiceModules);
+    EXPECT_EQ(CModPortamento::kPitchFloat, engine.m_pVoiceMan->pitchPort);
+    EXPECT_EQ(CModPortamento::kLastVelo, engine.m_pVoiceMan->lastVeloPort);
+    EXPECT_EQ(32, engine.m_pVoiceMan->free.count);
+    // The amplitude envelopes are switched on by the first block; the modulation envelopes wait
+    // for their switches.
+    RenderBlocks(engine, 1);
+    EXPECT_EQ(1, engine.m_pADSR1->GetModule(0)->onOff);
+    EXPECT_EQ(1, engine.m_pADSR2->GetModule(31)->onOff);
+    EXPECT_EQ(0, engine.m_pADSR3->GetModule(0)->onOff);
+    EXPECT_EQ(0, engine.m_pADSR4->GetModule(31)->onOff);
     // Until the chain is wired the output reads the silence.
     EXPECT_EQ(engine.m_pSilentBuffer, engine.OutputLeft());
 }
@@ -142,18 +164,27 @@ TEST(ModEngine, OnlyANewRateOrBlockLengthRebuilds)
     EXPECT_EQ(48000.0f, knob->sampleRate);
 }
 
-TEST(ModEngine, ResumeStartsTheKnobsAndDelaysOver)
+TEST(ModEngine, ResumeStartsTheKnobsVoicesAndDelaysOver)
 {
     CModEngine engine;
     ASSERT_TRUE(engine.Resume(44100.0f, 128));
     engine.ApplyParameter(0, 3, 0.5f);
+    engine.m_pVoiceMan->HandleMidiEvent(0, synthtest::NoteOn(60));
     RenderBlocks(engine, 1);
     EXPECT_TRUE(engine.m_pKnob->GetModule(3)->started);
+    CModPortamento* slot = engine.m_pPorta->GetModule(0);
+    EXPECT_EQ(1.0f, slot->gate[5]);
+    EXPECT_EQ(1, engine.m_pVoiceMan->playing.count);
     CModFdbkDelay* delay = engine.m_pFdbkDelay->GetModule(0);
     delay->delayedCount = 1;
     EXPECT_TRUE(engine.Resume(44100.0f, 128));
+    RenderBlocks(engine, 1);
     EXPECT_FALSE(engine.m_pKnob->GetModule(3)->started);
     EXPECT_EQ(0, delay->delayedCount);
+    EXPECT_EQ(0, engine.m_pVoiceMan->playing.count);
+    EXPECT_EQ(32, engine.m_pVoiceMan->free.count);
+    EXPECT_EQ(0.0f, slot->gate[5]);
+    EXPECT_EQ(0.0f, slot->pitch[5]);
 }
 
 TEST(ModEngine, WithEveryModuleIdleNoBufferChanges)
@@ -191,6 +222,12 @@ TEST(ModEngine, EveryBufferIsSixteenByteAligned)
 
 TEST(ModEngine, RebuildingLeaksNothing)
 {
+    // Other instances at the same rates hold the tables every engine of a rate shares, as they
+    // would in a host: those outlive any one engine and are not its to release.
+    CModEngine others[3];
+    ASSERT_TRUE(others[0].Resume(44100.0f, 128));
+    ASSERT_TRUE(others[1].Resume(48000.0f, 128));
+    ASSERT_TRUE(others[2].Resume(96000.0f, 32));
     testsupport::AllocationScope scope;
     {
         CModEngine engine;
@@ -206,6 +243,10 @@ TEST(ModEngine, RebuildingLeaksNothing)
 
 TEST(ModEngine, AnAllocationFailureDuringTheBuildLeavesSilenceAndTheNextResumeBuilds)
 {
+    // Another instance holds the tables this rate shares (and those of the process), so every
+    // build below makes the same allocations, all of them its own.
+    CModEngine other;
+    ASSERT_TRUE(other.Resume(44100.0f, 128));
     int64_t perBuild;
     {
         CModEngine engine;
@@ -351,6 +392,48 @@ TEST(ModEngine, RenderingAndDispatchingAllocateNothing)
         clock.HostBlock(97, [&](int32_t start, int32_t count) { engine.ProcessSubBlock(start, count); });
     EXPECT_EQ(0, scope.allocations());
     EXPECT_GT(engine.OutputLeft()[5], 0.0f);
+}
+
+TEST(ModEngine, VoicesStartStealAndDieWithoutAllocating)
+{
+    CModEngine engine;
+    ASSERT_TRUE(engine.Resume(44100.0f, 128));
+    synthtest::WireTestVoices(engine);
+    CModVoiceMan* voices = engine.m_pVoiceMan;
+    Timeline timeline;
+    const auto midi = [&](int64_t sample, uint32_t message)
+    { timeline.At(sample, [voices, message](int32_t t) { voices->HandleMidiEvent(t, message); }); };
+    // Seventeen notes (the last steals), a repeated one, releases, a narrower polyphony (kills),
+    // mono legato with a return, back to poly, and polyphony 0 (every voice stolen).
+    for (int32_t n = 0; n < 17; ++n)
+        midi(n * 50, synthtest::NoteOn(40 + n));
+    midi(1000, synthtest::NoteOn(45));
+    for (int32_t n = 0; n < 8; ++n)
+        midi(3000 + n, synthtest::NoteOff(40 + n));
+    timeline.At(4000, [voices](int32_t t) { voices->SetPolyphony(t, 2); });
+    timeline.At(5000, [voices](int32_t t) { voices->SetMode(t, 1); });
+    midi(6000, synthtest::NoteOn(70));
+    midi(7000, synthtest::NoteOff(70));
+    timeline.At(8000, [voices](int32_t t) { voices->SetMode(t, 0); });
+    midi(9000, synthtest::NoteOn(60));
+    timeline.At(10000, [voices](int32_t t) { voices->SetPolyphony(t, 0); });
+
+    SubBlockClock clock(128, &timeline);
+    float loudest = 0.0f;
+    testsupport::AllocationScope scope;
+    for (int32_t block = 0; block < 130; ++block)
+        clock.HostBlock(97,
+                        [&](int32_t start, int32_t count)
+                        {
+                            engine.ProcessSubBlock(start, count);
+                            for (int32_t k = start; k < start + count; ++k)
+                                loudest = std::max(loudest, std::fabs(engine.OutputLeft()[k]));
+                        });
+    EXPECT_EQ(0, scope.allocations());
+    EXPECT_GT(loudest, 0.1f);
+    EXPECT_EQ(0, voices->playing.count);
+    // Every kill has faded: nothing sounds any more.
+    EXPECT_EQ(0.0f, engine.OutputLeft()[5]);
 }
 
 TEST(ModEngine, TheHostTempoGoesToItsKnob)

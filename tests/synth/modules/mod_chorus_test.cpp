@@ -100,14 +100,15 @@ TEST(ModChorus, LfoRunsAtTheRate)
 TEST(ModChorus, StartPhasesAreSpreadFromOneRandomDraw)
 {
     ChorusBench b(1);
-    b.bench.rig.m_Noise.state = 12345;
+    b.bench.rig.m_NoiseState.FixSeed(12345);
     // Drawn when the input starts, and again for the mode that arrives at the same sample.
-    OSVEL::NoiseState expected{12345};
-    expected.Step();
-    const uint32_t r = expected.Step();
+    OSVEL::NoiseState expected;
+    expected.FixSeed(12345);
+    expected.Next();
+    const uint32_t r = expected.Next();
     b.bench.PlayNoise();
     b.bench.Render(1);
-    EXPECT_EQ(r, b.bench.rig.m_Noise.state);
+    EXPECT_EQ(r, b.bench.rig.m_NoiseState.state());
     EXPECT_TRUE(b.chorus->lfoPhasesSet);
     const float base = static_cast<float>(r) / 16777216.0f * 360.0f;
     const float degrees[] = {base, base + 90.0f, base + 135.0f, base + 45.0f};
@@ -134,13 +135,13 @@ TEST(ModChorus, ModeChangeRedrawsThePhases)
     ChorusBench b;
     b.bench.PlayNoise();
     b.bench.Render(100);
-    const uint32_t drawn = b.bench.rig.m_Noise.state;
+    const uint32_t drawn = b.bench.rig.m_NoiseState.state();
     b.bench.Set("Amp", 0.6f);
     b.bench.Render(100);
-    EXPECT_EQ(drawn, b.bench.rig.m_Noise.state); // another control draws nothing
+    EXPECT_EQ(drawn, b.bench.rig.m_NoiseState.state()); // another control draws nothing
     b.bench.SetInt("Mode", 1);
     b.bench.Render(1);
-    EXPECT_NE(drawn, b.bench.rig.m_Noise.state);
+    EXPECT_NE(drawn, b.bench.rig.m_NoiseState.state());
     EXPECT_EQ(CModChorus::kRunTwoTaps, b.chorus->runState);
 }
 

@@ -71,7 +71,7 @@ public:
         auto module = rig.Make<T>("Effect", 0);
         // The effects reseed the engine's noise from the clock as they are built: a fixed start
         // lets two renders be compared.
-        rig.m_Noise.state = 0x5EEDu;
+        rig.m_NoiseState.FixSeed(0x5EEDu);
         T* raw = module.get();
         effect_ = std::move(module);
         OSVEL::ConnectByName(left_.get(), "Signal", raw, "InputL");

@@ -1,4 +1,4 @@
-#include "synth/plugin/held_note_list.h"
+#include "synth/modules/held_note_list.h"
 
 #include <gtest/gtest.h>
 
