@@ -1,7 +1,8 @@
 #include "synth/modules/mod_matrix.h"
 
+#include "synth/modules/numbered_port_names.h"
+
 #include <algorithm>
-#include <cstdio>
 
 namespace OSVEL
 {
@@ -9,32 +10,14 @@ namespace OSVEL
 namespace
 {
 
-// The port names, made once: "InSel1" ... "InSel16", "OutSel1" ..., "Vol1" ..., "In1" ...
-// "In12", "Out1" ... "Out32".
-struct MatrixPortNames
-{
-    MatrixPortNames()
-    {
-        const struct
-        {
-            int32_t first, count;
-            const char* stem;
-        } groups[] = {{CModMatrix::kInSel1, CModMatrix::kSlots, "InSel"},
-                      {CModMatrix::kOutSel1, CModMatrix::kSlots, "OutSel"},
-                      {CModMatrix::kVol1, CModMatrix::kSlots, "Vol"},
-                      {CModMatrix::kIn1, CModMatrix::kSources, "In"},
-                      {CModMatrix::kOut1, CModMatrix::kDestinations, "Out"}};
-        for (const auto& group : groups)
-            for (int32_t i = 0; i < group.count; ++i)
-                std::snprintf(names[group.first + i], sizeof names[0], "%s%d", group.stem,
-                              static_cast<int>(i + 1));
-    }
-    char names[CModMatrix::kPortCount][12] = {};
-};
-
 const char* PortName(int32_t port)
 {
-    static const MatrixPortNames table;
+    static const NumberedPortNames<CModMatrix::kPortCount> table(
+        {{CModMatrix::kInSel1, CModMatrix::kSlots, "InSel"},
+         {CModMatrix::kOutSel1, CModMatrix::kSlots, "OutSel"},
+         {CModMatrix::kVol1, CModMatrix::kSlots, "Vol"},
+         {CModMatrix::kIn1, CModMatrix::kSources, "In"},
+         {CModMatrix::kOut1, CModMatrix::kDestinations, "Out"}});
     return table.names[port];
 }
 
