@@ -138,14 +138,7 @@ void CModArp::HandleMidiEvent(int32_t at, uint32_t message)
     }
     if (status == 0x80u || velocity == 0)
     {
-        for (int32_t i = 0; i < heldCount; ++i)
-        {
-            if (held[i].pitch != key)
-                continue;
-            std::copy(held + i + 1, held + heldCount, held + i);
-            --heldCount;
-            break;
-        }
+        RemoveHeldKey(key);
         Rebuild();
         if (heldCount == 0 && !stoppedBySwitch)
             StopArp(at);
@@ -154,14 +147,7 @@ void CModArp::HandleMidiEvent(int32_t at, uint32_t message)
     {
         if (heldCount == 0 && !stoppedBySwitch)
             StartArp(at);
-        for (int32_t i = 0; i < heldCount; ++i)
-        {
-            if (held[i].pitch != key)
-                continue;
-            std::copy(held + i + 1, held + heldCount, held + i);
-            --heldCount;
-            break;
-        }
+        RemoveHeldKey(key);
         if (heldCount == kArpKeys)
         {
             std::copy(held + 1, held + heldCount, held);
@@ -170,32 +156,46 @@ void CModArp::HandleMidiEvent(int32_t at, uint32_t message)
         held[heldCount++] = ArpNote{key, velocity, 0};
         Rebuild();
         if (chordJoin && chordStepStarted && running)
-        {
-            // A key pressed while the first chord sounds joins it at once.
-            ArpNote note{key + currentStep.pitch, velocity, 0};
-            if (veloMode == kVeloStep)
-                note.velocity = currentGrid.velocity;
-            else if (veloMode == kVeloStepKey || veloMode == kVeloStepHold)
-                note.velocity = Scaled(currentGrid.velocity, velocity);
-            if (veloMode == kVeloStep || veloMode == kVeloStepKey || veloMode == kVeloStepHold)
-                note.hold = currentGrid.hold;
-            if (note.velocity >= 1)
-            {
-                released = false;
-                if (newCount < kArpKeys)
-                {
-                    newNotes[newCount++] = note;
-                    NoteOn(note.pitch, note.velocity, at);
-                }
-            }
-            else if (note.hold == 0)
-            {
-                released = false;
-            }
-        }
+            JoinChord(key, velocity, at);
     }
     if (!arpOn)
         Forward(at, message);
+}
+
+void CModArp::RemoveHeldKey(int32_t key)
+{
+    for (int32_t i = 0; i < heldCount; ++i)
+    {
+        if (held[i].pitch != key)
+            continue;
+        std::copy(held + i + 1, held + heldCount, held + i);
+        --heldCount;
+        return;
+    }
+}
+
+void CModArp::JoinChord(int32_t key, int32_t velocity, int32_t at)
+{
+    ArpNote note{key + currentStep.pitch, velocity, 0};
+    if (veloMode == kVeloStep)
+        note.velocity = currentGrid.velocity;
+    else if (veloMode == kVeloStepKey || veloMode == kVeloStepHold)
+        note.velocity = Scaled(currentGrid.velocity, velocity);
+    if (veloMode == kVeloStep || veloMode == kVeloStepKey || veloMode == kVeloStepHold)
+        note.hold = currentGrid.hold;
+    if (note.velocity >= 1)
+    {
+        released = false;
+        if (newCount < kArpKeys)
+        {
+            newNotes[newCount++] = note;
+            NoteOn(note.pitch, note.velocity, at);
+        }
+    }
+    else if (note.hold == 0)
+    {
+        released = false;
+    }
 }
 
 void CModArp::LoadGridRecord(int32_t n)
@@ -485,23 +485,26 @@ void CModArp::ArpClock(int32_t offset, int32_t n)
         ReadTiming(offset);
     int32_t p = offset;
     int32_t r = n;
+    // From event to event (gate end, step start), not sample by sample.
+    const auto advance = [&](int32_t d)
+    {
+        RenderStepOutput(p, d);
+        p += d;
+        r -= d;
+        gateCounter -= d;
+        stepCounter -= d;
+    };
     while (r > 0)
     {
         if (gateOpen)
         {
             if (r <= gateCounter)
             {
-                RenderStepOutput(p, r);
-                gateCounter -= r;
-                stepCounter -= r;
+                advance(r);
                 return;
             }
             // A counter that a shorter step brought below zero ends the gate here.
-            const int32_t d = std::max(gateCounter, 0);
-            RenderStepOutput(p, d);
-            p += d;
-            r -= d;
-            stepCounter -= d;
+            advance(std::max(gateCounter, 0));
             gateCounter = 0;
             gateOpen = false;
             chordJoin = false;
@@ -512,16 +515,10 @@ void CModArp::ArpClock(int32_t offset, int32_t n)
         }
         if (r <= stepCounter)
         {
-            RenderStepOutput(p, r);
-            stepCounter -= r;
-            gateCounter -= r;
+            advance(r);
             return;
         }
-        const int32_t d = std::max(stepCounter, 0);
-        RenderStepOutput(p, d);
-        p += d;
-        r -= d;
-        gateCounter -= d;
+        advance(std::max(stepCounter, 0));
         stepCounter = 0;
         BeginStep(p);
     }

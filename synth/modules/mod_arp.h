@@ -116,6 +116,10 @@ private:
     // "Time" and "Length" at buffer index at into the step and gate lengths.
     void ReadTiming(int32_t at);
     void LoadGridRecord(int32_t n);
+    // The first held record of key goes; the later ones move down.
+    void RemoveHeldKey(int32_t key);
+    // A key pressed while the first chord of a start sounds joins it at once.
+    void JoinChord(int32_t key, int32_t velocity, int32_t at);
     void Rebuild();
     void SetTarget(float value, int32_t at);
     void SendGate(int32_t value, int32_t at);

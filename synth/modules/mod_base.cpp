@@ -151,28 +151,12 @@ void CModBase::RunStep(int32_t start, int32_t count)
 
 void CModBase::DeliverEvents(int32_t count)
 {
-    int32_t remaining = count;
-    int32_t at = eventHead;
-    for (int32_t i = 0; i < eventCount; ++i)
-    {
-        const PortEvent& event = events[at];
-        const int32_t d = event.time - position;
-        segmentLength = d;
-        remaining -= d;
-        if (d > 0)
-            Render(d);
-        position = event.time;
-        ApplyEvent(event);
-        Update(event.port);
-        at = event.next;
-    }
-    segmentLength = remaining;
-    if (remaining > 0)
-        Render(remaining);
-    eventCount = 0;
-    eventHead = 0;
-    if (runState == kRunIdle)
-        Deactivate();
+    DeliverRecords(events.get(), eventCount, eventHead, count,
+                   [this](const PortEvent& event)
+                   {
+                       ApplyEvent(event);
+                       Update(event.port);
+                   });
 }
 
 void CModBase::ApplyEvent(const PortEvent& event)

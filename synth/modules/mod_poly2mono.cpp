@@ -60,30 +60,14 @@ void CModPoly2Mono::RunStep(int32_t start, int32_t count)
         Render(count);
         return;
     }
-    int32_t remaining = count;
-    int32_t at = mergedHead;
-    for (int32_t i = 0; i < mergedCount; ++i)
-    {
-        const MergedEvent& event = merged[at];
-        const int32_t d = event.time - position;
-        segmentLength = d;
-        remaining -= d;
-        if (d > 0)
-            Render(d);
-        position = event.time;
-        event.sender->position = event.time;
-        ApplyEvent(PortEvent{event.time, event.activity, event.portIndex, event.port, event.intValue,
-                             event.floatValue, 0});
-        Update(event.port);
-        at = event.next;
-    }
-    segmentLength = remaining;
-    if (remaining > 0)
-        Render(remaining);
-    mergedCount = 0;
-    mergedHead = 0;
-    if (runState == kRunIdle)
-        Deactivate();
+    DeliverRecords(merged, mergedCount, mergedHead, count,
+                   [this](const MergedEvent& event)
+                   {
+                       event.sender->position = event.time;
+                       ApplyEvent(PortEvent{event.time, event.activity, event.portIndex, event.port,
+                                            event.intValue, event.floatValue, 0});
+                       Update(event.port);
+                   });
 }
 
 void CModPoly2Mono::Render(int32_t n)
