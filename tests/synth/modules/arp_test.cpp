@@ -428,4 +428,27 @@ TEST(ModArp, StepOutputGlidesToTheStepVelocityAndSettlesWhenStopped)
     EXPECT_FALSE(m.arp->active);
 }
 
+TEST(ModArp, AStepShortenedWhileItRunsMovesTheClockOnlyForward)
+{
+    // 50 ms steps; 300 samples into the first one "Time" starts to run and falls to a
+    // fraction of a sample: the counters of the step under way drop below what is left.
+    ArpSettings s;
+    s.stepSeconds = 0.05f;
+    ArpRig m(s);
+    m.Key(60);
+    m.Run(256);
+    m.time->Fill(0.00001f);
+    m.time->SendSignal(44, kActivityRunning);
+    m.Run(128 * 8);
+    const auto& messages = m.voices.messages;
+    ASSERT_GE(messages.size(), 10u);
+    for (size_t i = 1; i < messages.size(); ++i)
+        ASSERT_GE(messages[i].sample, messages[i - 1].sample) << i;
+    for (size_t i = 2; i + 1 < messages.size(); i += 2)
+    {
+        ASSERT_TRUE(messages[i].On()) << i;
+        EXPECT_GE(messages[i].sample - messages[i - 2].sample, CModArp::kMinimumStep) << i;
+    }
+}
+
 } // namespace
