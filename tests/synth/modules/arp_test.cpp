@@ -3,6 +3,8 @@
 // join, the step output, and what it sends the voice manager.
 
 #include "synth/modules/mod_arp.h"
+#include "synth/modules/mod_portamento.h"
+#include "synth/modules/mod_voice_man.h"
 #include "tests/synth/support/module_rig.h"
 
 #include <gtest/gtest.h>
@@ -449,6 +451,47 @@ TEST(ModArp, AStepShortenedWhileItRunsMovesTheClockOnlyForward)
         ASSERT_TRUE(messages[i].On()) << i;
         EXPECT_GE(messages[i].sample - messages[i - 2].sample, CModArp::kMinimumStep) << i;
     }
+}
+
+TEST(ModArp, TheVoiceManagerPlaysWhatItSendsAndReleasesItAtTheGateEnd)
+{
+    // The real voice manager behind the arpeggiator: its note-ons take a slot and its note-offs
+    // (0x90 with velocity 0) free it again, step by step.
+    ArpSettings s;
+    s.stepSeconds = 1024.0f / 44100.0f;
+    s.gate = 0.5f;
+    ArpRig m(s);
+    auto porta = m.rig.MakeContainer<CModPortamento>("Porta", 4);
+    auto voices = m.rig.Make<CModVoiceMan>("VoiceMan", 12);
+    voices->BindVoiceModules(porta.get());
+    voices->Reset();
+    m.arp->voiceManager = voices.get();
+    m.Key(60);
+    m.Key(64);
+    const auto block = [&]
+    {
+        m.arp->RunStep(0, 128);
+        porta->ProcessActive(0, 128);
+    };
+    const auto playingNote = [&]
+    { return voices->playing.count == 1 ? voices->voiceStates[voices->playing.items[0]].note : -1; };
+    const struct
+    {
+        int32_t blocks; // run before the check
+        int32_t note;   // the one note playing, or -1 for none
+    } steps[] = {{1, 60}, {4, -1}, {4, 64}, {4, -1}, {4, 60}};
+    for (const auto& step : steps)
+    {
+        for (int32_t b = 0; b < step.blocks; ++b)
+            block();
+        EXPECT_EQ(step.note, playingNote());
+        EXPECT_LE(voices->playing.count, 1);
+    }
+    // Releasing both keys leaves nothing playing.
+    m.Key(60, 0);
+    m.Key(64, 0);
+    block();
+    EXPECT_EQ(0, voices->playing.count);
 }
 
 } // namespace
