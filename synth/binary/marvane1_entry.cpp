@@ -48,10 +48,13 @@ public:
     void ProcessSubBlock(int32_t start, int32_t count) override
     {
         engine_.ProcessSubBlock(start, count);
-        // The meter's levels are also the values of identifiers 15 and 16 (relaxed atomics,
-        // read by the editors and GetValueById).
-        Publish(engine_.m_Displays.outputLevelL, &seenLeft_, 15);
-        Publish(engine_.m_Displays.outputLevelR, &seenRight_, 16);
+        // The voice counts and the meter's levels are also the values of identifiers 12, 13,
+        // 15 and 16 (relaxed atomics, read by the editors and GetValueById).
+        const OSVEL::EngineDisplays& displays = engine_.m_Displays;
+        Publish(displays.activeVoices, &seenActive_, 12);
+        Publish(displays.maximumVoices, &seenMaximum_, 13);
+        Publish(displays.outputLevelL, &seenLeft_, 15);
+        Publish(displays.outputLevelR, &seenRight_, 16);
     }
 
 private:
@@ -61,9 +64,17 @@ private:
         if (effect_ != nullptr && display.TakeIfNewer(seen, &level))
             effect_->Values().SetFloatNumber(id, level);
     }
+    void Publish(const OSVEL::DisplayCount& display, uint32_t* seen, int32_t id)
+    {
+        int32_t count;
+        if (effect_ != nullptr && display.TakeIfNewer(seen, &count))
+            effect_->Values().SetNumber(id, count);
+    }
 
     OSVEL::CVSTEffect* effect_;
     OSVEL::CModEngine engine_;
+    uint32_t seenActive_ = 0;
+    uint32_t seenMaximum_ = 0;
     uint32_t seenLeft_ = 0;
     uint32_t seenRight_ = 0;
 };

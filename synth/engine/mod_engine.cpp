@@ -49,8 +49,7 @@ void FeedbackClosing(CModEngine& engine, int32_t start, int32_t count)
 // close the sub-block. Each row runs completely before the next. The families that are not
 // built yet take their places between these rows: tempo-sync times (3) and arpeggiator (4)
 // before "Porta"; the LFOs (11) after "AddLFOPitch"; the matrix (14) before the oscillator
-// sums; the filters (23) before "AddPoly2Mono"; the mono reducers (25) before "AddMulti"; the
-// effects (27) before the meter.
+// sums; the mono reducers (25) before "AddMulti"; the effects (27) before the meter.
 const StepRun kSubBlockOrder[] = {
     FeedbackOpening,                                // 1
     ContainerStep<&CModEngine::m_pKnob>,            // 2
@@ -97,6 +96,7 @@ const StepRun kSubBlockOrder[] = {
     ContainerStep<&CModEngine::m_pAddFilterBCutoff>,
     ContainerStep<&CModEngine::m_pAddFilterAReso>,
     ContainerStep<&CModEngine::m_pAddFilterBReso>,
+    ContainerStep<&CModEngine::m_pFilter>,       // 23
     ContainerStep<&CModEngine::m_pAddPoly2Mono>, // 24
     ContainerStep<&CModEngine::m_pAddMulti>,     // 26
     ModuleStep<&CModEngine::m_pVUMeter>,         // 28
@@ -284,6 +284,7 @@ void CModEngine::BuildSteps()
     MakeContainer("AddOscAR", kVoices, &m_pAddOscAR);
     MakeContainer("AddOscBL", kVoices, &m_pAddOscBL);
     MakeContainer("AddOscBR", kVoices, &m_pAddOscBR);
+    MakeContainer("Filter", kVoices, &m_pFilter);
 
     MakeContainer("AddPoly2Mono", 2, &m_pAddPoly2Mono);
 

@@ -20,6 +20,7 @@
 #include "synth/modules/mod_container.h"
 #include "synth/modules/mod_engine_context.h"
 #include "synth/modules/mod_fdbk_delay.h"
+#include "synth/modules/mod_filter.h"
 #include "synth/modules/mod_knob.h"
 #include "synth/modules/mod_mult2.h"
 #include "synth/modules/mod_multi_add.h"
@@ -158,6 +159,7 @@ public:
     CProcessHandler<CModMultiAddDyn>* m_pAddOscAR = nullptr;
     CProcessHandler<CModMultiAddDyn>* m_pAddOscBL = nullptr;
     CProcessHandler<CModMultiAddDyn>* m_pAddOscBR = nullptr;
+    CProcessHandler<CModFilter>* m_pFilter = nullptr;
     CProcessHandler<CModMult2>* m_pKeyTrackHandler = nullptr;
     CProcessHandler<CModAdd2>* m_pPitch = nullptr;
     CProcessHandler<CModFdbkDelay>* m_pFdbkDelay = nullptr;
@@ -236,6 +238,7 @@ private:
         visit(m_pAddOscAR);
         visit(m_pAddOscBL);
         visit(m_pAddOscBR);
+        visit(m_pFilter);
         visit(m_pAddPoly2Mono);
         visit(m_pLFOSync);
         visit(m_pFdbkDelay);

@@ -1,6 +1,7 @@
 #include "synth/modules/mod_base.h"
 
 #include "synth/modules/mod_container.h"
+#include "synth/modules/timed_list.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -131,61 +132,9 @@ void CModBase::ScheduleEvent(int32_t time, int32_t activity, int32_t intValue, f
         return;
     Activate();
     const PortEvent record{time, activity, portIndex, ports[portIndex].get(), intValue, floatValue, 0};
-    const auto before = [](const PortEvent& a, const PortEvent& b)
-    { return a.time < b.time || (a.time == b.time && a.portIndex < b.portIndex); };
-
-    // Walk to the first pending event that comes after the new one, collapsing onto an
-    // event of the same time and port.
-    int32_t previous = -1;
-    int32_t at = eventHead;
-    int32_t walked = 0;
-    for (; walked < eventCount; ++walked)
-    {
-        PortEvent& pending = events[at];
-        if (pending.time == time && pending.portIndex == portIndex)
-        {
-            const int32_t next = pending.next;
-            pending = record;
-            pending.next = next;
-            return;
-        }
-        if (before(record, pending))
-            break;
-        previous = at;
-        at = pending.next;
-    }
-    const bool atEnd = walked == eventCount;
-
-    int32_t slot;
-    if (eventCount < eventCapacity)
-    {
-        slot = eventCount++;
-    }
-    else
-    {
-        // Full: the latest event in time goes. When that is the new one, nothing changes.
-        if (atEnd)
-            return;
-        // The tail (the latest pending event) lies at or after the insertion point. Its
-        // predecessor becomes the last event; walks go by count, so its link is not read.
-        int32_t tail = at;
-        for (int32_t i = walked + 1; i < eventCount; ++i)
-            tail = events[tail].next;
-        slot = tail;
-        if (tail == at)
-        {
-            // The new event takes the place of the tail it would have preceded.
-            events[slot] = record;
-            return;
-        }
-    }
-
-    events[slot] = record;
-    events[slot].next = atEnd ? 0 : at;
-    if (previous < 0)
-        eventHead = slot;
-    else
-        events[previous].next = slot;
+    TimedList<PortEvent>{events.get(), eventCount, eventHead, eventCapacity}.Insert(
+        record, [&record](const PortEvent& pending)
+        { return pending.time == record.time && pending.portIndex == record.portIndex; });
 }
 
 void CModBase::RunStep(int32_t start, int32_t count)
@@ -202,28 +151,12 @@ void CModBase::RunStep(int32_t start, int32_t count)
 
 void CModBase::DeliverEvents(int32_t count)
 {
-    int32_t remaining = count;
-    int32_t at = eventHead;
-    for (int32_t i = 0; i < eventCount; ++i)
-    {
-        const PortEvent& event = events[at];
-        const int32_t d = event.time - position;
-        segmentLength = d;
-        remaining -= d;
-        if (d > 0)
-            Render(d);
-        position = event.time;
-        ApplyEvent(event);
-        Update(event.port);
-        at = event.next;
-    }
-    segmentLength = remaining;
-    if (remaining > 0)
-        Render(remaining);
-    eventCount = 0;
-    eventHead = 0;
-    if (runState == kRunIdle)
-        Deactivate();
+    DeliverRecords(events.get(), eventCount, eventHead, count,
+                   [this](const PortEvent& event)
+                   {
+                       ApplyEvent(event);
+                       Update(event.port);
+                   });
 }
 
 void CModBase::ApplyEvent(const PortEvent& event)

@@ -204,6 +204,34 @@ protected:
 
     // Applies pending events at their samples, rendering between them; empties the list.
     void DeliverEvents(int32_t count);
+    // The delivery loop over any list of timed records (a TimedList's array, count and head):
+    // the samples before each record are rendered, then apply(record) runs at its time; the
+    // rest is rendered, the list emptied, and an idle module leaves its active list.
+    template <typename Record, typename Apply>
+    void DeliverRecords(const Record* records, int32_t& count, int32_t& head, int32_t samples, Apply&& apply)
+    {
+        int32_t remaining = samples;
+        int32_t at = head;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const Record& record = records[at];
+            const int32_t d = record.time - position;
+            segmentLength = d;
+            remaining -= d;
+            if (d > 0)
+                Render(d);
+            position = record.time;
+            apply(record);
+            at = record.next;
+        }
+        segmentLength = remaining;
+        if (remaining > 0)
+            Render(remaining);
+        count = 0;
+        head = 0;
+        if (runState == kRunIdle)
+            Deactivate();
+    }
     // Sets the port from the event's activity and value (a signal port keeps its buffer).
     static void ApplyEvent(const PortEvent& event);
     // For the draining state: the samples still to write of n, counting drain down; at a

@@ -77,6 +77,8 @@ TEST(ModEngine, ResumeBuildsTheGraphForTheRateAndBlockLength)
     }
     EXPECT_EQ(246, engine.m_pKnob->count);
     EXPECT_EQ(32, engine.m_pFdbkDelay->count);
+    EXPECT_EQ(32, engine.m_pFilter->count);
+    EXPECT_STREQ("Filter 31", engine.m_pFilter->GetModule(31)->name);
     EXPECT_STREQ("Knob 245", engine.m_pKnob->GetModule(245)->name);
     EXPECT_STREQ("Output 10", engine.m_pOutput->name);
     EXPECT_STREQ("Const0 31", engine.m_pConst0->name);
