@@ -377,8 +377,9 @@ PresetMessage ParseLegacyArchive(const uint8_t* data, size_t size, int32_t first
     if (!in.Skip(4 * (static_cast<uint64_t>(switchCount) + static_cast<uint64_t>(valueCount))))
         return kError;
     const uint8_t* valueTags = switchTags + 4 * static_cast<size_t>(switchCount);
+    // An archive of no programs would be answered as loaded while it changed nothing.
     int32_t programs = 0;
-    if (!in.I32(programs) || programs < 0 || programs > kProgramCount - first)
+    if (!in.I32(programs) || programs < 1 || programs > kProgramCount - first)
         return kError;
 
     for (int32_t p = 0; p < programs; ++p)

@@ -237,6 +237,8 @@ TEST(LegacyArchive, ShortAndMalformedArchivesChangeNothing)
     cases.push_back({"a negative switch count", patched(0, -1)});
     cases.push_back({"more tags than data", patched(4, 0x7FFFFFFF)});
     cases.push_back({"a negative program count", patched(36, -2)});
+    cases.push_back({"no programs", patched(36, 0)});
+    cases.push_back({"twelve zero bytes", Bytes(12, 0)});
     cases.push_back({"programs beyond the bank", patched(36, 512)});
     // The first value tag's kind follows the names (6 and 12 bytes) and switch texts (11).
     const size_t kind = 40 + 6 + 12 + 3 + 2 + 2 + 4;
