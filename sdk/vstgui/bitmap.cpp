@@ -40,22 +40,22 @@ void CBitmap::decode(const uint8_t* png, size_t size)
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
+    // libpng's reader is freed on every way out, an allocation failure of ours included.
+    struct Release
+    {
+        png_image* image;
+        ~Release() { png_image_free(image); }
+    } release{&image};
     if (!png_image_begin_read_from_memory(&image, png, size))
         return;
     image.format = PNG_FORMAT_BGRA;
     // A picture larger than any editor shows is refused rather than allocated.
     constexpr png_uint_32 kMaxSide = 1 << 14;
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide)
-    {
-        png_image_free(&image);
         return;
-    }
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-    {
-        png_image_free(&image);
         return;
-    }
     // Drawing blends premultiplied pixels.
     for (size_t i = 0; i + 3 < pixels.size(); i += 4)
     {

@@ -66,8 +66,9 @@ struct Fixture
         for (VstKeyCode key : keys)
             h.frame->onKeyDown(key);
     }
-    HeadlessFrame h;
+    // Before the frame: an edit still open when the frame goes tells it.
     EditListener listener;
+    HeadlessFrame h;
     Parent* outer;
     Parent* inner;
     CTextEdit* edit;
