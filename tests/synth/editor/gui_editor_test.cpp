@@ -5,6 +5,7 @@
 #include "tests/synth/editor/editor_fixture.h"
 
 #include "synth/editor/label.h"
+#include "synth/editor/value_ids.h"
 #include "tests/support/counting_allocator.h"
 
 #include <cmath>
@@ -273,6 +274,96 @@ TEST_F(EditorTest, StatusLinesAndVoiceCountsShowWhatThePlugInReports)
     plugin->object().Values().SetNumber(12, 1000);
     idle();
     EXPECT_EQ("1000  /", std::string(active->getText()));
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace editortest;
+
+// The texts the editor reads by identifier fit the buffers it passes: the plug-in writes no byte
+// past them, and refuses a folder it cannot fit whole.
+TEST_F(EditorTest, TextsByIdentifierStayInsideTheEditorsBuffers)
+{
+    constexpr size_t kSpare = 64;
+    const auto untouchedFrom = [](const std::vector<uint8_t>& buffer, size_t from)
+    {
+        for (size_t i = from; i < buffer.size(); ++i)
+            if (buffer[i] != 0xaa)
+                return false;
+        return true;
+    };
+    OSVEL::CVSTEffect& object = plugin->object();
+    char longName[80];
+    std::memset(longName, 'n', sizeof longName - 1);
+    longName[sizeof longName - 1] = 0;
+    object.setProgramName(longName);
+
+    std::vector<uint8_t> name(sizeof(ProgramNameRequest) + kSpare, 0xaa);
+    const int32_t program = 0;
+    std::memcpy(name.data(), &program, sizeof program);
+    ASSERT_TRUE(object.GetValueById(name.data(), kIdProgramName));
+    EXPECT_EQ(32u, strnlen(reinterpret_cast<const char*>(name.data() + 4), 33));
+    EXPECT_TRUE(untouchedFrom(name, 4 + 33));
+
+    for (int32_t id : {kIdParameterName, kIdParameterDisplay, kIdParameterLabel})
+        for (int32_t index = 0; index < CGuiEditor::kParameterCount; ++index)
+        {
+            std::vector<uint8_t> text(sizeof(ParameterTextRequest) + kSpare, 0xaa);
+            std::memcpy(text.data(), &index, sizeof index);
+            ASSERT_TRUE(object.GetValueById(text.data(), id));
+            ASSERT_TRUE(untouchedFrom(text, 4 + 256)) << id << " " << index;
+            ASSERT_LT(strnlen(reinterpret_cast<const char*>(text.data() + 4), 256), 256u);
+        }
+
+    std::string folder(512, 'f');
+    ASSERT_TRUE(object.SetValueById(folder.data(), kIdBankFolder));
+    std::vector<uint8_t> read(sizeof(FolderRequest) + kSpare, 0xaa);
+    ASSERT_TRUE(object.GetValueById(read.data(), kIdBankFolder));
+    EXPECT_EQ(folder, std::string(reinterpret_cast<const char*>(read.data())));
+    EXPECT_TRUE(untouchedFrom(read, 513));
+    folder.assign(600, 'f');
+    ASSERT_TRUE(object.SetValueById(folder.data(), kIdBankFolder));
+    std::fill(read.begin(), read.end(), 0xaa);
+    EXPECT_FALSE(object.GetValueById(read.data(), kIdBankFolder)) << "refused, not cut";
+    EXPECT_TRUE(untouchedFrom(read, 0));
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace editortest;
+
+TEST_F(EditorTest, AKeyPressedOnTheKeyboardSendsItsNote)
+{
+    REQUIRE_WINDOW();
+    plugin->start();
+    ASSERT_TRUE(open());
+    CFrame* frame = editor->getFrame();
+    // The first key of the octave 5 view, at its top row: the softest press.
+    CPoint top(400, 507);
+    EXPECT_EQ(kMouseEventHandled, frame->onMouseDown(top, kLButton));
+    EXPECT_EQ(1.0f, key(60) > 0.0f ? 1.0f : 0.0f) << "lit while pressed";
+    frame->onMouseUp(top, kLButton);
+    plugin->render(64);
+    // The loudest press, on the key's last row.
+    CPoint bottom(400, 586);
+    frame->onMouseDown(bottom, kLButton);
+    EXPECT_EQ(1.0f, key(60));
+    frame->onMouseUp(bottom, kLButton);
+    EXPECT_EQ(0.0f, key(60));
+    plugin->render(64);
+    std::vector<int32_t> messages;
+    for (const synthtest::EngineCall& call : plugin->engine().Calls(synthtest::EngineCall::kDispatch))
+        if (call.event.type == OSVEL::kMidiEvent)
+            messages.push_back(call.event.data);
+    EXPECT_EQ((std::vector<int32_t>{OSVEL::PackMidi(0x90, 60, 1), OSVEL::PackMidi(0x80, 60, 0),
+                                    OSVEL::PackMidi(0x90, 60, 127), OSVEL::PackMidi(0x80, 60, 0)}),
+              messages);
 }
 
 } // namespace

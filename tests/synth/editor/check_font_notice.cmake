@@ -1,0 +1,25 @@
+# The licence of the fonts Marvane1's editor carries goes with every installed copy of it, beside
+# "Marvane1.so". Run with -DBUILD_DIR, -DWORK_DIR and -DNOTICE.
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/home")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "HOME=${WORK_DIR}/home"
+                        ${CMAKE_COMMAND} --install "${BUILD_DIR}" --component plugins
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "installing the plug-ins failed (result ${result})")
+endif()
+get_filename_component(name "${NOTICE}" NAME)
+set(installed "${WORK_DIR}/home/.vst/Marvane1 - ${name}")
+if(NOT EXISTS "${installed}")
+  message(FATAL_ERROR "the font licence is missing: ${installed}")
+endif()
+file(READ "${NOTICE}" expected)
+file(READ "${installed}" text)
+if(NOT text STREQUAL expected)
+  message(FATAL_ERROR "the installed font licence differs from ${NOTICE}")
+endif()
+string(FIND "${text}" "SIL OPEN FONT LICENSE Version 1.1" at)
+if(at LESS 0)
+  message(FATAL_ERROR "the installed notice holds no SIL Open Font License 1.1")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
