@@ -1,6 +1,7 @@
 #include "sdk/vstgui/frame.h"
 
 #include "os/clock.h"
+#include "os/utf16_text.h"
 #include "sdk/vstgui/draw_context.h"
 
 #include <algorithm>
@@ -15,21 +16,6 @@ namespace
 
 // More damaged areas than this are drawn as the one rectangle around them all.
 constexpr size_t kMaxDamagedAreas = 16;
-
-// Calls take(code point) for each character of a UTF-8 text.
-template <typename Take> void ForEachCodePoint(const std::string& text, Take&& take)
-{
-    for (size_t i = 0; i < text.size();)
-    {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t more = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
-        uint32_t code = more == 0 ? lead : lead & (0x3fu >> more);
-        for (size_t k = 1; k <= more && i + k < text.size(); ++k)
-            code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3fu);
-        take(code);
-        i += more + 1;
-    }
-}
 
 } // namespace
 
@@ -199,21 +185,20 @@ bool CFrame::isTypeOf(const char* type) const
 
 CButtonState CFrame::ButtonsOf(uint32_t layerButtons)
 {
+    static constexpr struct
+    {
+        uint32_t layer;
+        CButtonState kit;
+    } kBits[] = {
+        {os::x11::kButtonLeft, kLButton},      {os::x11::kButtonMiddle, kMButton},
+        {os::x11::kButtonRight, kRButton},     {os::x11::kModifierShift, kShift},
+        {os::x11::kModifierControl, kControl}, {os::x11::kModifierAlt, kAlt},
+        {os::x11::kDoubleClick, kDoubleClick},
+    };
     CButtonState buttons = 0;
-    if (layerButtons & os::x11::kButtonLeft)
-        buttons |= kLButton;
-    if (layerButtons & os::x11::kButtonMiddle)
-        buttons |= kMButton;
-    if (layerButtons & os::x11::kButtonRight)
-        buttons |= kRButton;
-    if (layerButtons & os::x11::kModifierShift)
-        buttons |= kShift;
-    if (layerButtons & os::x11::kModifierControl)
-        buttons |= kControl;
-    if (layerButtons & os::x11::kModifierAlt)
-        buttons |= kAlt;
-    if (layerButtons & os::x11::kDoubleClick)
-        buttons |= kDoubleClick;
+    for (const auto& bit : kBits)
+        if (layerButtons & bit.layer)
+            buttons |= bit.kit;
     return buttons;
 }
 
@@ -268,12 +253,12 @@ void CFrame::onKeyDown(const os::x11::KeyEvent& event)
         onKeyDown(key);
         return;
     }
-    ForEachCodePoint(event.text,
-                     [&](uint32_t code)
-                     {
-                         VstKeyCode key{static_cast<VstInt32>(code), 0, event.modifiers};
-                         onKeyDown(key);
-                     });
+    // A composed text arrives as one event: each of its characters is a key of its own.
+    for (const char* text = event.text.c_str(); *text != 0;)
+    {
+        VstKeyCode key{static_cast<VstInt32>(os::NextCodePoint(text)), 0, event.modifiers};
+        onKeyDown(key);
+    }
 }
 
 void CFrame::onKeyUp(const os::x11::KeyEvent& event)

@@ -1,5 +1,6 @@
 #include "sdk/vstgui/text_edit.h"
 
+#include "os/utf16_text.h"
 #include "sdk/vstgui/draw_context.h"
 #include "sdk/vstgui/frame.h"
 
@@ -25,32 +26,6 @@ size_t CutAt(const std::string& text, size_t limit)
     while (end > 0 && IsContinuation(text[end]))
         --end;
     return end;
-}
-
-std::string Utf8Of(uint32_t code)
-{
-    std::string out;
-    if (code < 0x80)
-        out += static_cast<char>(code);
-    else if (code < 0x800)
-    {
-        out += static_cast<char>(0xc0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    }
-    else if (code < 0x10000)
-    {
-        out += static_cast<char>(0xe0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    }
-    else if (code < 0x110000)
-    {
-        out += static_cast<char>(0xf0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    }
-    return out;
 }
 
 } // namespace
@@ -108,6 +83,16 @@ void CTextEdit::endEditing()
     forget();
 }
 
+void CTextEdit::giveUpFocus()
+{
+    // The frame's focus going ends the editing (looseFocus).
+    CFrame* frame = getFrame();
+    if (frame != nullptr && frame->getFocusView() == this)
+        frame->setFocusView(nullptr);
+    else
+        endEditing();
+}
+
 CMouseEventResult CTextEdit::onMouseDown(CPoint& /*where*/, const CButtonState& buttons)
 {
     if (!(buttons & kLButton))
@@ -118,36 +103,30 @@ CMouseEventResult CTextEdit::onMouseDown(CPoint& /*where*/, const CButtonState& 
 
 void CTextEdit::insert(uint32_t codePoint)
 {
-    const std::string bytes = Utf8Of(codePoint);
-    if (bytes.empty() || text_.size() + bytes.size() > kMaxTextBytes)
+    char bytes[4];
+    const auto length = static_cast<size_t>(os::EncodeUtf8(codePoint, bytes));
+    if (length == 0 || text_.size() + length > kMaxTextBytes)
         return;
-    text_.insert(caret_, bytes);
-    caret_ += bytes.size();
+    text_.insert(caret_, bytes, length);
+    caret_ += length;
 }
 
 int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode)
 {
     if (!editing_)
         return -1;
-    CFrame* frame = getFrame();
     switch (keyCode.virt)
     {
     case VKEY_RETURN:
     case VKEY_ENTER:
         bWasReturnPressed = true;
-        if (frame != nullptr && frame->getFocusView() == this)
-            frame->setFocusView(nullptr);
-        else
-            endEditing();
+        giveUpFocus();
         return 1;
     case VKEY_ESCAPE:
         text_ = textBefore_;
         caret_ = text_.size();
         bWasReturnPressed = false;
-        if (frame != nullptr && frame->getFocusView() == this)
-            frame->setFocusView(nullptr);
-        else
-            endEditing();
+        giveUpFocus();
         return 1;
     case VKEY_BACK:
         if (caret_ > 0)

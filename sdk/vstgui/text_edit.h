@@ -44,6 +44,7 @@ public:
 
 private:
     void endEditing();
+    void giveUpFocus();
     void insert(uint32_t codePoint);
 
     std::string text_;

@@ -1,5 +1,7 @@
 #include "sdk/vstgui/text_renderer.h"
 
+#include "os/utf16_text.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -42,25 +44,6 @@ bool FindFont(uint32_t number, const uint8_t** data, size_t* size)
     return false;
 }
 
-// Decodes one UTF-8 character at text, moving text on; U+FFFD for a malformed sequence.
-uint32_t NextCodePoint(const unsigned char*& text)
-{
-    const uint32_t lead = *text++;
-    if (lead < 0x80)
-        return lead;
-    int32_t more = lead >= 0xf0 && lead < 0xf8 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : -1;
-    if (more < 0)
-        return 0xfffd;
-    uint32_t code = lead & (0x3f >> more);
-    for (; more > 0; --more)
-    {
-        if ((*text & 0xc0) != 0x80)
-            return 0xfffd;
-        code = code << 6 | (*text++ & 0x3f);
-    }
-    return code;
-}
-
 class GlyphEngine
 {
 public:
@@ -101,9 +84,9 @@ public:
         FT_Pos pen = 0; // 26.6
         FT_UInt previous = 0;
         const bool kerning = FT_HAS_KERNING(face);
-        for (auto text = reinterpret_cast<const unsigned char*>(utf8); *text != 0;)
+        for (const char* text = utf8; *text != 0;)
         {
-            const FT_UInt index = FT_Get_Char_Index(face, NextCodePoint(text));
+            const FT_UInt index = FT_Get_Char_Index(face, os::NextCodePoint(text));
             if (kerning && previous != 0 && index != 0)
             {
                 FT_Vector delta;

@@ -1,8 +1,8 @@
 #include "synth/editor/gui_knob.h"
 
 #include "sdk/vstgui/bitmap.h"
-#include "sdk/vstgui/frame.h"
 #include "sdk/vstgui/gui_editor.h"
+#include "synth/editor/control_gestures.h"
 
 #include <cmath>
 #include <cstring>
@@ -13,7 +13,6 @@ namespace VSTGUI
 namespace
 {
 
-constexpr uint32_t kMoveIntervalMs = 10;
 constexpr float kFineFactor = 4.0f;
 
 int32_t KnobMode(const CView& view)
@@ -80,11 +79,7 @@ CMouseEventResult CGuiKnob::onMouseDown(CPoint& where, const CButtonState& butto
     if (buttons == (kControl | kLButton))
     {
         beginEdit();
-        const float before = getValue();
-        setValue(getDefaultValue());
-        if (getValue() != before)
-            valueChanged();
-        endEdit();
+        SetDefaultAndEndEdit(*this);
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     beginEdit();
@@ -92,11 +87,7 @@ CMouseEventResult CGuiKnob::onMouseDown(CPoint& where, const CButtonState& butto
     {
         // The next double click in a row drags instead.
         defaultByDoubleClick = true;
-        const float before = getValue();
-        setValue(getDefaultValue());
-        if (getValue() != before)
-            valueChanged();
-        endEdit();
+        SetDefaultAndEndEdit(*this);
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     defaultByDoubleClick = false;
@@ -121,11 +112,8 @@ CMouseEventResult CGuiKnob::onMouseMoved(CPoint& where, const CButtonState& butt
 {
     if (!(buttons & kLButton))
         return kMouseEventHandled;
-    const CFrame* owner = getFrame();
-    const uint32_t now = owner != nullptr ? owner->getTicks() : 0;
-    if (now - lastMoveTime < kMoveIntervalMs)
+    if (!MoveIsDue(*this, lastMoveTime))
         return kMouseEventHandled;
-    lastMoveTime = now;
     if (hasLastPoint && where == lastPoint)
         return kMouseEventHandled;
     lastPoint = where;

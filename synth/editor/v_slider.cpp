@@ -1,6 +1,6 @@
 #include "synth/editor/v_slider.h"
 
-#include "sdk/vstgui/frame.h"
+#include "synth/editor/control_gestures.h"
 
 #include <cmath>
 
@@ -10,7 +10,6 @@ namespace VSTGUI
 namespace
 {
 
-constexpr uint32_t kMoveIntervalMs = 10;
 constexpr float kSpeed = 1.0f / 3.0f;
 constexpr float kFineSpeed = 1.0f / 12.0f;
 
@@ -46,11 +45,7 @@ CMouseEventResult CVSlider::onMouseDown(CPoint& where, const CButtonState& butto
     beginEdit();
     if (buttons == (kControl | kLButton))
     {
-        const float before = getValue();
-        setValue(getDefaultValue());
-        if (getValue() != before)
-            valueChanged();
-        endEdit();
+        SetDefaultAndEndEdit(*this);
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     if (buttons & kShift)
@@ -62,11 +57,8 @@ CMouseEventResult CVSlider::onMouseMoved(CPoint& where, const CButtonState& butt
 {
     if (!(buttons & kLButton))
         return kMouseEventHandled;
-    const CFrame* owner = getFrame();
-    const uint32_t now = owner != nullptr ? owner->getTicks() : 0;
-    if (now - lastMoveTime < kMoveIntervalMs)
+    if (!MoveIsDue(*this, lastMoveTime))
         return kMouseEventHandled;
-    lastMoveTime = now;
 
     const float range = getMax() - getMin();
     const float p = travelShare(where);
