@@ -80,6 +80,7 @@ public:
     void onMouseDown(const os::x11::MouseEvent& event) override;
     void onMouseUp(const os::x11::MouseEvent& event) override;
     void onMouseMoved(const os::x11::MouseEvent& event) override;
+    using CViewContainer::onWheel;
     void onWheel(const os::x11::WheelEvent& event) override;
     void onKeyDown(const os::x11::KeyEvent& event) override;
     void onKeyUp(const os::x11::KeyEvent& event) override;

@@ -4,6 +4,7 @@
 
 #include "tests/synth/editor/editor_fixture.h"
 
+#include "sdk/vstgui/text_edit.h"
 #include "synth/editor/label.h"
 #include "synth/editor/value_ids.h"
 #include "tests/support/counting_allocator.h"
@@ -364,6 +365,41 @@ TEST_F(EditorTest, AKeyPressedOnTheKeyboardSendsItsNote)
     EXPECT_EQ((std::vector<int32_t>{OSVEL::PackMidi(0x90, 60, 1), OSVEL::PackMidi(0x80, 60, 0),
                                     OSVEL::PackMidi(0x90, 60, 127), OSVEL::PackMidi(0x80, 60, 0)}),
               messages);
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace editortest;
+
+TEST_F(EditorTest, TheHostsKeysReachATextEditThatHasTheFocus)
+{
+    REQUIRE_WINDOW();
+    ASSERT_TRUE(open());
+    struct : CControlListener
+    {
+        void valueChanged(CControl* control) override
+        {
+            enters.push_back(static_cast<CTextEdit*>(control)->bWasReturnPressed);
+        }
+        std::vector<bool> enters;
+    } listener;
+    auto* edit = new CTextEdit(CRect(91, 8, 330, 25), &listener, 1036, "");
+    editor->masterTabView->addView(edit);
+    EXPECT_EQ(0, plugin->dispatch(effEditKeyDown, 'x')) << "no edit open: the host keeps its key";
+    edit->takeFocus();
+    for (char c : std::string("Bass"))
+        EXPECT_EQ(1, plugin->dispatch(effEditKeyDown, c));
+    EXPECT_EQ(1, plugin->dispatch(effEditKeyUp, 's'));
+    EXPECT_EQ(1, plugin->dispatch(effEditKeyDown, 0, VKEY_RETURN));
+    EXPECT_EQ("Bass", std::string(edit->getText()));
+    edit->takeFocus();
+    EXPECT_EQ(1, plugin->dispatch(effEditKeyDown, '!'));
+    EXPECT_EQ(1, plugin->dispatch(effEditKeyDown, 0, VKEY_ESCAPE));
+    EXPECT_EQ("Bass", std::string(edit->getText()));
+    EXPECT_EQ((std::vector<bool>{true, false}), listener.enters) << "Enter and Escape told apart";
 }
 
 } // namespace
