@@ -150,29 +150,29 @@ bool CGuiEditor::open(void* parent)
     openFlag = 1;
     // 4. Registered: the plug-in shows us the held keys, voice counts and levels at our first idle.
     plugin->SetValueById(static_cast<OSVEL::CEditorServices*>(this), kIdRegisterEditor);
-    // 5.
+    // 5. The parameter the status lines show.
     int32_t lastTouched = 0;
     if (plugin->GetValueById(&lastTouched, kIdLastTouched))
         lastTouchedParameter = lastTouched;
-    // 6.
+    // 6. The panels of the part chosen.
     currentPart = -1;
     SelectPartViews(plugin->getParameter(kPartSelectParameter));
-    // 7.
+    // 7. The page of the central display, and 8. the arpeggiator's step grid, as the plug-in
+    // keeps them across windows.
     int32_t page = 0;
     if (plugin->GetValueById(&page, kIdPage))
         masterTabView->setPage(page);
-    // 8.
     float stepPage = 0.0f;
     if (plugin->GetValueById(&stepPage, kIdStepPage))
         ShowStepPage(stepPage);
-    // 9.
+    // 9. The learn switch.
     float learn = 0.0f;
     if (plugin->GetValueById(&learn, kIdLearnSwitch))
         SetTaggedValue(kLearnSwitchTag, learn);
-    // 10.
+    // 10. Every control, from the current program's values.
     for (int32_t index = 0; index < kParameterCount; ++index)
         setParameter(index, plugin->getParameter(index));
-    // 11.
+    // 11. The bank of the current program, its list and its entry.
     int32_t program = 0;
     if (plugin->GetValueById(&program, kIdProgram) && IsProgram(program))
     {
@@ -182,7 +182,7 @@ bool CGuiEditor::open(void* parent)
         if (masterTabView->programMenu != nullptr)
             masterTabView->programMenu->setValue(static_cast<float>(program % kProgramsPerBank));
     }
-    // 12.
+    // 12. Everything drawn at the first idle.
     frame->setDirty();
     return true;
 }

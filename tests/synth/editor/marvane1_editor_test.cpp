@@ -43,7 +43,8 @@ protected:
         window = testhost::X11Window::Create(kWidth, kHeight, "Marvane1 editor", &error);
         if (!window)
             GTEST_SKIP() << error << " (the test command runs the tests under xvfb-run)";
-        window->moveTo(0, 0);
+        // In the screen's lower right, away from the windows other tests open at its top left.
+        window->moveTo(1280 - kWidth, 1024 - kHeight);
         plugin = testhost::Vst2Plugin::Load(MARVANE1_PLUGIN, testhost::HostOptions(), &error);
         ASSERT_TRUE(plugin) << error;
         background = Picture(10001);
@@ -60,6 +61,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         for (;;)
         {
+            window->raise(); // another test's window may have opened over it
             window->processEvents();
             plugin->idleEditor();
             const std::vector<unsigned long> children = window->childWindows();
