@@ -8,7 +8,7 @@
 #include "sdk/vstgui/frame.h"
 #include "sdk/vstgui/gui_editor.h"
 
-#include <png.h>
+#include "tests/support/png_image.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,17 +37,7 @@ inline std::vector<uint8_t> EncodePng(int width, int height, const std::function
             p[2] = static_cast<uint8_t>(argb);
             p[3] = static_cast<uint8_t>(argb >> 24);
         }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    std::vector<uint8_t> png(size);
-    png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr);
-    png.resize(size);
-    return png;
+    return testsupport::EncodeRgbaPng(static_cast<uint32_t>(width), static_cast<uint32_t>(height), rgba);
 }
 
 // The pictures the kit finds by number while the object lives.
