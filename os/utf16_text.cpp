@@ -66,6 +66,37 @@ uint32_t NextCodePoint(const char*& text)
     return codePoint;
 }
 
+int EncodeUtf8(uint32_t codePoint, char* out)
+{
+    if (codePoint < 0x80)
+    {
+        out[0] = static_cast<char>(codePoint);
+        return 1;
+    }
+    if (codePoint < 0x800)
+    {
+        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000)
+    {
+        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    if (codePoint < 0x110000)
+    {
+        out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+        out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 4;
+    }
+    return 0;
+}
+
 void CopyToUtf16(char16_t* out, int32_t capacity, const char* text)
 {
     if (!out || capacity <= 0)
@@ -111,38 +142,12 @@ void CopyToUtf8(char* out, int32_t capacity, const char16_t* text, int32_t maxUn
         else if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
             codePoint = 0xFFFD;
 
-        unsigned char encoded[4];
-        int length;
-        if (codePoint < 0x80)
-        {
-            encoded[0] = static_cast<unsigned char>(codePoint);
-            length = 1;
-        }
-        else if (codePoint < 0x800)
-        {
-            encoded[0] = static_cast<unsigned char>(0xC0 | (codePoint >> 6));
-            encoded[1] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
-            length = 2;
-        }
-        else if (codePoint < 0x10000)
-        {
-            encoded[0] = static_cast<unsigned char>(0xE0 | (codePoint >> 12));
-            encoded[1] = static_cast<unsigned char>(0x80 | ((codePoint >> 6) & 0x3F));
-            encoded[2] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
-            length = 3;
-        }
-        else
-        {
-            encoded[0] = static_cast<unsigned char>(0xF0 | (codePoint >> 18));
-            encoded[1] = static_cast<unsigned char>(0x80 | ((codePoint >> 12) & 0x3F));
-            encoded[2] = static_cast<unsigned char>(0x80 | ((codePoint >> 6) & 0x3F));
-            encoded[3] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
-            length = 4;
-        }
+        char encoded[4];
+        const int length = EncodeUtf8(codePoint, encoded);
         if (used + length > capacity - 1)
             break;
         for (int k = 0; k < length; ++k)
-            out[used++] = static_cast<char>(encoded[k]);
+            out[used++] = encoded[k];
     }
     out[used] = 0;
 }

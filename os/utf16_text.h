@@ -14,6 +14,10 @@ namespace os
 // values above U+10FFFF, cut-off sequences) gives itself as a Latin-1 character.
 uint32_t NextCodePoint(const char*& text);
 
+// The UTF-8 form of a code point into out (room for 4 bytes, no terminator): how many bytes it
+// takes, 0 for a value above U+10FFFF.
+int EncodeUtf8(uint32_t codePoint, char* out);
+
 // Writes text into a UTF-16 field of capacity units: at most capacity - 1 units and always a
 // terminator (nothing when capacity is 0). A character that needs a surrogate pair is left out
 // whole when only one unit is left. Null text gives an empty field.

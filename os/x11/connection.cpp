@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 namespace os
 {
@@ -16,19 +18,26 @@ namespace detail
 namespace
 {
 
-// Never destroyed: a host may unload the library on any thread, where no X call may run.
+// Never destroyed: a host may unload the library on any thread, where no X call may run. Built
+// in the library's own storage rather than on the heap, so that unloading loses no memory (a
+// host that loads and unloads plug-ins while it scans would lose it each time).
+template <typename T> T& Undestroyed()
+{
+    alignas(T) static unsigned char storage[sizeof(T)];
+    static T* object = new (storage) T();
+    return *object;
+}
+
 Connection& TheConnection()
 {
-    static Connection* connection = new Connection;
-    return *connection;
+    return Undestroyed<Connection>();
 }
 
 // Opening and closing may be asked for from two threads at once; everything else is the GUI
 // thread's alone.
 std::mutex& OpenMutex()
 {
-    static std::mutex* mutex = new std::mutex;
-    return *mutex;
+    return Undestroyed<std::mutex>();
 }
 
 // Shared memory needs the server on this machine, in reach of our segments: a display named
@@ -65,9 +74,11 @@ void Close(Connection& c)
     if (c.inputMethod != nullptr)
         XCloseIM(c.inputMethod);
     c.inputMethod = nullptr;
-    c.targets.clear();
+    // Their memory goes too: the connection is never destroyed, so what it kept would be lost
+    // when the library is unloaded.
+    decltype(c.targets)().swap(c.targets);
     c.openPopup = nullptr;
-    c.deferred.clear();
+    decltype(c.deferred)().swap(c.deferred);
     XCloseDisplay(c.display);
     c.display = nullptr;
     ReleaseErrors();

@@ -1,6 +1,7 @@
 #include "os/x11/key_translation.h"
 
 #include "os/clock.h"
+#include "os/utf16_text.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -18,26 +19,8 @@ namespace
 
 void AppendUtf8(std::string& out, uint32_t c)
 {
-    if (c < 0x80)
-        out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x110000)
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    char encoded[4];
+    out.append(encoded, static_cast<size_t>(EncodeUtf8(c, encoded)));
 }
 
 // The first character of a UTF-8 text, 0 when it does not start with a whole one.

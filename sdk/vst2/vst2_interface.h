@@ -383,6 +383,48 @@ enum VstModifierKey : unsigned char
     MODIFIER_CONTROL = 1 << 3, // the PC's Ctrl key
 };
 
+// A file dialog's request, as plug-ins hand it to their file selectors: what to do, the kinds of
+// file offered, the title and start folder, and the buffer that receives the chosen path.
+struct VstFileType
+{
+    char name[128];
+    char macType[8];
+    char dosType[8];
+    char unixType[8]; // the extension, without its point
+    char mimeType1[128];
+    char mimeType2[128];
+};
+
+enum VstFileSelectCommand : VstInt32
+{
+    kVstFileLoad = 0,
+    kVstFileSave = 1,
+    kVstMultipleFilesLoad = 2,
+    kVstDirectorySelect = 3,
+};
+
+enum VstFileSelectType : VstInt32
+{
+    kVstFileType = 0,
+};
+
+struct VstFileSelect
+{
+    VstInt32 command; // VstFileSelectCommand
+    VstInt32 type;    // VstFileSelectType
+    VstInt32 macCreator;
+    VstInt32 nbFileTypes;
+    VstFileType* fileTypes;
+    char title[1024];
+    char* initialPath;
+    char* returnPath; // the caller's buffer of sizeReturnPath bytes
+    VstInt32 sizeReturnPath;
+    char** returnMultiplePaths;
+    VstInt32 nbReturnPath;
+    VstIntPtr reserved;
+    char future[116];
+};
+
 // The layout hosts rely on (Linux x86_64, natural alignment).
 static_assert(sizeof(void*) == 8, "the VST 2.4 layer is built for x86_64 only");
 static_assert(sizeof(AEffect) == 192, "AEffect size");
@@ -455,3 +497,15 @@ static_assert(sizeof(ERect) == 8 && offsetof(ERect, top) == 0 && offsetof(ERect,
 static_assert(sizeof(VstKeyCode) == 8 && offsetof(VstKeyCode, character) == 0 &&
                   offsetof(VstKeyCode, virt) == 4 && offsetof(VstKeyCode, modifier) == 5,
               "VstKeyCode layout");
+static_assert(sizeof(VstFileType) == 408 && offsetof(VstFileType, macType) == 128 &&
+                  offsetof(VstFileType, dosType) == 136 && offsetof(VstFileType, unixType) == 144 &&
+                  offsetof(VstFileType, mimeType1) == 152 && offsetof(VstFileType, mimeType2) == 280,
+              "VstFileType layout");
+static_assert(sizeof(VstFileSelect) == 1216 && offsetof(VstFileSelect, fileTypes) == 16 &&
+                  offsetof(VstFileSelect, title) == 24 && offsetof(VstFileSelect, initialPath) == 1048 &&
+                  offsetof(VstFileSelect, returnPath) == 1056 &&
+                  offsetof(VstFileSelect, sizeReturnPath) == 1064 &&
+                  offsetof(VstFileSelect, returnMultiplePaths) == 1072 &&
+                  offsetof(VstFileSelect, nbReturnPath) == 1080 &&
+                  offsetof(VstFileSelect, reserved) == 1088 && offsetof(VstFileSelect, future) == 1096,
+              "VstFileSelect layout");

@@ -88,7 +88,7 @@ AEffect* MarvaneMain(audioMasterCallback audioMaster)
 {
     OSVEL::SynthParts parts;
     parts.createEngine = &CreateEngine;
-    parts.createEditor = &CGuiEditor::Create;
+    parts.createEditor = &VSTGUI::CGuiEditor::Create;
     return OSVEL::CVSTEffect::CreateInstance(audioMaster, parts);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Decodes a PNG from memory with libpng, for the tests of the pictures the libraries embed.
+// Decodes a PNG from memory with libpng, for the tests of the pictures the libraries embed, and
+// encodes the pictures tests and benchmarks make in memory.
 
 #include <png.h>
 
@@ -56,6 +57,24 @@ inline PngImage DecodePng(const void* data, size_t size)
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
     return image;
+}
+
+// An 8-bit RGBA file from straight (not premultiplied) rows, top first; empty when libpng refuses.
+inline std::vector<uint8_t> EncodeRgbaPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) == 0)
+        return {};
+    std::vector<uint8_t> png(size);
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr) == 0)
+        return {};
+    png.resize(size);
+    return png;
 }
 
 // The first frame (of equal slices, top first) that looks exactly like the next one; -1 when every

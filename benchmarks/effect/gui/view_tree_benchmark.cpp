@@ -9,9 +9,9 @@
 #include "effect/gui/view.h"
 
 #include "effect/framework/resource_archive.h"
+#include "tests/support/png_image.h"
 
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <cstdint>
 #include <vector>
@@ -42,18 +42,7 @@ std::vector<uint8_t> Picture(uint32_t width, uint32_t height)
 
 std::vector<uint8_t> EncodedPng(uint32_t width, uint32_t height)
 {
-    const std::vector<uint8_t> rgba = Picture(width, height);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    std::vector<uint8_t> png(size);
-    png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr);
-    png.resize(size);
-    return png;
+    return testsupport::EncodeRgbaPng(width, height, Picture(width, height));
 }
 
 // The pictures packed as the editor's archive is, looked up by name.

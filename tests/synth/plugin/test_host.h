@@ -70,7 +70,7 @@ inline OSVEL::SynthParts RecordingParts()
 {
     OSVEL::SynthParts parts;
     parts.createEngine = &CreateRecordingEngine;
-    parts.createEditor = &CGuiEditor::Create;
+    parts.createEditor = &VSTGUI::CGuiEditor::Create;
     return parts;
 }
 

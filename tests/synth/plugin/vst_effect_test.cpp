@@ -110,8 +110,8 @@ TEST(SynthPlugin, ConstructionSetsUpTheRecordOnlyForAHost)
     EXPECT_EQ(0, e->numInputs);
     EXPECT_EQ(2, e->numOutputs);
     EXPECT_EQ(CVSTEffect::kUniqueId, e->uniqueID);
-    ASSERT_NE(nullptr, dynamic_cast<CGuiEditor*>(plugin.object().getEditor()));
-    EXPECT_FALSE(static_cast<CGuiEditor*>(plugin.object().getEditor())->IsOpen());
+    ASSERT_NE(nullptr, dynamic_cast<VSTGUI::CGuiEditor*>(plugin.object().getEditor()));
+    EXPECT_FALSE(static_cast<VSTGUI::CGuiEditor*>(plugin.object().getEditor())->IsOpen());
     EXPECT_EQ(0, plugin.dispatch(effEditOpen, 0, 0, nullptr)) << "the editor has no window yet";
 
     // Identifier 8: the folder of the library the code is in, here the test program's.

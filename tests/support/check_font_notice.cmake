@@ -1,5 +1,6 @@
-# The licence of the fonts the effect carries goes with every installed copy of it: beside
-# "KRX brusko.so" and inside "KRX brusko.vst3". Run with -DBUILD_DIR, -DWORK_DIR and -DNOTICE.
+# The licence of the fonts a plug-in carries goes with every installed copy of it: beside
+# "<PLUGIN>.so" and, with -DVST3=ON, inside "<PLUGIN>.vst3". Run with -DBUILD_DIR, -DWORK_DIR,
+# -DNOTICE and -DPLUGIN.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/home")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env "HOME=${WORK_DIR}/home"
@@ -10,8 +11,11 @@ if(NOT result EQUAL 0)
 endif()
 get_filename_component(name "${NOTICE}" NAME)
 file(READ "${NOTICE}" expected)
-foreach(installed "${WORK_DIR}/home/.vst/KRX brusko - ${name}"
-                  "${WORK_DIR}/home/.vst3/KRX brusko.vst3/Contents/Resources/${name}")
+set(places "${WORK_DIR}/home/.vst/${PLUGIN} - ${name}")
+if(VST3)
+  list(APPEND places "${WORK_DIR}/home/.vst3/${PLUGIN}.vst3/Contents/Resources/${name}")
+endif()
+foreach(installed IN LISTS places)
   if(NOT EXISTS "${installed}")
     message(FATAL_ERROR "the font licence is missing: ${installed}")
   endif()

@@ -1,0 +1,63 @@
+#include "synth/editor/panel_views.h"
+
+#include "sdk/vstgui/bitmap.h"
+#include "synth/editor/label.h"
+
+#include <cstdio>
+
+namespace VSTGUI
+{
+
+namespace
+{
+
+constexpr int32_t kPartBOscPicture = 10019;
+constexpr int32_t kPartBFilterPicture = 10020;
+
+// Gives the panel its own picture, drawn opaque over the artwork below it.
+void GiveOwnPicture(CViewContainer& panel, int32_t picture)
+{
+    auto* background = new CBitmap(picture);
+    panel.setBackground(background);
+    background->forget();
+    panel.setTransparency(false);
+}
+
+} // namespace
+
+CPanelView::CPanelView(const CRect& rect, CFrame* frame, CControlListener* listener)
+    : CViewContainer(rect, frame), listener(listener)
+{
+    setTransparency(true);
+}
+
+CPartBOscView::CPartBOscView(const CRect& rect, CFrame* frame, CControlListener* listener)
+    : CPanelView(rect, frame, listener)
+{
+    GiveOwnPicture(*this, kPartBOscPicture);
+}
+
+CPartBFiltView::CPartBFiltView(const CRect& rect, CFrame* frame, CControlListener* listener)
+    : CPanelView(rect, frame, listener)
+{
+    GiveOwnPicture(*this, kPartBFilterPicture);
+}
+
+void VoiceCountDisplay(CTopBarView* topBar, int32_t activeVoices, int32_t maxVoices)
+{
+    if (topBar == nullptr)
+        return;
+    char text[32];
+    if (topBar->activeVoicesLabel != nullptr)
+    {
+        std::snprintf(text, sizeof text, "%3d  /", static_cast<int>(activeVoices));
+        topBar->activeVoicesLabel->setText(text);
+    }
+    if (topBar->maxVoicesLabel != nullptr)
+    {
+        std::snprintf(text, sizeof text, "%3d", static_cast<int>(maxVoices));
+        topBar->maxVoicesLabel->setText(text);
+    }
+}
+
+} // namespace VSTGUI
