@@ -99,10 +99,18 @@ std::vector<float> ValuesOf(const Bytes& chunk)
 TEST(BruskoThreads, TenMinutesAutomatedFromAnotherThreadThroughTheHandOver)
 {
     auto product = MakeProduct();
-    AudioThread audio(*product, kTenMinutesAt44k1, 3);
+    // A loaded machine may leave this thread asleep while the audio thread runs through all ten
+    // minutes: the audio thread waits whenever this one has not had a round in 32 blocks, so the
+    // two really overlap.
+    std::atomic<int64_t> rounds{0};
+    AudioThread audio(*product, kTenMinutesAt44k1, 3,
+                      [&rounds](int64_t blocks)
+                      {
+                          while (blocks > 32 * rounds.load())
+                              std::this_thread::yield();
+                      });
     std::mt19937 random(4);
     int64_t seen = 0;
-    int64_t rounds = 0;
     while (!audio.finished())
     {
         const int64_t blocks = audio.blocks();
@@ -112,22 +120,22 @@ TEST(BruskoThreads, TenMinutesAutomatedFromAnotherThreadThroughTheHandOver)
             continue;
         }
         seen = blocks;
-        ++rounds;
+        const int64_t round = rounds.fetch_add(1) + 1;
         AutomateEveryRow(*product, random);
         // Now and then the other calls of the host's threads: a state taken and restored, a reset.
-        if (rounds % 64 == 0)
+        if (round % 64 == 0)
         {
             const Bytes chunk = ChunkOf(*product);
-            ASSERT_EQ(41u, ValuesOf(chunk).size());
+            EXPECT_EQ(41u, ValuesOf(chunk).size());
             product->setChunk(const_cast<uint8_t*>(chunk.data()), static_cast<int32_t>(chunk.size()));
         }
-        if (rounds % 97 == 0)
+        if (round % 97 == 0)
             product->reset();
     }
     audio.join();
     EXPECT_GE(audio.blocks() * 512, kTenMinutesAt44k1);
     EXPECT_EQ(0, audio.unclean());
-    EXPECT_GT(rounds, 1000);
+    EXPECT_GT(rounds.load(), 1000);
 }
 
 // Two writers at once: host automation applied in the audio thread before each block, the
