@@ -113,6 +113,12 @@ public:
     bool getSize(int32_t& width, int32_t& height) const;
     void setCursor(MouseCursor shape);
 
+    // Takes a press of button (one of kAnyButton) that waits for this window out of the queue,
+    // without waiting for one: a view that waits for a second click inside its own handler takes
+    // it itself, and the pump hands it on no more (its release still comes). The press completes
+    // a pair, so the next one starts a new pair. False without window or when none waits.
+    bool takeWaitingPress(uint32_t button);
+
     // Keys go to our window while a text field is open: takeKeyboardFocus remembers where the
     // focus was and moves it to us; giveBackKeyboardFocus returns it there, unless it has
     // moved on meanwhile.
