@@ -312,20 +312,26 @@ void CFrame::mouse(CDrawContext* context, CPoint& where, int32_t buttons)
 
 // Keys and focus
 
+int32_t CFrame::offerKey(VstKeyCode& keyCode, bool down)
+{
+    // Each pointer read when its turn comes: the focus view's handler may end the modal view.
+    for (CView* CFrame::*taker : {&CFrame::focusView, &CFrame::modalView})
+    {
+        CView* view = this->*taker;
+        if (view == nullptr)
+            continue;
+        const int32_t answer = down ? view->onKeyDown(keyCode) : view->onKeyUp(keyCode);
+        if (answer != -1)
+            return answer;
+    }
+    return -1;
+}
+
 int32_t CFrame::onKeyDown(VstKeyCode& keyCode)
 {
-    if (focusView != nullptr)
-    {
-        const int32_t answer = focusView->onKeyDown(keyCode);
-        if (answer != -1)
-            return answer;
-    }
-    if (modalView != nullptr)
-    {
-        const int32_t answer = modalView->onKeyDown(keyCode);
-        if (answer != -1)
-            return answer;
-    }
+    const int32_t answer = offerKey(keyCode, true);
+    if (answer != -1)
+        return answer;
     if (keyCode.virt == VKEY_TAB)
         return advanceNextFocusView(focusView, (keyCode.modifier & MODIFIER_SHIFT) != 0) ? 1 : -1;
     return -1;
@@ -333,15 +339,7 @@ int32_t CFrame::onKeyDown(VstKeyCode& keyCode)
 
 int32_t CFrame::onKeyUp(VstKeyCode& keyCode)
 {
-    if (focusView != nullptr)
-    {
-        const int32_t answer = focusView->onKeyUp(keyCode);
-        if (answer != -1)
-            return answer;
-    }
-    if (modalView != nullptr)
-        return modalView->onKeyUp(keyCode);
-    return -1;
+    return offerKey(keyCode, false);
 }
 
 bool CFrame::advanceNextFocusView(CView* oldFocus, bool reverse)

@@ -159,6 +159,8 @@ protected:
     // is the top row.
     void makeBackBuffer();
     void releaseBackBuffer();
+    // The key to the focus view, then to the modal view; the first answer other than -1.
+    int32_t offerKey(VstKeyCode& keyCode, bool down);
 
     VSTGUIEditorInterface* editor;
     PlatformWindow* window;

@@ -46,30 +46,24 @@ int32_t FrameBits(uint32_t layerBits)
     return bits;
 }
 
-// The shapes of the cursor types, by number; the rest show the host's cursor.
+// The shapes of the cursor types, by number (7 has none); other numbers show the host's cursor.
+constexpr MouseCursor kCursorShapes[] = {
+    MouseCursor::Default,
+    MouseCursor::Wait,
+    MouseCursor::SizeWestEast,
+    MouseCursor::SizeNorthSouth,
+    MouseCursor::SizeAll,
+    MouseCursor::SizeNorthEastSouthWest,
+    MouseCursor::SizeNorthWestSouthEast,
+    MouseCursor::Default,
+    MouseCursor::NotAllowed,
+    MouseCursor::Hand,
+};
+static_assert(sizeof(kCursorShapes) / sizeof(kCursorShapes[0]) == CursorHand + 1, "one shape per type");
+
 MouseCursor CursorOf(int32_t type)
 {
-    switch (type)
-    {
-    case CursorWait:
-        return MouseCursor::Wait;
-    case CursorSizeWestEast:
-        return MouseCursor::SizeWestEast;
-    case CursorSizeNorthSouth:
-        return MouseCursor::SizeNorthSouth;
-    case CursorSizeAll:
-        return MouseCursor::SizeAll;
-    case CursorSizeNorthEastSouthWest:
-        return MouseCursor::SizeNorthEastSouthWest;
-    case CursorSizeNorthWestSouthEast:
-        return MouseCursor::SizeNorthWestSouthEast;
-    case CursorNotAllowed:
-        return MouseCursor::NotAllowed;
-    case CursorHand:
-        return MouseCursor::Hand;
-    default:
-        return MouseCursor::Default;
-    }
+    return type >= 0 && type <= CursorHand ? kCursorShapes[type] : MouseCursor::Default;
 }
 
 VstKeyCode KeyCodeOf(const os::x11::KeyEvent& event)
@@ -190,33 +184,33 @@ void FrameWindow::onPaint()
     context->forget();
 }
 
+void FrameWindow::handOn(int32_t (CFrame::*handler)(CPoint&, const int32_t&),
+                         const os::x11::MouseEvent& event)
+{
+    CPoint where(event.x, event.y);
+    const int32_t buttons = FrameBits(event.buttons);
+    (frame.*handler)(where, buttons);
+}
+
 void FrameWindow::onMouseDown(const os::x11::MouseEvent& event)
 {
     if (tracking > 0)
         return;
-    CPoint where(event.x, event.y);
-    const int32_t buttons = FrameBits(event.buttons);
     if (CView* focus = frame.getFocusView())
         focus->looseFocus();
-    frame.onMouseDown(where, buttons);
+    handOn(&CFrame::onMouseDown, event);
 }
 
 void FrameWindow::onMouseUp(const os::x11::MouseEvent& event)
 {
-    if (tracking > 0)
-        return;
-    CPoint where(event.x, event.y);
-    const int32_t buttons = FrameBits(event.buttons);
-    frame.onMouseUp(where, buttons);
+    if (tracking == 0)
+        handOn(&CFrame::onMouseUp, event);
 }
 
 void FrameWindow::onMouseMoved(const os::x11::MouseEvent& event)
 {
-    if (tracking > 0)
-        return;
-    CPoint where(event.x, event.y);
-    const int32_t buttons = FrameBits(event.buttons);
-    frame.onMouseMoved(where, buttons);
+    if (tracking == 0)
+        handOn(&CFrame::onMouseMoved, event);
 }
 
 void FrameWindow::onWheel(const os::x11::WheelEvent& event)

@@ -67,6 +67,8 @@ private:
     void onKeyDown(const os::x11::KeyEvent& event) override;
     void onKeyUp(const os::x11::KeyEvent& event) override;
     void onWindowGone() override;
+    // A mouse event to one of the frame's handlers, in window coordinates and the frame's bits.
+    void handOn(int32_t (CFrame::*handler)(CPoint&, const int32_t&), const os::x11::MouseEvent& event);
 
     CFrame& frame;
     std::unique_ptr<os::x11::PluginWindow> window;

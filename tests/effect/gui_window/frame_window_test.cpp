@@ -169,26 +169,7 @@ CViewContainer* AddBox(CFrame* frame, const CRect& size, const Tessim::CColor& c
     return box;
 }
 
-struct PaintCase
-{
-    const char* name;
-    bool sharedMemory;
-};
-
-class FramePaintTest : public FrameWindowTest, public ::testing::WithParamInterface<PaintCase>
-{
-protected:
-    void SetUp() override
-    {
-        FrameWindowTest::SetUp();
-        os::x11::AllowSharedMemory(GetParam().sharedMemory);
-    }
-    void TearDown() override
-    {
-        os::x11::AllowSharedMemory(true);
-        FrameWindowTest::TearDown();
-    }
-};
+using FramePaintTest = x11test::EachPresenter<FrameWindowTest>;
 
 TEST_P(FramePaintTest, AnExposeShowsTheBackBufferTheRightWayUp)
 {
@@ -227,9 +208,7 @@ TEST_P(FramePaintTest, AnExposeShowsTheBackBufferTheRightWayUp)
               GetParam().sharedMemory);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presenters, FramePaintTest,
-                         ::testing::Values(PaintCase{"SharedMemory", true}, PaintCase{"Connection", false}),
-                         [](const ::testing::TestParamInfo<PaintCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Presenters, FramePaintTest, x11test::Presenters(), x11test::PresenterName);
 
 TEST_F(FrameInputTest, ClicksReachTheViewThereWithTheirPairs)
 {

@@ -111,26 +111,7 @@ TEST_F(WindowTest, ARunLoopWatchingTheDescriptorIsWokenForEvents)
     EXPECT_EQ(paints + 1, client.paints);
 }
 
-struct PaintCase
-{
-    const char* name;
-    bool sharedMemory;
-};
-
-class PaintTest : public WindowTest, public ::testing::WithParamInterface<PaintCase>
-{
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        os::x11::AllowSharedMemory(GetParam().sharedMemory);
-    }
-    void TearDown() override
-    {
-        os::x11::AllowSharedMemory(true);
-        WindowTest::TearDown();
-    }
-};
+using PaintTest = x11test::EachPresenter<WindowTest>;
 
 TEST_P(PaintTest, AnExposeShowsTheBackBufferTheRightWayUp)
 {
@@ -155,9 +136,7 @@ TEST_P(PaintTest, AnExposeShowsTheBackBufferTheRightWayUp)
     EXPECT_EQ(0x0000FFu, shown.back()) << "the bottom row is blue";
 }
 
-INSTANTIATE_TEST_SUITE_P(Presenters, PaintTest,
-                         ::testing::Values(PaintCase{"SharedMemory", true}, PaintCase{"Connection", false}),
-                         [](const ::testing::TestParamInfo<PaintCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Presenters, PaintTest, x11test::Presenters(), x11test::PresenterName);
 
 TEST_F(WindowTest, APresentWhileTheServerReadsTheSharedImageIsNotLost)
 {
