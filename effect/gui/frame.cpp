@@ -41,10 +41,8 @@ bool HasShape(int32_t type)
 } // namespace
 
 CFrame::CFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* editor)
-    : CViewContainer(size), editor(editor), window(nullptr)
+    : CFrame(size, editor, static_cast<PlatformWindow*>(nullptr))
 {
-    frame = this;
-    attachedFlag = true;
     if (parentWindow != nullptr)
         initFrame(parentWindow);
 }
@@ -67,7 +65,6 @@ CFrame::~CFrame()
         savedCursor = currentCursor;
     if (window != nullptr && currentCursor != savedCursor)
         window->setCursor(savedCursor);
-    dropActive = false;
     focusView = nullptr;
     mouseOverView = nullptr;
     // While the frame part still exists: every child's removal reports back to it.
@@ -192,11 +189,6 @@ int32_t CFrame::onMouseDown(CPoint& where, const int32_t& buttons)
     return answer == MouseEventHandledNoFurtherEvents ? answer : MouseEventNotHandled;
 }
 
-int32_t CFrame::onMouseUp(CPoint& where, const int32_t& buttons)
-{
-    return CViewContainer::onMouseUp(where, buttons);
-}
-
 int32_t CFrame::onMouseMoved(CPoint& where, const int32_t& buttons)
 {
     if (modalView != nullptr)
@@ -279,8 +271,7 @@ void CFrame::mouse(CDrawContext* context, CPoint& where, int32_t buttons)
     }
     if (buttons == -1)
         buttons = context->getMouseButtons();
-    int32_t pressed = buttons;
-    if (onMouseDown(where, pressed) == MouseEventHandled)
+    if (onMouseDown(where, buttons) == MouseEventHandled)
     {
         const CPoint start = where;
         const int32_t held = buttons & kTrackedButtons;
@@ -299,10 +290,7 @@ void CFrame::mouse(CDrawContext* context, CPoint& where, int32_t buttons)
             if ((buttons & held) != held)
                 break;
             if (where != start)
-            {
-                int32_t moved = buttons;
-                onMouseMoved(where, moved);
-            }
+                onMouseMoved(where, buttons);
         }
         onMouseUp(where, buttons);
     }

@@ -68,7 +68,6 @@ public:
     // A press first ends the mouse-over view's hover; with a modal view only it may take the
     // press, and nothing else gets it.
     int32_t onMouseDown(CPoint& where, const int32_t& buttons) override;
-    int32_t onMouseUp(CPoint& where, const int32_t& buttons) override;
     // Tells the views under the mouse when they are entered and left.
     int32_t onMouseMoved(CPoint& where, const int32_t& buttons) override;
     // The first direct child under the point that takes the step becomes the mouse-down view: it
