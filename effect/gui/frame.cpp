@@ -587,6 +587,9 @@ void CFrame::doIdleStuff()
 {
     if (editor != nullptr)
         editor->doIdleStuff();
+    // A view that loops inside its handler (a drag, a wait) shows what it changed meanwhile.
+    if (openFlag && window != nullptr)
+        window->paintIfDue();
 }
 
 uint32_t CFrame::getTicks() const

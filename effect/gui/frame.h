@@ -98,7 +98,7 @@ public:
     virtual bool isOpen() const;
     // The dirty views are invalidated, while the frame is open.
     virtual void idle();
-    // The editor's idle work (during mouse tracking and drags).
+    // The editor's idle work (during mouse tracking and drags), then the paint it asked for.
     virtual void doIdleStuff();
     virtual uint32_t getTicks() const;
     // The editor's knob mode; 0 without editor.

@@ -145,6 +145,11 @@ void FrameWindow::invalidate(const CRect&)
     window->invalidate();
 }
 
+void FrameWindow::paintIfDue()
+{
+    window->paintIfDue();
+}
+
 void FrameWindow::present(const uint8_t* pixels, int32_t width, int32_t height)
 {
     window->present(os::x11::BottomUpRows(pixels, width, height));

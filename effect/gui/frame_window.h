@@ -50,6 +50,7 @@ public:
     bool takeLeftButtonPress() override;
     // The whole frame is painted at the end of the next pump.
     void invalidate(const CRect& rect) override;
+    void paintIfDue() override;
     void present(const uint8_t* pixels, int32_t width, int32_t height) override;
     bool getSize(int32_t& width, int32_t& height) override;
     bool setSize(int32_t width, int32_t height) override;

@@ -52,6 +52,9 @@ public:
     virtual bool takeLeftButtonPress() = 0;
     // The rectangle (window pixels) wants painting.
     virtual void invalidate(const CRect& rect) = 0;
+    // Runs the paint asked for now, for a loop inside a view's handler: the window's own paints
+    // wait until the handler has returned.
+    virtual void paintIfDue() = 0;
     // Shows a back buffer: width × height pixels of 4 bytes (blue, green, red, alpha), rows
     // bottom-up as a draw context keeps them.
     virtual void present(const uint8_t* pixels, int32_t width, int32_t height) = 0;

@@ -321,6 +321,12 @@ void PluginWindow::invalidate()
         w->paintDue = true;
 }
 
+void PluginWindow::paintIfDue()
+{
+    if (Impl* w = Usable(impl))
+        w->paintIfDue();
+}
+
 bool PluginWindow::present(const PixelRows& rows, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     Impl* w = Usable(impl);

@@ -1,8 +1,8 @@
 #pragma once
 // A plug-in window for tests: a clock that moves on by a step each time it is read, a pointer
 // and buttons that follow a script (one entry per query, the last one kept), a press waiting
-// from a given time on, and a record of what was invalidated and presented, of its sizes, its
-// cursors and the pumps of tracking loops.
+// from a given time on, and a record of what was invalidated, painted at once and presented, of
+// its sizes, its cursors and the pumps of tracking loops.
 
 #include "effect/gui/platform_window.h"
 
@@ -47,6 +47,7 @@ public:
         return false;
     }
     void invalidate(const Tessim::CRect& rect) override { invalidated.push_back(rect); }
+    void paintIfDue() override { ++duePaints; }
     void present(const uint8_t* pixels, int32_t width, int32_t height) override
     {
         presentedPixels = pixels;
@@ -98,6 +99,7 @@ public:
     int32_t presentedWidth = 0;
     int32_t presentedHeight = 0;
     int presents = 0;
+    int duePaints = 0;
     int32_t sizeWidth = 0;
     int32_t sizeHeight = 0;
     std::vector<int32_t> cursors;

@@ -63,6 +63,11 @@ public:
         events.push_back(Event{"wheel", where.x, where.y, buttons, distance});
         return true;
     }
+    void draw(Tessim::CDrawContext* context) override
+    {
+        ++draws;
+        CView::draw(context);
+    }
     size_t count(const std::string& what) const
     {
         size_t n = 0;
@@ -83,6 +88,7 @@ public:
 
     std::vector<Event> events;
     std::function<void()> onDown;
+    int draws = 0;
 };
 
 struct Editor : Tessim::VSTGUIEditorInterface
@@ -326,6 +332,32 @@ TEST_F(FrameInputTest, AViewWaitingForASecondClickTakesIt)
     input->click(1);
     ASSERT_TRUE(pumpUntil([&] { return pad->count("up") == 2; }));
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+}
+
+TEST_F(FrameInputTest, IdleWorkInsideAHandlerPaintsWhatWasAskedFor)
+{
+    CFrame* frame = open();
+    Pad* pad = addPad(frame);
+    ASSERT_TRUE(pumpUntil([&] { return pad->draws > 0; }));
+    pumpFor(20);
+    // As a view that loops in its handler does: changes, asks for a paint, idles.
+    std::vector<int> paintedAt;
+    pad->onDown = [&]
+    {
+        const int before = pad->draws;
+        frame->doIdleStuff();
+        paintedAt.push_back(pad->draws - before);
+        pad->invalid();
+        frame->doIdleStuff();
+        paintedAt.push_back(pad->draws - before);
+    };
+    pointAt(300, 200);
+    input->click(1);
+    ASSERT_TRUE(pumpUntil([&] { return pad->count("up") == 1; }));
+    const int drawn = pad->draws;
+    pumpFor(30);
+    EXPECT_EQ(paintedAt, (std::vector<int>{0, 1})) << "nothing asked for, then the paint at once";
+    EXPECT_EQ(pad->draws, drawn) << "the pump found the paint done";
 }
 
 // Takes every press and records what it gets.

@@ -113,6 +113,21 @@ TEST_F(WindowTest, ARunLoopWatchingTheDescriptorIsWokenForEvents)
 
 using PaintTest = x11test::EachPresenter<WindowTest>;
 
+TEST_F(WindowTest, APaintAskedForRunsAtOnceWhenTheClientWantsIt)
+{
+    RecordingClient client;
+    os::x11::PluginWindow* window = open(client);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(pumpUntil([&] { return client.paints == 1; }));
+    window->paintIfDue();
+    EXPECT_EQ(1, client.paints) << "none due";
+    window->invalidate();
+    window->paintIfDue();
+    EXPECT_EQ(2, client.paints);
+    os::x11::Pump();
+    EXPECT_EQ(2, client.paints) << "the pump finds it done";
+}
+
 TEST_P(PaintTest, AnExposeShowsTheBackBufferTheRightWayUp)
 {
     BackBuffer buffer(534, 488);
