@@ -8,6 +8,11 @@
 #include "tests/os/x11/window_fixture.h"
 
 #include <X11/keysym.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -135,6 +140,24 @@ TEST_F(InputTest, AWaitingPressIsTakenOutOfTheQueue)
     input->click(1);
     ASSERT_TRUE(pumpUntil([&] { return client.downs.size() == 3; }));
     EXPECT_EQ(0u, client.downs.back().buttons & kDoubleClick);
+
+    // Taken in the handler of the press before it, out of what one pump has read: the pump hands
+    // on what is left and returns, instead of waiting for an event that will not come.
+    bool taken = false;
+    client.down = [&](const MouseEvent&) { taken = window->takeWaitingPress(kButtonLeft); };
+    pointAt(360, 260);
+    input->click(1);
+    input->click(1);
+    input->sync();
+    pollfd readable{ConnectionFileDescriptor(), POLLIN, 0};
+    ASSERT_EQ(1, poll(&readable, 1, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // both clicks in
+    alarm(10); // a pump that waits would hang the test: end it instead
+    Pump();
+    alarm(0);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(4u, client.downs.size());
+    EXPECT_TRUE(pumpUntil([&] { return client.ups.size() == 7; }));
 }
 
 TEST_F(InputTest, TheWheelStepsAndItsReleasesSayNothing)
