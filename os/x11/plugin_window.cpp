@@ -321,6 +321,12 @@ void PluginWindow::invalidate()
         w->paintDue = true;
 }
 
+void PluginWindow::paintIfDue()
+{
+    if (Impl* w = Usable(impl))
+        w->paintIfDue();
+}
+
 bool PluginWindow::present(const PixelRows& rows, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     Impl* w = Usable(impl);
@@ -402,6 +408,36 @@ void PluginWindow::setCursor(MouseCursor shape)
     if (cursor != 0)
         XDefineCursor(w->display(), w->window, cursor);
     XFlush(w->display());
+}
+
+bool PluginWindow::takeWaitingPress(uint32_t button)
+{
+    Impl* w = Usable(impl);
+    // 0 would match the wheel's steps, which have no button of their own.
+    if (w == nullptr || button == 0)
+        return false;
+    struct Wanted
+    {
+        Window window;
+        uint32_t button;
+    } wanted{w->window, button};
+    // Looks through what is queued and what the server has sent meanwhile; never waits.
+    auto isWanted = [](Display*, XEvent* event, XPointer argument) -> Bool
+    {
+        const Wanted& want = *reinterpret_cast<const Wanted*>(argument);
+        return event->type == ButtonPress && event->xbutton.window == want.window &&
+                       detail::ButtonOfNumber(event->xbutton.button) == want.button
+                   ? True
+                   : False;
+    };
+    XEvent event;
+    if (!XCheckIfEvent(w->display(), &event, isWanted, reinterpret_cast<XPointer>(&wanted)))
+        return false;
+    w->connection.lastEventTime = TickCount();
+    w->connection.lastPress = detail::LastPress{};
+    if (button & (kButton4 | kButton5))
+        w->connection.sideButtonsHeld |= button;
+    return true;
 }
 
 bool PluginWindow::takeKeyboardFocus()

@@ -18,11 +18,11 @@
 // loop: both call Pump() (pump.h), a run loop also when ConnectionFileDescriptor() is readable.
 //
 // Lifetime. The editor (the client) owns its PluginWindow and outlives it. The window calls the
-// client only from Pump() (never from its own functions), and the client may delete the window
-// in any of those calls. When the host destroys its window first, the window learns it from
-// the server (DestroyNotify, or an error naming it or its parent): isOpen() turns false, id()
-// and parent() 0, the client hears onWindowGone() once, and no X call names that window again;
-// deleting it afterwards is harmless.
+// client only from Pump() (of its own functions, only paintIfDue does), and the client may
+// delete the window in any of those calls but that one. When the host destroys its window
+// first, the window learns it from the server (DestroyNotify, or an error naming it or its
+// parent): isOpen() turns false, id() and parent() 0, the client hears onWindowGone() once, and
+// no X call names that window again; deleting it afterwards is harmless.
 
 #include "os/x11/window_types.h"
 
@@ -99,6 +99,10 @@ public:
 
     // Asks for onPaint at the end of the next pump.
     void invalidate();
+    // Runs a paint that is due now instead of at the end of the pump: for a loop inside one of
+    // the client's handlers, which no pump's end reaches while it runs. The one call that tells
+    // the client outside Pump(): that onPaint must not delete the window.
+    void paintIfDue();
     // Shows the rectangle (x, y, width, height) of rows at the same place of the window (clipped
     // to both); the whole of rows without a rectangle. Through shared memory where the server
     // shares it, else through the connection. False without window.
@@ -112,6 +116,12 @@ public:
     // Our window's size; false without window.
     bool getSize(int32_t& width, int32_t& height) const;
     void setCursor(MouseCursor shape);
+
+    // Takes a press of button (one of kAnyButton) that waits for this window out of the queue,
+    // without waiting for one: a view that waits for a second click inside its own handler takes
+    // it itself, and the pump hands it on no more (its release still comes). The press completes
+    // a pair, so the next one starts a new pair. False without window or when none waits.
+    bool takeWaitingPress(uint32_t button);
 
     // Keys go to our window while a text field is open: takeKeyboardFocus remembers where the
     // focus was and moves it to us; giveBackKeyboardFocus returns it there, unless it has

@@ -93,7 +93,9 @@ void Dispatch(Connection& c)
     {
         if (pass == 1)
             queued = XEventsQueued(display, QueuedAlready);
-        while (queued-- > 0)
+        // A handler may have taken queued events itself (a press a view waits for): the count
+        // is only an upper bound, and XNextEvent on an empty queue would wait for the server.
+        while (queued-- > 0 && XEventsQueued(display, QueuedAlready) > 0)
         {
             XEvent event;
             XNextEvent(display, &event);

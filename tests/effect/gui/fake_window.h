@@ -1,7 +1,8 @@
 #pragma once
 // A plug-in window for tests: a clock that moves on by a step each time it is read, a pointer
 // and buttons that follow a script (one entry per query, the last one kept), a press waiting
-// from a given time on, and a record of what was invalidated and presented.
+// from a given time on, and a record of what was invalidated, painted at once and presented, of
+// its sizes, its cursors and the pumps of tracking loops.
 
 #include "effect/gui/platform_window.h"
 
@@ -46,6 +47,7 @@ public:
         return false;
     }
     void invalidate(const Tessim::CRect& rect) override { invalidated.push_back(rect); }
+    void paintIfDue() override { ++duePaints; }
     void present(const uint8_t* pixels, int32_t width, int32_t height) override
     {
         presentedPixels = pixels;
@@ -53,6 +55,21 @@ public:
         presentedHeight = height;
         ++presents;
     }
+
+    bool getSize(int32_t& width, int32_t& height) override
+    {
+        width = sizeWidth;
+        height = sizeHeight;
+        return true;
+    }
+    bool setSize(int32_t width, int32_t height) override
+    {
+        sizeWidth = width;
+        sizeHeight = height;
+        return true;
+    }
+    void setCursor(int32_t type) override { cursors.push_back(type); }
+    void pumpWhileTracking() override { ++trackingPumps; }
 
     // Screen positions of the pointer, one per query.
     void script(std::vector<Tessim::CPoint> positions) { cursor = std::move(positions), cursorQueries = 0; }
@@ -82,6 +99,11 @@ public:
     int32_t presentedWidth = 0;
     int32_t presentedHeight = 0;
     int presents = 0;
+    int duePaints = 0;
+    int32_t sizeWidth = 0;
+    int32_t sizeHeight = 0;
+    std::vector<int32_t> cursors;
+    int trackingPumps = 0;
 
 private:
     template <class T> static T Next(const std::vector<T>& values, size_t& queries)

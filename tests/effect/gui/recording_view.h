@@ -47,10 +47,21 @@ public:
         log->push_back(At(name, "up", where));
         return Tessim::MouseEventHandled;
     }
-    int32_t onMouseMoved(Tessim::CPoint& where, const int32_t&) override
+    int32_t onMouseMoved(Tessim::CPoint& where, const int32_t& buttons) override
     {
+        lastMovedButtons = buttons;
         log->push_back(At(name, "moved", where));
         return movedAnswer;
+    }
+    int32_t onMouseEntered(Tessim::CPoint& where, const int32_t&) override
+    {
+        log->push_back(At(name, "entered", where));
+        return Tessim::MouseEventHandled;
+    }
+    int32_t onMouseExited(Tessim::CPoint& where, const int32_t&) override
+    {
+        log->push_back(At(name, "exited", where));
+        return Tessim::MouseEventHandled;
     }
     void mouse(Tessim::CDrawContext* context, Tessim::CPoint& where, int32_t) override
     {
@@ -101,6 +112,7 @@ public:
     int32_t keyAnswer = -1;
     bool wheelAnswer = true;
     int32_t lastButtons = 0;
+    int32_t lastMovedButtons = 0;
 };
 
 typedef Recording<Tessim::CView> RecordingView;

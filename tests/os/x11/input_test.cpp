@@ -8,6 +8,11 @@
 #include "tests/os/x11/window_fixture.h"
 
 #include <X11/keysym.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -95,6 +100,64 @@ TEST_F(InputTest, APressCompletesADoubleClickWithin500MsAnd4Pixels)
         for (size_t i = 0; i < c.presses.size(); ++i)
             EXPECT_EQ(c.presses[i].twice, (client.downs[before + i].buttons & kDoubleClick) != 0) << i;
     }
+}
+
+TEST_F(InputTest, AWaitingPressIsTakenOutOfTheQueue)
+{
+    RecordingClient client;
+    PluginWindow* window = open(client);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(pumpUntil([&] { return client.paints == 1; }));
+    EXPECT_FALSE(window->takeWaitingPress(kButtonLeft)) << "nothing waits";
+    // Once the server has sent it: the press is read without a pump.
+    auto takeLeft = [&]
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!window->takeWaitingPress(kButtonLeft))
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    };
+
+    // A right click, then a left one: the left press is taken, the right one stays for the pump.
+    pointAt(300, 150);
+    input->click(3);
+    input->click(1);
+    ASSERT_TRUE(takeLeft());
+    EXPECT_FALSE(window->takeWaitingPress(kButtonLeft)) << "taken once";
+    ASSERT_TRUE(pumpUntil([&] { return client.ups.size() == 2; })) << "both releases still come";
+    ASSERT_EQ(1u, client.downs.size()) << "the pump did not hand the taken press on";
+    EXPECT_EQ(kButtonRight, client.downs[0].changed);
+
+    // A press taken as the second of a pair ends the pair: the next press starts a new one.
+    input->click(1);
+    ASSERT_TRUE(pumpUntil([&] { return client.downs.size() == 2; }));
+    input->click(1);
+    ASSERT_TRUE(takeLeft());
+    input->click(1);
+    ASSERT_TRUE(pumpUntil([&] { return client.downs.size() == 3; }));
+    EXPECT_EQ(0u, client.downs.back().buttons & kDoubleClick);
+
+    // Taken in the handler of the press before it, out of what one pump has read: the pump hands
+    // on what is left and returns, instead of waiting for an event that will not come.
+    bool taken = false;
+    client.down = [&](const MouseEvent&) { taken = window->takeWaitingPress(kButtonLeft); };
+    pointAt(360, 260);
+    input->click(1);
+    input->click(1);
+    input->sync();
+    pollfd readable{ConnectionFileDescriptor(), POLLIN, 0};
+    ASSERT_EQ(1, poll(&readable, 1, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // both clicks in
+    alarm(10); // a pump that waits would hang the test: end it instead
+    Pump();
+    alarm(0);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(4u, client.downs.size());
+    EXPECT_TRUE(pumpUntil([&] { return client.ups.size() == 7; }));
 }
 
 TEST_F(InputTest, TheWheelStepsAndItsReleasesSayNothing)

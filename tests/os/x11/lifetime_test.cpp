@@ -48,6 +48,7 @@ TEST_F(WindowTest, TheHostDestroyingItsWindowFirstIsHarmless)
     // Nothing names the dead window again: the server would answer with an error.
     const uint32_t errors = SwallowedErrorCount();
     window->invalidate();
+    window->paintIfDue();
     EXPECT_FALSE(window->present(buffer.rows()));
     EXPECT_FALSE(window->setSize(100, 100));
     window->setCursor(MouseCursor::Hand);

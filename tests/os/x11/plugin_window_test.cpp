@@ -111,26 +111,22 @@ TEST_F(WindowTest, ARunLoopWatchingTheDescriptorIsWokenForEvents)
     EXPECT_EQ(paints + 1, client.paints);
 }
 
-struct PaintCase
-{
-    const char* name;
-    bool sharedMemory;
-};
+using PaintTest = x11test::EachPresenter<WindowTest>;
 
-class PaintTest : public WindowTest, public ::testing::WithParamInterface<PaintCase>
+TEST_F(WindowTest, APaintAskedForRunsAtOnceWhenTheClientWantsIt)
 {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        os::x11::AllowSharedMemory(GetParam().sharedMemory);
-    }
-    void TearDown() override
-    {
-        os::x11::AllowSharedMemory(true);
-        WindowTest::TearDown();
-    }
-};
+    RecordingClient client;
+    os::x11::PluginWindow* window = open(client);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(pumpUntil([&] { return client.paints == 1; }));
+    window->paintIfDue();
+    EXPECT_EQ(1, client.paints) << "none due";
+    window->invalidate();
+    window->paintIfDue();
+    EXPECT_EQ(2, client.paints);
+    os::x11::Pump();
+    EXPECT_EQ(2, client.paints) << "the pump finds it done";
+}
 
 TEST_P(PaintTest, AnExposeShowsTheBackBufferTheRightWayUp)
 {
@@ -155,9 +151,7 @@ TEST_P(PaintTest, AnExposeShowsTheBackBufferTheRightWayUp)
     EXPECT_EQ(0x0000FFu, shown.back()) << "the bottom row is blue";
 }
 
-INSTANTIATE_TEST_SUITE_P(Presenters, PaintTest,
-                         ::testing::Values(PaintCase{"SharedMemory", true}, PaintCase{"Connection", false}),
-                         [](const ::testing::TestParamInfo<PaintCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Presenters, PaintTest, x11test::Presenters(), x11test::PresenterName);
 
 TEST_F(WindowTest, APresentWhileTheServerReadsTheSharedImageIsNotLost)
 {

@@ -195,6 +195,36 @@ protected:
     bool expectHostErrors = false;
 };
 
+// A window test run once through each presenter: shared memory where the server shares it,
+// then the connection only.
+struct PresenterCase
+{
+    const char* name;
+    bool sharedMemory;
+};
+template <class Base> class EachPresenter : public Base, public ::testing::WithParamInterface<PresenterCase>
+{
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        os::x11::AllowSharedMemory(this->GetParam().sharedMemory);
+    }
+    void TearDown() override
+    {
+        os::x11::AllowSharedMemory(true);
+        Base::TearDown();
+    }
+};
+inline auto Presenters()
+{
+    return ::testing::Values(PresenterCase{"SharedMemory", true}, PresenterCase{"Connection", false});
+}
+inline std::string PresenterName(const ::testing::TestParamInfo<PresenterCase>& info)
+{
+    return info.param.name;
+}
+
 // A window test that also gives input through XTest, the pointer over the host window.
 class InputTest : public WindowTest
 {
