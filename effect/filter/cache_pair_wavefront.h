@@ -110,10 +110,16 @@ public:
             w1[g] = Isa::Gather(a.w1, b.w1);
             w2[g] = Isa::Gather(a.w2, b.w2);
             out[g] = Isa::Splat(0.0);
+            __asm__("" : "+m"(out[g]));
             delays[g] = Isa::Halves(Delay(SectionOf(g, 0)), Delay(SectionOf(g, kPerVector - 1)));
         }
+        // Plain stores: a string instruction (which a compiler would make of a loop of them)
+        // takes longer to start than these take to finish.
         for (__m128d& r : ring)
+        {
             r = _mm_setzero_pd();
+            __asm__("" : "+m"(r));
+        }
     }
 
     void store(Chain& chain) const
