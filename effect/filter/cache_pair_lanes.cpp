@@ -35,6 +35,10 @@ struct Sse2
     static V Halves(double first, double) { return _mm_set1_pd(first); }
     static V Active(V s, V n) { return _mm_and_pd(_mm_cmpge_pd(s, _mm_setzero_pd()), _mm_cmplt_pd(s, n)); }
     static V Select(V m, V a, V b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+    static V Mask(const int64_t* bits)
+    {
+        return _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bits)));
+    }
 };
 
 } // namespace

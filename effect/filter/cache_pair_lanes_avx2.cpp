@@ -62,6 +62,10 @@ struct Avx2
                              _mm256_cmp_pd(s, n, _CMP_LT_OQ));
     }
     static V Select(V m, V a, V b) { return _mm256_blendv_pd(b, a, m); }
+    static V Mask(const int64_t* bits)
+    {
+        return _mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits)));
+    }
 };
 
 } // namespace

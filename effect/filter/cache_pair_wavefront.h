@@ -16,6 +16,7 @@
 //   Halves(first, second)                first in the lanes of the first section, second in the
 //                                        second's
 //   Active(s, n), Select(m, a, b)        the lanes where 0 <= s < n; a where m is set, else b
+//   Mask(bits)                           a lane mask from its 64-bit patterns in memory
 //
 // Section j works on frame t - Delay(j) at step t, so all sections of the chain are busy at once
 // and none waits for the recursion of the one before it. Steps where some sections have no frame
@@ -109,10 +110,16 @@ public:
             w1[g] = Isa::Gather(a.w1, b.w1);
             w2[g] = Isa::Gather(a.w2, b.w2);
             out[g] = Isa::Splat(0.0);
+            __asm__("" : "+m"(out[g]));
             delays[g] = Isa::Halves(Delay(SectionOf(g, 0)), Delay(SectionOf(g, kPerVector - 1)));
         }
+        // Plain stores: a string instruction (which a compiler would make of a loop of them)
+        // takes longer to start than these take to finish.
         for (__m128d& r : ring)
+        {
             r = _mm_setzero_pd();
+            __asm__("" : "+m"(r));
+        }
     }
 
     void store(Chain& chain) const
@@ -164,28 +171,67 @@ private:
     static constexpr int32_t Delay(int32_t j) { return DelayOf<S0, S1, kPerVector>(j); }
     static constexpr int32_t kLastDelay = DelayOf<S0, S1, kPerVector>(kSections - 1);
 
+    // Which sections work in a step: all of them, those a test at run time finds, or those of the
+    // step's place among the first or the last kLastDelay steps of a block at least that long.
+    enum class Phase
+    {
+        Busy,
+        Tested,
+        Filling,
+        Draining
+    };
+
+    // Section j works on frame t - Delay(j): in step k of the filling from k = Delay(j) on, and
+    // in the first Delay(j) steps of the draining. As lane masks (all bits set where it works),
+    // [draining][k][vector][lane], so that those steps load their masks rather than compute them.
+    static constexpr int32_t kLanes = 2 * kPerVector;
+    struct Masks
+    {
+        int64_t bits[2][kLastDelay][kVectors][kLanes];
+    };
+    static constexpr Masks MakeMasks()
+    {
+        Masks m = {};
+        for (int32_t k = 0; k < kLastDelay; ++k)
+            for (int32_t g = 0; g < kVectors; ++g)
+                for (int32_t lane = 0; lane < kLanes; ++lane)
+                {
+                    const int32_t delay = Delay(SectionOf(g, lane / 2));
+                    m.bits[0][k][g][lane] = k >= delay ? -1 : 0;
+                    m.bits[1][k][g][lane] = k < delay ? -1 : 0;
+                }
+        return m;
+    }
+    static constexpr Masks kMasks = MakeMasks();
+
     template <bool Glides> void processAll()
     {
         const int32_t n = io.n;
-        const int32_t steps = n + kLastDelay;
-        int32_t t = 0;
+        if (n < kLastDelay)
+        {
+            // So short that the first frames are still on their way in when the last go out.
+            for (int32_t t = 0; t < n + kLastDelay; ++t)
+                step<Phase::Tested, Glides>(t, 0);
+            return;
+        }
         // Filling: the first sections take the first frames.
-        for (; t < kLastDelay && t < steps; ++t)
-            step<true, Glides>(t);
+        for (int32_t t = 0; t < kLastDelay; ++t)
+            step<Phase::Filling, Glides>(t, t);
         // Every section busy.
-        for (; t < n; ++t)
-            step<false, Glides>(t);
+        for (int32_t t = kLastDelay; t < n; ++t)
+            step<Phase::Busy, Glides>(t, 0);
         // Draining: the last sections finish the last frames.
-        for (; t < steps; ++t)
-            step<true, Glides>(t);
+        for (int32_t t = n; t < n + kLastDelay; ++t)
+            step<Phase::Draining, Glides>(t, t - n);
     }
 
-    template <bool Masked, bool Glides> LANES_INLINE void step(int32_t t)
+    template <Phase P, bool Glides> LANES_INLINE void step(int32_t t, int32_t k)
     {
-        // Masked steps may lie after the last input.
-        const __m128d x = !Masked || t < io.n ? Frame(t) : _mm_setzero_pd();
+        // Steps after the last input have none (the first section does not work then).
+        const __m128d x =
+            P == Phase::Draining || (P == Phase::Tested && t >= io.n) ? _mm_setzero_pd() : Frame(t);
         const V now = Isa::Splat(static_cast<double>(t));
-        stepFrom<Masked, Glides>(x, now, t, std::make_integer_sequence<int32_t, kVectors>());
+        stepFrom<P, Glides>(x, now, t, k, std::make_integer_sequence<int32_t, kVectors>());
         if constexpr (kPerVector == 2)
         {
             // Where the second pair begins at vector 0's second section, its input is rounded to
@@ -194,7 +240,8 @@ private:
             ring[t & (kRingSize - 1)] = PairStart(kVectors) ? _mm_cvtps_pd(_mm_cvtpd_ps(last)) : last;
         }
         const int32_t i = t - kLastDelay;
-        if (!Masked || i >= 0)
+        const bool emits = P == Phase::Tested ? i >= 0 : P != Phase::Filling;
+        if (emits)
             Emit(kPerVector == 2 ? Isa::High(out[kVectors - 1]) : Isa::Low(out[kVectors - 1]), i);
         // With more vectors than the registers hold three of (state, state, output), the outputs
         // wait in memory for the next step: the states' recursions must not wait for a spill,
@@ -222,22 +269,25 @@ private:
                                           Isa::Splat(kTinyOffset)));
     }
 
-    // The vectors from the last to the first, so that each reads the output the one before it
-    // had in the step before.
-    template <bool Masked, bool Glides, int32_t... G>
-    LANES_INLINE void stepFrom(__m128d x, V now, int32_t t, std::integer_sequence<int32_t, G...>)
+    // The vectors from the first to the last, each reading the output the one before it had in
+    // the step before: in the order their inputs become ready.
+    template <Phase P, bool Glides, int32_t... G>
+    LANES_INLINE void stepFrom(__m128d x, V now, int32_t t, int32_t k, std::integer_sequence<int32_t, G...>)
     {
-        (vector<kVectors - 1 - G, Masked, Glides>(x, now, t), ...);
+        const V before[kVectors] = {out[G]...};
+        (vector<G, P, Glides>(x, now, t, k, before), ...);
     }
 
-    template <int32_t g, bool Masked, bool Glides> LANES_INLINE void vector(__m128d x, V now, int32_t t)
+    template <int32_t g, Phase P, bool Glides>
+    LANES_INLINE void vector(__m128d x, V now, int32_t t, int32_t k, const V* before)
     {
+        constexpr bool Masked = P != Phase::Busy;
         constexpr int32_t first = SectionOf(g, 0);
         constexpr int32_t second = SectionOf(g, 1);
         constexpr bool two = kPerVector == 2;
         V v;
         if constexpr (g > 0)
-            v = out[g - 1];
+            v = before[g - 1];
         else if constexpr (two)
             v = Isa::Join(x, ring[(t - kRingDelay) & (kRingSize - 1)]);
         else
@@ -265,7 +315,8 @@ private:
         if constexpr (Masked)
         {
             // A section is at work while the frame it is on, t - its delay, lies in the block.
-            const V m = Isa::Active(Isa::Sub(now, delays[g]), frames);
+            const V m = P == Phase::Tested ? Isa::Active(Isa::Sub(now, delays[g]), frames)
+                                           : Isa::Mask(kMasks.bits[P == Phase::Draining][k][g]);
             if (glides)
             {
                 run[g][kA1] = Isa::Select(m, a1, run[g][kA1]);
