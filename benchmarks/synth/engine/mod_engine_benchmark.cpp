@@ -14,17 +14,28 @@ namespace
 
 using OSVEL::CModEngine;
 
-void BM_IdleEngineBlock(benchmark::State& state)
+// Renders one engine block per iteration, beforeBlock() first; the time per block and the
+// realtime factor (audio time of a block over its processing time).
+template <typename BeforeBlock>
+void MeasureBlocks(benchmark::State& state, CModEngine& engine, BeforeBlock&& beforeBlock)
 {
-    CModEngine engine;
-    engine.Resume(44100.0f, 128);
     for (auto _ : state)
     {
+        beforeBlock();
         engine.ProcessSubBlock(0, 128);
         benchmark::ClobberMemory();
     }
     state.counters["block"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * 128.0 / 44100.0,
+                                                    benchmark::Counter::kIsRate);
+}
+
+void BM_IdleEngineBlock(benchmark::State& state)
+{
+    CModEngine engine;
+    engine.Resume(44100.0f, 128);
+    MeasureBlocks(state, engine, [] {});
 }
 BENCHMARK(BM_IdleEngineBlock);
 
@@ -37,23 +48,16 @@ void BM_AllKnobsGlidingBlock(benchmark::State& state)
     engine.ProcessSubBlock(0, 128);
     float target = 1.0f;
     int64_t blocks = 0;
-    for (auto _ : state)
-    {
-        // A new target every 64 blocks, before the glides come to rest.
-        if (blocks++ % 64 == 0)
-        {
-            for (int32_t i = 0; i < CModEngine::kParameterCount; ++i)
-                engine.ApplyParameter(0, i, target);
-            target = 1.0f - target;
-        }
-        engine.ProcessSubBlock(0, 128);
-        benchmark::ClobberMemory();
-    }
-    state.counters["block"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // Realtime factor: audio time of a block over its processing time.
-    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * 128.0 / 44100.0,
-                                                    benchmark::Counter::kIsRate);
+    // A new target every 64 blocks, before the glides come to rest.
+    MeasureBlocks(state, engine,
+                  [&]
+                  {
+                      if (blocks++ % 64 != 0)
+                          return;
+                      for (int32_t i = 0; i < CModEngine::kParameterCount; ++i)
+                          engine.ApplyParameter(0, i, target);
+                      target = 1.0f - target;
+                  });
 }
 BENCHMARK(BM_AllKnobsGlidingBlock);
 
@@ -68,6 +72,7 @@ void BM_VoicesPlayingBlock(benchmark::State& state)
         {3, 1.0f},   {7, 1.0f},         // both amplitude envelopes hold at full level
         {69, 0.5f},  {70, 0.5f},        // "Mix A", "Mix B"
         {46, 0.3f},  {52, 0.3f},        // both filters lowpass
+        {47, 0.0f},  {53, 0.0f},        // at 24 dB
         {42, 0.6f},  {48, 0.5f},        // their cutoffs
         {45, 0.3f},  {51, 0.3f},        // their resonances
         {59, 1.0f},  {61, 0.4f},        // "LFO 1 Gain", "LFO 1 Rate"
@@ -91,15 +96,7 @@ void BM_VoicesPlayingBlock(benchmark::State& state)
                                                    static_cast<uint32_t>(100) << 16);
     for (int32_t settle = 0; settle < 100; ++settle)
         engine.ProcessSubBlock(0, 128);
-    for (auto _ : state)
-    {
-        engine.ProcessSubBlock(0, 128);
-        benchmark::ClobberMemory();
-    }
-    state.counters["block"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * 128.0 / 44100.0,
-                                                    benchmark::Counter::kIsRate);
+    MeasureBlocks(state, engine, [] {});
 }
 BENCHMARK(BM_VoicesPlayingBlock)->Arg(1)->Arg(8)->Arg(16);
 
