@@ -46,13 +46,13 @@ void FeedbackClosing(CModEngine& engine, int32_t start, int32_t count)
 // values it reads in the same sub-block (knobs first, then pitch and envelopes, modulation,
 // the per-voice sums, oscillators, mixers, filters, the voice sum, the effects, the meter).
 // Values that travel against it go through the feedback delays, whose two passes open and
-// close the sub-block. Each row runs completely before the next. The families that are not
-// built yet take their places between these rows: tempo-sync times (3) and arpeggiator (4)
-// before "Porta"; the LFOs (11) after "AddLFOPitch"; the matrix (14) before the oscillator
-// sums; the mono reducers (25) before "AddMulti"; the effects (27) before the meter.
+// close the sub-block. Each row runs completely before the next. The effects (27) take their
+// place before the meter once they are built.
 const StepRun kSubBlockOrder[] = {
     FeedbackOpening,                                // 1
     ContainerStep<&CModEngine::m_pKnob>,            // 2
+    ContainerStep<&CModEngine::m_pSyncTime>,        // 3
+    ModuleStep<&CModEngine::m_pArp>,                // 4
     ContainerStep<&CModEngine::m_pPorta>,           // 5
     ContainerStep<&CModEngine::m_pPitch>,           // 6
     ContainerStep<&CModEngine::m_pKeyTrackHandler>, // 7
@@ -62,10 +62,12 @@ const StepRun kSubBlockOrder[] = {
     ContainerStep<&CModEngine::m_pADSR4>,
     ModuleStep<&CModEngine::m_pLFOSync>,          // 9, the integer-adder step
     ContainerStep<&CModEngine::m_pAddLFOPitch>,   // 10
+    ContainerStep<&CModEngine::m_pLFO>,           // 11
     ContainerStep<&CModEngine::m_pAddLFO1Volume>, // 12
     ContainerStep<&CModEngine::m_pAddLFO2Volume>,
     ContainerStep<&CModEngine::m_pMultLFO1Gain>, // 13
     ContainerStep<&CModEngine::m_pMultLFO2Gain>,
+    ContainerStep<&CModEngine::m_pModMatrix>,     // 14
     ContainerStep<&CModEngine::m_pAddOscA1Pitch>, // 15
     ContainerStep<&CModEngine::m_pAddOscA2Pitch>,
     ContainerStep<&CModEngine::m_pAddOscB1Pitch>,
@@ -98,9 +100,13 @@ const StepRun kSubBlockOrder[] = {
     ContainerStep<&CModEngine::m_pAddFilterBReso>,
     ContainerStep<&CModEngine::m_pFilter>,       // 23
     ContainerStep<&CModEngine::m_pAddPoly2Mono>, // 24
-    ContainerStep<&CModEngine::m_pAddMulti>,     // 26
-    ModuleStep<&CModEngine::m_pVUMeter>,         // 28
-    FeedbackClosing,                             // 29
+    ModuleStep<&CModEngine::m_pP2MLFO1RateMono>, // 25, the first module of each reducer
+    ModuleStep<&CModEngine::m_pP2MLFO2RateMono>,
+    ModuleStep<&CModEngine::m_pP2MPhaserFreqMono>,
+    ModuleStep<&CModEngine::m_pP2MDistAmountMono>,
+    ContainerStep<&CModEngine::m_pAddMulti>, // 26
+    ModuleStep<&CModEngine::m_pVUMeter>,     // 28
+    FeedbackClosing,                         // 29
 };
 
 } // namespace
@@ -137,6 +143,7 @@ void CModEngine::ResetVoicesAndKnobs()
     m_pKnob->ResetAll();
     m_pVoiceMan->Reset();
     m_pPorta->ResetAll();
+    m_pActiveVoices->Reset();
     m_pFdbkDelay->ResetAll();
 }
 
@@ -178,131 +185,14 @@ void CModEngine::ReleaseGraph()
             delete owner;
             owner = nullptr;
         });
+    m_pLFO1 = m_pLFO2 = m_pPhaserLFO = nullptr;
     m_pAddLFO1Pitch = m_pAddLFO2Pitch = nullptr;
+    m_pSyncLFO1Rate = m_pSyncLFO2Rate = m_pSyncArpTime = nullptr;
+    m_pSyncDelayLeft = m_pSyncDelayRight = m_pSyncPhaserRate = nullptr;
+    m_pP2MPhaserFreqMono = m_pP2MDistAmountMono = m_pP2MLFO1RateMono = m_pP2MLFO2RateMono = nullptr;
     m_pAddDistAmount = m_pAddPhaserFreq = nullptr;
     delete[] m_pSilentBuffer;
     m_pSilentBuffer = nullptr;
-}
-
-template <typename T> T* CModEngine::MakeModule(const char* name, int32_t number, T** member)
-{
-    *member = new T;
-    (*member)->InitModule(this, number, name);
-    return *member;
-}
-
-template <typename T>
-CProcessHandler<T>* CModEngine::MakeContainer(const char* name, int32_t modules, CProcessHandler<T>** member)
-{
-    *member = new CProcessHandler<T>(modules);
-    (*member)->SetContext(this, name);
-    (*member)->CreateModules(modules);
-    return *member;
-}
-
-void CModEngine::BuildSteps()
-{
-    m_bSustain = false;
-    m_Tempo = 0.0f;
-    m_pSilentBuffer = new float[static_cast<size_t>(m_BlockLength)]();
-
-    MakeModule("Output", 10, &m_pOutput);
-    MakeModule("VoiceMan", 12, &m_pVoiceMan);
-    MakeModule("Const0", 31, &m_pConst0)->Fill(0.0f);
-    MakeModule("Const1", 11, &m_pConst1)->Fill(1.0f);
-
-    MakeContainer("Knob", kKnobCount, &m_pKnob);
-
-    // The voice manager schedules each note on its slot's portamento module directly.
-    m_pVoiceMan->BindVoiceModules(MakeContainer("Porta", kVoices, &m_pPorta));
-
-    MakeContainer("Pitch", kVoices, &m_pPitch);
-
-    // The amplitude envelopes are on for good; the modulation envelopes follow their switches.
-    CProcessHandler<CModADSR>** const envelopes[] = {&m_pADSR1, &m_pADSR2, &m_pADSR3, &m_pADSR4};
-    const char* const envelopeNames[] = {"ADSR1", "ADSR2", "ADSR3", "ADSR4"};
-    for (int32_t e = 0; e < 4; ++e)
-    {
-        CProcessHandler<CModADSR>* adsr = MakeContainer(envelopeNames[e], kVoices, envelopes[e]);
-        if (e < 2)
-            for (int32_t i = 0; i < adsr->count; ++i)
-                adsr->GetModule(i)->ScheduleEvent(0, kActivityIdle, 1, 0.0f, CModADSR::kOnOff);
-    }
-
-    MakeContainer("AddLFOPitch", 2, &m_pAddLFOPitch);
-    m_pAddLFO1Pitch = m_pAddLFOPitch->GetModule(0);
-    m_pAddLFO2Pitch = m_pAddLFOPitch->GetModule(1);
-    MakeContainer("AddLFO1Volume", kVoices, &m_pAddLFO1Volume);
-    MakeContainer("MultLFO1Gain", kVoices, &m_pMultLFO1Gain);
-    MakeContainer("AddLFO2Volume", kVoices, &m_pAddLFO2Volume);
-    MakeContainer("MultLFO2Gain", kVoices, &m_pMultLFO2Gain);
-
-    // Per oscillator: the oscillators, then their pitch, volume, phase and pan sums.
-    struct OscillatorSums
-    {
-        const char* oscillator;
-        CProcessHandler<CModOsc>** oscillators;
-        const char* names[4];
-        CProcessHandler<CModMultiAddDyn>** members[4];
-    };
-    const OscillatorSums oscillators[] = {
-        {"OscA1",
-         &m_pOscA1,
-         {"AddOscA1Pitch", "AddOscA1Volume", "AddOscA1Phase", "AddOscA1Pan"},
-         {&m_pAddOscA1Pitch, &m_pAddOscA1Volume, &m_pAddOscA1Phase, &m_pAddOscA1Pan}},
-        {"OscA2",
-         &m_pOscA2,
-         {"AddOscA2Pitch", "AddOscA2Volume", "AddOscA2Phase", "AddOscA2Pan"},
-         {&m_pAddOscA2Pitch, &m_pAddOscA2Volume, &m_pAddOscA2Phase, &m_pAddOscA2Pan}},
-        {"OscB1",
-         &m_pOscB1,
-         {"AddOscB1Pitch", "AddOscB1Volume", "AddOscB1Phase", "AddOscB1Pan"},
-         {&m_pAddOscB1Pitch, &m_pAddOscB1Volume, &m_pAddOscB1Phase, &m_pAddOscB1Pan}},
-        {"OscB2",
-         &m_pOscB2,
-         {"AddOscB2Pitch", "AddOscB2Volume", "AddOscB2Phase", "AddOscB2Pan"},
-         {&m_pAddOscB2Pitch, &m_pAddOscB2Volume, &m_pAddOscB2Phase, &m_pAddOscB2Pan}},
-    };
-    for (const OscillatorSums& sums : oscillators)
-    {
-        MakeContainer(sums.oscillator, kVoices, sums.oscillators);
-        for (int32_t i = 0; i < 4; ++i)
-            MakeContainer(sums.names[i], kVoices, sums.members[i]);
-    }
-
-    MakeContainer("AddMixA", kVoices, &m_pAddMixA);
-    MakeContainer("AddMixB", kVoices, &m_pAddMixB);
-    MakeContainer("KeyTrackHandler", kVoices, &m_pKeyTrackHandler);
-    const int32_t onOff = FindPort(m_pKeyTrackHandler->GetModule(0), "OnOff");
-    for (int32_t i = 0; i < m_pKeyTrackHandler->count; ++i)
-        m_pKeyTrackHandler->GetModule(i)->ScheduleEvent(0, kActivityIdle, 1, 0.0f, onOff);
-    MakeContainer("AddFilterACutoff", kVoices, &m_pAddFilterACutoff);
-    MakeContainer("AddFilterBCutoff", kVoices, &m_pAddFilterBCutoff);
-    MakeContainer("AddFilterAReso", kVoices, &m_pAddFilterAReso);
-    MakeContainer("AddFilterBReso", kVoices, &m_pAddFilterBReso);
-    MakeContainer("AddOscAL", kVoices, &m_pAddOscAL);
-    MakeContainer("AddOscAR", kVoices, &m_pAddOscAR);
-    MakeContainer("AddOscBL", kVoices, &m_pAddOscBL);
-    MakeContainer("AddOscBR", kVoices, &m_pAddOscBR);
-    MakeContainer("Filter", kVoices, &m_pFilter);
-
-    MakeContainer("AddPoly2Mono", 2, &m_pAddPoly2Mono);
-
-    MakeModule("LFOSync", 30, &m_pLFOSync)->mode = CModAddInt::kModeOrRetrigger;
-
-    MakeContainer("m_pFdbkDelay", kVoices, &m_pFdbkDelay);
-    // Once their inputs are connected, each output passes on its input's buffer.
-    for (int32_t i = 0; i < m_pFdbkDelay->count; ++i)
-        m_pFdbkDelay->GetModule(i)->PassInputBuffers();
-
-    MakeContainer("AddMulti", 4, &m_pAddMulti);
-    m_pAddDistAmount = m_pAddMulti->GetModule(0);
-    m_pAddPhaserFreq = m_pAddMulti->GetModule(1);
-
-    for (int32_t& state : m_ModSlotState)
-        state = 0;
-
-    MakeModule("VUMeter", 15, &m_pVUMeter);
 }
 
 void CModEngine::ProcessSubBlock(int32_t start, int32_t count)

@@ -13,22 +13,29 @@
 // silence when it is taken). ProcessSubBlock and DispatchEvent run on the audio thread and
 // never allocate, lock or wait. The editors read m_Displays from their own thread.
 
+#include "synth/modules/mod_active_voices.h"
 #include "synth/modules/mod_add2.h"
 #include "synth/modules/mod_add_int.h"
 #include "synth/modules/mod_adsr.h"
+#include "synth/modules/mod_arp.h"
 #include "synth/modules/mod_const.h"
 #include "synth/modules/mod_container.h"
 #include "synth/modules/mod_engine_context.h"
 #include "synth/modules/mod_fdbk_delay.h"
 #include "synth/modules/mod_filter.h"
 #include "synth/modules/mod_knob.h"
+#include "synth/modules/mod_lfo.h"
+#include "synth/modules/mod_matrix.h"
 #include "synth/modules/mod_mult2.h"
 #include "synth/modules/mod_multi_add.h"
 #include "synth/modules/mod_multi_add_dyn.h"
 #include "synth/modules/mod_osc.h"
 #include "synth/modules/mod_output.h"
+#include "synth/modules/mod_poly2mono.h"
 #include "synth/modules/mod_portamento.h"
+#include "synth/modules/mod_sync_time.h"
 #include "synth/modules/mod_voice_man.h"
+#include "synth/modules/mod_voice_on_off.h"
 #include "synth/modules/mod_vu_meter.h"
 
 #include <cstdint>
@@ -111,11 +118,17 @@ public:
     // The graph. A container owns its modules; the members that name a module of a
     // container (m_pAddLFO1Pitch, ...) own nothing. All null while no graph exists.
     CModOutput* m_pOutput = nullptr;
-    CModVoiceMan* m_pVoiceMan = nullptr;
+    CModActiveVoices* m_pActiveVoices = nullptr;
     CModConst* m_pConst0 = nullptr;
     CModConst* m_pConst1 = nullptr;
+    CModVoiceMan* m_pVoiceMan = nullptr;
     CModVUMeter* m_pVUMeter = nullptr;
+    CProcessHandler<CModVoiceOnOff>* m_pVoiceOnOff = nullptr;
     CProcessHandler<CModPortamento>* m_pPorta = nullptr;
+    CProcessHandler<CModLFO>* m_pLFO = nullptr;
+    CModLFO* m_pLFO1 = nullptr;
+    CModLFO* m_pLFO2 = nullptr;
+    CModLFO* m_pPhaserLFO = nullptr;
     CProcessHandler<CModMultiAddDyn>* m_pAddLFOPitch = nullptr;
     CModMultiAddDyn* m_pAddLFO1Pitch = nullptr;
     CModMultiAddDyn* m_pAddLFO2Pitch = nullptr;
@@ -129,9 +142,11 @@ public:
     CProcessHandler<CModADSR>* m_pADSR4 = nullptr;
     CProcessHandler<CModKnob>* m_pKnob = nullptr;
     CProcessHandler<CModOsc>* m_pOscA1 = nullptr;
+    CProcessHandler<CModMatrix>* m_pModMatrix = nullptr;
     CProcessHandler<CModOsc>* m_pOscA2 = nullptr;
     CProcessHandler<CModOsc>* m_pOscB1 = nullptr;
     CProcessHandler<CModOsc>* m_pOscB2 = nullptr;
+    CProcessHandler<CModFilter>* m_pFilter = nullptr;
     CProcessHandler<CModMultiAdd>* m_pAddPoly2Mono = nullptr;
     CProcessHandler<CModMultiAddDyn>* m_pAddOscA1Pitch = nullptr;
     CProcessHandler<CModMultiAddDyn>* m_pAddOscA2Pitch = nullptr;
@@ -159,14 +174,31 @@ public:
     CProcessHandler<CModMultiAddDyn>* m_pAddOscAR = nullptr;
     CProcessHandler<CModMultiAddDyn>* m_pAddOscBL = nullptr;
     CProcessHandler<CModMultiAddDyn>* m_pAddOscBR = nullptr;
-    CProcessHandler<CModFilter>* m_pFilter = nullptr;
     CProcessHandler<CModMult2>* m_pKeyTrackHandler = nullptr;
     CProcessHandler<CModAdd2>* m_pPitch = nullptr;
     CProcessHandler<CModFdbkDelay>* m_pFdbkDelay = nullptr;
+    // The six tempo-sync times; the container is called "Porta" like the portamento one.
+    CProcessHandler<CModSyncTime>* m_pSyncTime = nullptr;
+    CModSyncTime* m_pSyncLFO1Rate = nullptr;
+    CModSyncTime* m_pSyncLFO2Rate = nullptr;
+    CModSyncTime* m_pSyncArpTime = nullptr;
+    CModSyncTime* m_pSyncDelayLeft = nullptr;
+    CModSyncTime* m_pSyncDelayRight = nullptr;
+    CModSyncTime* m_pSyncPhaserRate = nullptr;
+    // The mono reducers; only the first module of each is run and carries the result.
+    CProcessHandler<CModPoly2Mono>* m_pP2MPhaserFreq = nullptr;
+    CModPoly2Mono* m_pP2MPhaserFreqMono = nullptr;
+    CProcessHandler<CModPoly2Mono>* m_pP2MDistAmount = nullptr;
+    CModPoly2Mono* m_pP2MDistAmountMono = nullptr;
+    CProcessHandler<CModPoly2Mono>* m_pP2MLFO1Rate = nullptr;
+    CModPoly2Mono* m_pP2MLFO1RateMono = nullptr;
+    CProcessHandler<CModPoly2Mono>* m_pP2MLFO2Rate = nullptr;
+    CModPoly2Mono* m_pP2MLFO2RateMono = nullptr;
     CProcessHandler<CModMultiAddDyn>* m_pAddMulti = nullptr;
     CModMultiAddDyn* m_pAddDistAmount = nullptr;
     CModMultiAddDyn* m_pAddPhaserFreq = nullptr;
     CModAddInt* m_pLFOSync = nullptr;
+    CModArp* m_pArp = nullptr;
 
     bool m_bSustain = false;
     bool m_bBuilt = false;
@@ -176,8 +208,24 @@ public:
 
 private:
     // The build steps in their order; each stores what it makes in its member at once, so
-    // a failure anywhere leaves everything made so far to ReleaseGraph.
+    // a failure anywhere leaves everything made so far to ReleaseGraph. Every section wires
+    // right after it creates, in the order of its rows (mod_engine_graph.cpp).
     void BuildSteps();
+    void BuildStandaloneModules();
+    void BuildKnobs();
+    void BuildSyncTimes();
+    void BuildVoiceControl();
+    void BuildEnvelopes();
+    void BuildVoiceGates();
+    void BuildLfos();
+    void WireActiveVoices();
+    void BuildOscillators();
+    void BuildFilterControls();
+    void BuildMonoModules();
+    void BuildModMatrix();
+    void PrepareFeedbackDelays();
+    // Knob n, as the wiring rows name it.
+    CModKnob* Knob(int32_t n) const { return m_pKnob->GetModule(n); }
     // A time stamp kept within the block buffers: a stamp outside them would make modules
     // render outside their buffers.
     int32_t InBlock(int32_t time) const;
@@ -195,13 +243,17 @@ private:
         visit(m_pVoiceMan);
         visit(m_pConst0);
         visit(m_pConst1);
+        visit(m_pActiveVoices);
         visit(m_pKnob);
+        visit(m_pSyncTime);
         visit(m_pPorta);
         visit(m_pPitch);
         visit(m_pADSR1);
         visit(m_pADSR2);
         visit(m_pADSR3);
         visit(m_pADSR4);
+        visit(m_pVoiceOnOff);
+        visit(m_pLFO);
         visit(m_pAddLFOPitch);
         visit(m_pAddLFO1Volume);
         visit(m_pAddLFO2Volume);
@@ -227,6 +279,7 @@ private:
         visit(m_pAddOscA2Volume);
         visit(m_pAddOscB1Volume);
         visit(m_pAddOscB2Volume);
+        visit(m_pFilter);
         visit(m_pAddMixA);
         visit(m_pAddMixB);
         visit(m_pKeyTrackHandler);
@@ -238,10 +291,15 @@ private:
         visit(m_pAddOscAR);
         visit(m_pAddOscBL);
         visit(m_pAddOscBR);
-        visit(m_pFilter);
         visit(m_pAddPoly2Mono);
+        visit(m_pArp);
         visit(m_pLFOSync);
         visit(m_pFdbkDelay);
+        visit(m_pP2MPhaserFreq);
+        visit(m_pP2MDistAmount);
+        visit(m_pP2MLFO1Rate);
+        visit(m_pP2MLFO2Rate);
+        visit(m_pModMatrix);
         visit(m_pAddMulti);
         visit(m_pVUMeter);
     }

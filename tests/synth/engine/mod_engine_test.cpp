@@ -166,7 +166,7 @@ TEST(ModEngine, OnlyANewRateOrBlockLengthRebuilds)
     EXPECT_EQ(48000.0f, knob->sampleRate);
 }
 
-TEST(ModEngine, ResumeStartsTheKnobsVoicesAndDelaysOver)
+TEST(ModEngine, ResumeStartsTheKnobsVoicesCountsAndDelaysOver)
 {
     CModEngine engine;
     ASSERT_TRUE(engine.Resume(44100.0f, 128));
@@ -177,9 +177,11 @@ TEST(ModEngine, ResumeStartsTheKnobsVoicesAndDelaysOver)
     CModPortamento* slot = engine.m_pPorta->GetModule(0);
     EXPECT_EQ(1.0f, slot->gate[5]);
     EXPECT_EQ(1, engine.m_pVoiceMan->playing.count);
+    EXPECT_EQ(1, engine.m_pActiveVoices->activeA);
     CModFdbkDelay* delay = engine.m_pFdbkDelay->GetModule(0);
     delay->delayedCount = 1;
     EXPECT_TRUE(engine.Resume(44100.0f, 128));
+    EXPECT_EQ(0, engine.m_pActiveVoices->activeA);
     RenderBlocks(engine, 1);
     EXPECT_FALSE(engine.m_pKnob->GetModule(3)->started);
     EXPECT_EQ(0, delay->delayedCount);
@@ -400,7 +402,7 @@ TEST(ModEngine, VoicesStartStealAndDieWithoutAllocating)
 {
     CModEngine engine;
     ASSERT_TRUE(engine.Resume(44100.0f, 128));
-    synthtest::WireTestVoices(engine);
+    synthtest::SendSinePartA(engine);
     CModVoiceMan* voices = engine.m_pVoiceMan;
     Timeline timeline;
     const auto midi = [&](int64_t sample, uint32_t message)
@@ -429,13 +431,13 @@ TEST(ModEngine, VoicesStartStealAndDieWithoutAllocating)
                         {
                             engine.ProcessSubBlock(start, count);
                             for (int32_t k = start; k < start + count; ++k)
-                                loudest = std::max(loudest, std::fabs(engine.OutputLeft()[k]));
+                                loudest = std::max(loudest, std::fabs(synthtest::VoicesLeft(engine, k)));
                         });
     EXPECT_EQ(0, scope.allocations());
     EXPECT_GT(loudest, 0.1f);
     EXPECT_EQ(0, voices->playing.count);
     // Every kill has faded: nothing sounds any more.
-    EXPECT_EQ(0.0f, engine.OutputLeft()[5]);
+    EXPECT_EQ(0.0f, synthtest::VoicesLeft(engine, 5));
 }
 
 TEST(ModEngine, TheHostTempoGoesToItsKnob)

@@ -1,36 +1,47 @@
 #pragma once
-// Wiring for engine tests, until the graph wires its voices itself: enough of every voice
-// slot to hear its notes.
+// Playing the engine's voices in tests, until the graph sums them to its output: a sound set
+// through the parameters as the plug-in sends them, and the voices heard at their filters.
 
 #include "synth/engine/mod_engine.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <utility>
 
 namespace synthtest
 {
 
-// Per slot: the portamento's pitch plays oscillator A1, its gate opens amplitude envelope A
-// and syncs the oscillator, its kill reaches the envelope; the envelope (sustain 1) shapes the
-// oscillator at full volume. Every oscillator's left output goes into "AddPoly2Mono" 0 and on
-// to the left of "Output"; the right stays silent (pan 0).
-inline void WireTestVoices(OSVEL::CModEngine& engine)
+// The parameter values (0 ... 1, as the host sends them) of a plain sound: part A's first
+// oscillator alone, a sine of one unison voice at full volume in the middle under an envelope
+// that holds at full level, through a bypassed filter A at mix level 1; part B and the second oscillator of A
+// are silent. Tuning knobs at 0 leave every oscillator at its note's pitch.
+inline constexpr std::pair<int32_t, float> kSinePartA[] = {
+    {3, 1.0f},         // "AmpEnv A Sustain"
+    {90, 1.5f / 9.0f}, // "Osc A1 Voices": 1
+    {91, 1.0f},        // "Osc A1 Volume"
+    {92, 0.0f},        // "Osc A1 Wave": sine
+    {86, 0.5f},        // "Osc A1 Pan": the middle
+    {102, 0.0f},       // "Osc A2 Voices": 0
+    {114, 0.0f},       // "Osc B1 Voices": 0
+    {126, 0.0f},       // "Osc B2 Voices": 0
+    {46, 0.0f},        // "Filter A Type": bypass
+    {44, 0.0f},        // "Filter A Input": its own part
+    {69, 1.0f / 1.5f}, // "Mix A": 1
+};
+
+// Sends the sound's parameters at time.
+inline void SendSinePartA(OSVEL::CModEngine& engine, int32_t time = 0)
 {
-    using OSVEL::ConnectByName;
-    ConnectByName(engine.m_pPorta, "Pitch", engine.m_pOscA1, "Pitch");
-    ConnectByName(engine.m_pPorta, "Gate", engine.m_pADSR1, "Gate");
-    ConnectByName(engine.m_pPorta, "KillVoice", engine.m_pADSR1, "KillVoice");
-    ConnectByName(engine.m_pPorta, "Gate", engine.m_pOscA1, "GateSync");
-    ConnectByName(engine.m_pADSR1, "Output", engine.m_pOscA1, "ADSR");
-    ConnectByName(engine.m_pADSR1, engine.m_pConst1, "Output", "Sustain");
-    ConnectByName(engine.m_pOscA1, engine.m_pConst1, "Output", "Volume");
-    OSVEL::CModMultiAdd* sum = engine.m_pAddPoly2Mono->GetModule(0);
-    for (int32_t v = 0; v < engine.m_pOscA1->count; ++v)
-    {
-        char input[16];
-        std::snprintf(input, sizeof input, "Input%d", static_cast<int>(v));
-        ConnectByName(engine.m_pOscA1->GetModule(v), "OutputL", sum, input);
-    }
-    ConnectByName(sum, "Output", engine.m_pOutput, "InputL");
+    for (const auto& [index, value] : kSinePartA)
+        engine.ApplyParameter(time, index, value);
+}
+
+// The left outputs of every voice's filter at sample k of the block buffers, summed.
+inline float VoicesLeft(OSVEL::CModEngine& engine, int32_t k)
+{
+    float sum = 0.0f;
+    for (int32_t v = 0; v < engine.m_pFilter->count; ++v)
+        sum += engine.m_pFilter->GetModule(v)->outputL[k];
+    return sum;
 }
 
 // A MIDI note message of the engine's packed form.

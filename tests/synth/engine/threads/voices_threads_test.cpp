@@ -39,7 +39,7 @@ Played Play(float rate, std::atomic<int>& ready)
     out.built = engine.Resume(rate, 128);
     if (!out.built)
         return out;
-    synthtest::WireTestVoices(engine);
+    synthtest::SendSinePartA(engine);
 
     synthtest::Timeline timeline;
     const int64_t second = static_cast<int64_t>(rate);
@@ -58,8 +58,8 @@ Played Play(float rate, std::atomic<int>& ready)
                         {
                             engine.ProcessSubBlock(start, count);
                             if (clock.elapsed() >= second)
-                                out.left.insert(out.left.end(), engine.OutputLeft() + start,
-                                                engine.OutputLeft() + start + count);
+                                for (int32_t k = start; k < start + count; ++k)
+                                    out.left.push_back(synthtest::VoicesLeft(engine, k));
                         });
     return out;
 }
