@@ -6,12 +6,13 @@
 // (through the adapters' queue, between sub-blocks), control changes in the editor's thread; a
 // broadcast runs wholly in the thread that made the change. The value and the notify and
 // editing flags are relaxed atomics, since those threads read and write them at the same time;
-// the rest is set up once and then only read. The property manager creates and
+// the listener list may change on the editor's thread while another thread broadcasts
+// (listener_array.h); the rest is set up once and then only read. The property manager creates and
 // deletes parameters; deleting one frees its listener list without telling the listeners, so
 // every listener is detached (or never touches it again) before that.
 
+#include "effect/framework/listener_array.h"
 #include "effect/framework/relaxed_atomic.h"
-#include "effect/platform/pointer_array.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +54,7 @@ struct CParameter
     float defaultValue = 0.0f;
     RelaxedAtomic<float> value = 0.0f;
     float skew = 0.0f;
-    PointerArray listeners; // ParameterChangeListener*, not owned
+    ListenerArray listeners; // not owned
     bool automatable = true;
     uint8_t flag = 0;
     void* userData = nullptr;

@@ -128,7 +128,7 @@ void TovrikVST::attachProduct()
         if (parameter == nullptr)
             continue;
         // Appended without the notification attach() gives: the adapter needs no first value.
-        if (!PointerArrayAppend(&parameter->listeners, static_cast<ParameterChangeListener*>(this)))
+        if (!parameter->listeners.append(static_cast<ParameterChangeListener*>(this)))
             throw std::bad_alloc();
         inbox_->bind(i, parameter);
     }
