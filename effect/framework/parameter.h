@@ -32,7 +32,8 @@ constexpr int kParameterKeyLength = 50;
 constexpr int kParameterKeyField = 52;
 constexpr int kParameterExtraCount = 16;
 constexpr float kParameterNoExtra = -1000000000.0f;
-// A text parameter (display type 11) points userData at a buffer of at least this many bytes.
+// A text parameter (display type 11) points userData at a buffer of textSize bytes, this many
+// unless whoever points it elsewhere says otherwise (a control's value text holds fewer).
 constexpr size_t kTextParameterBufferSize = 256;
 
 struct CParameter
@@ -58,7 +59,8 @@ struct CParameter
     bool automatable = true;
     uint8_t flag = 0;
     void* userData = nullptr;
-    char* customText = nullptr; // owned
+    size_t textSize = kTextParameterBufferSize; // of the buffer userData leads to, for a text parameter
+    char* customText = nullptr;                 // owned
     int32_t displayType = 15;
     RelaxedAtomic<bool> editing = false;
     RelaxedAtomic<bool> notify = true;

@@ -96,7 +96,8 @@ public:
     const char* getClassName() const override;
 
     virtual bool isOpen() const;
-    // The dirty views are invalidated, while the frame is open.
+    // Controls take the parameter changes that arrived off the GUI thread, then the dirty views
+    // are invalidated, while the frame is open.
     virtual void idle();
     // The editor's idle work (during mouse tracking and drags), then the paint it asked for.
     virtual void doIdleStuff();

@@ -78,6 +78,7 @@ void CopyForDisplay(const CParameter& from, float value, CParameter* to)
     to->automatable = from.automatable;
     to->flag = from.flag;
     to->userData = from.userData;
+    to->textSize = from.textSize;
     to->displayType = from.displayType;
     to->editing = from.editing;
     std::memcpy(to->extra, from.extra, sizeof to->extra);
