@@ -459,6 +459,16 @@ void CFrame::setDirtyIn(const CRect& rect)
 
 // The window
 
+void CFrame::closeWindow()
+{
+    if (ownWindow == nullptr)
+        return;
+    openFlag = false;
+    window = nullptr;
+    ownWindow.reset();
+    releaseBackBuffer();
+}
+
 bool CFrame::isOpen() const
 {
     return openFlag;

@@ -96,6 +96,10 @@ public:
     const char* getClassName() const override;
 
     virtual bool isOpen() const;
+    // Destroys the window the frame made in the host's window and its back buffer now, and the
+    // open flag falls; the frame and its views stay (a closed editor keeps its frame so).
+    // Nothing for a frame without a window of its own.
+    void closeWindow();
     // Controls take the parameter changes that arrived off the GUI thread, then the dirty views
     // are invalidated, while the frame is open.
     virtual void idle();
