@@ -155,6 +155,23 @@ void Pump()
         detail::CloseIfLeft(*c);
 }
 
+void RunDuePaints()
+{
+    if (detail::OpenElsewhere())
+        return;
+    Connection* c = detail::ConnectionHere();
+    if (c == nullptr)
+        return;
+    ++c->pumpDepth;
+    Paint(*c);
+    ActOnErrors(*c);
+    RunDeferred(*c);
+    XFlush(c->display);
+    --c->pumpDepth;
+    if (c->pumpDepth == 0)
+        detail::CloseIfLeft(*c);
+}
+
 int ConnectionFileDescriptor()
 {
     Connection* c = detail::ConnectionHere();

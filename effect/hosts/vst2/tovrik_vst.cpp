@@ -4,10 +4,10 @@
 #include "effect/framework/value_text.h"
 #include "effect/hosts/common/sub_blocks.h"
 #include "effect/hosts/common/tempo_functions.h"
-#include "effect/platform/pointer_array.h"
 #include "os/bounded_copy.h"
 #include "os/byte_order.h"
 #include "os/clock.h"
+#include "os/x11/pump.h"
 #include "sdk/vst2/plugin_entry.h"
 
 #include <algorithm>
@@ -161,10 +161,14 @@ VstIntPtr TovrikVST::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
 {
     if (opcode == effEditIdle)
     {
-        // The host's user-interface thread gives us time: it drives every open editor's timer.
+        // The host's user-interface thread gives us time: the events waiting on our X connection
+        // reach the editors' windows, the editors' timer runs, and what their idle work changed
+        // is painted.
         if (editor == nullptr)
             return 0;
+        os::x11::Pump();
         IdleList::DriveTimer(os::TickCount());
+        os::x11::RunDuePaints();
         return 1;
     }
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
