@@ -1,7 +1,8 @@
 #pragma once
 // The editor of the adapters' test products: a small CTessimorEditor on a grey frame with one
 // switch, made from a construction record and bound to a parameter of the product. A left click
-// on the switch flips its parameter in one gesture (begin, value, end: the host sees them); the
+// on the switch, or the Return key once it has the focus, flips its parameter in one gesture
+// (begin, value, end: the host sees them); the
 // switch shows green while its parameter is on and red while it is off, so a test reads the
 // parameter, the idle pass and the paint from the window's pixels. Each idle call lets the frame
 // do its idle work and, when the product gives one, counts up a parameter.
@@ -49,6 +50,21 @@ public:
     {
         if ((buttons & Tessim::MouseLeft) == 0)
             return Tessim::MouseEventNotHandled;
+        flip();
+        return Tessim::MouseEventHandled;
+    }
+    int32_t onMouseUp(Tessim::CPoint&, const int32_t&) override { return Tessim::MouseEventHandled; }
+    int32_t onKeyDown(VstKeyCode& key) override
+    {
+        if (key.virt != VKEY_RETURN)
+            return -1;
+        flip();
+        return 1;
+    }
+
+protected:
+    void flip()
+    {
         beginEdit();
         setValue(getValue() >= 0.5f ? 0.0f : 1.0f);
         // The control's own change: it is not called back.
@@ -56,11 +72,8 @@ public:
             Tovrik::SkewMap(parameter, getValue(), this);
         endEdit();
         setDirty(true);
-        return Tessim::MouseEventHandled;
     }
-    int32_t onMouseUp(Tessim::CPoint&, const int32_t&) override { return Tessim::MouseEventHandled; }
 
-protected:
     void parameterChanged(Tovrik::CParameter* changed) override
     {
         if (changed != nullptr && changed == parameter)

@@ -124,16 +124,24 @@ TEST_F(Vst2Editor, OpensInTheHostsWindowIdlesPaintsAndTakesAClick)
     EXPECT_EQ(log.automation[0].value, 1.0f);
     EXPECT_TRUE(log.automation[0].insideEdit);
 
+    // The host's keys reach the frame, whose focus the click gave to the switch.
+    EXPECT_EQ(plugin->dispatch(effEditKeyDown, 0, VKEY_RETURN), 1);
+    EXPECT_EQ(plugin->dispatch(effEditKeyUp, 0, VKEY_RETURN), 0) << "the switch takes no release";
+    EXPECT_EQ(plugin->dispatch(effEditKeyDown, 'a', 0), 0);
+    EXPECT_TRUE(idleUntil([&] { return pixel(frameWindow, kSwitchX, kSwitchY) == kRed; }));
+    EXPECT_EQ(plugin->getParameter(kModeIndex), 0.0f);
+    EXPECT_EQ(plugin->log().edits.size(), 4u);
+
     plugin->closeEditor();
     EXPECT_TRUE(host->childWindows().empty()) << "closing takes the editor's window out at once";
     for (int i = 0; i < 5; ++i)
         plugin->idleEditor();
 
-    // Open again in the same window: a new frame, showing the switch on.
+    // Open again in the same window: a new frame, showing the switch as its parameter stands.
     ASSERT_TRUE(plugin->openEditor(host->parentHandle()));
     const auto again = host->childWindows();
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_TRUE(idleUntil([&] { return pixel(again[0], kSwitchX, kSwitchY) == kGreen; }));
+    EXPECT_TRUE(idleUntil([&] { return pixel(again[0], kSwitchX, kSwitchY) == kRed; }));
     plugin->closeEditor();
     EXPECT_TRUE(host->childWindows().empty());
 }
