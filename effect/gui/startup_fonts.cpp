@@ -6,64 +6,63 @@ namespace Tessim
 namespace
 {
 
-constexpr const char* kLibFont = "libFont.ttf";
-constexpr int kSubPixel = 2;
-constexpr int kGrey = 1;
+struct FontSpec
+{
+    const char* file;
+    double size;
+    int renderingMode; // 2 sub-pixel, 1 grey
+};
+
+constexpr FontSpec kFonts[] = {
+    {"libFont.ttf", 12.0, 2},  {"libFont.ttf", 18.0, 2}, {"libFont.ttf", 14.0, 2},
+    {"libFont.ttf", 12.0, 2},  {"libFont.ttf", 11.0, 2}, {"libFont.ttf", 10.0, 2},
+    {"x5rounded.ttf", 7.0, 2}, {"libFont.ttf", 13.0, 2}, {"libFont.ttf", 12.0, 1},
+};
+
+// Font number n of the table, made on its first use.
+template <int n> CFontDesc& StartupFont()
+{
+    static CFontDesc font(kFonts[n - 1].file, kFonts[n - 1].size, kFonts[n - 1].renderingMode);
+    return font;
+}
 
 } // namespace
 
 CFontDesc& StartupFont1()
 {
-    static CFontDesc font(kLibFont, 12.0, kSubPixel);
-    return font;
+    return StartupFont<1>();
 }
-
 CFontDesc& StartupFont2()
 {
-    static CFontDesc font(kLibFont, 18.0, kSubPixel);
-    return font;
+    return StartupFont<2>();
 }
-
 CFontDesc& StartupFont3()
 {
-    static CFontDesc font(kLibFont, 14.0, kSubPixel);
-    return font;
+    return StartupFont<3>();
 }
-
 CFontDesc& StartupFont4()
 {
-    static CFontDesc font(kLibFont, 12.0, kSubPixel);
-    return font;
+    return StartupFont<4>();
 }
-
 CFontDesc& StartupFont5()
 {
-    static CFontDesc font(kLibFont, 11.0, kSubPixel);
-    return font;
+    return StartupFont<5>();
 }
-
 CFontDesc& StartupFont6()
 {
-    static CFontDesc font(kLibFont, 10.0, kSubPixel);
-    return font;
+    return StartupFont<6>();
 }
-
 CFontDesc& StartupFont7()
 {
-    static CFontDesc font("x5rounded.ttf", 7.0, kSubPixel);
-    return font;
+    return StartupFont<7>();
 }
-
 CFontDesc& StartupFont8()
 {
-    static CFontDesc font(kLibFont, 13.0, kSubPixel);
-    return font;
+    return StartupFont<8>();
 }
-
 CFontDesc& StartupFont9()
 {
-    static CFontDesc font(kLibFont, 12.0, kGrey);
-    return font;
+    return StartupFont<9>();
 }
 
 } // namespace Tessim

@@ -38,6 +38,30 @@ struct Held
     FollowingControl* control;
 };
 
+// A control in a frame, with a listener and an editor that log what reaches them.
+struct GestureRig
+{
+    explicit GestureRig(int32_t tag)
+        : listener(&log), editor(&log), frame(new ClockFrame(&editor)),
+          control(new FollowingControl(CRect(0, 0, 10, 10), &listener, tag))
+    {
+        frame->addView(control);
+    }
+    ~GestureRig() { release(); }
+    // The frame goes, and the control with it.
+    void release()
+    {
+        if (frame != nullptr)
+            frame->forget();
+        frame = nullptr;
+    }
+    EventLog log;
+    LoggingListener listener;
+    LoggingEditor editor;
+    ClockFrame* frame;
+    FollowingControl* control;
+};
+
 TEST(Control, StartsWithItsTableValuesAndCopiesOnlyItsOwnSettings)
 {
     EventLog log;
@@ -136,24 +160,18 @@ TEST(Control, OnlyCtrlLeftAndMiddleClicksResetInOneGesture)
     };
     for (const auto& c : cases)
     {
-        EventLog log;
-        LoggingListener listener(&log);
-        LoggingEditor editor(&log);
-        ClockFrame* frame = new ClockFrame(&editor);
-        auto* control = new FollowingControl(CRect(0, 0, 10, 10), &listener, 3);
-        frame->addView(control);
-        control->setValue(0.9f);
-        control->setDirty(false);
+        GestureRig rig(3);
+        rig.control->setValue(0.9f);
+        rig.control->setDirty(false);
 
-        EXPECT_EQ(control->checkDefaultValue(c.buttons), c.resets) << c.buttons;
-        EXPECT_EQ(control->getValue(), c.resets ? 0.5f : 0.9f) << c.buttons;
+        EXPECT_EQ(rig.control->checkDefaultValue(c.buttons), c.resets) << c.buttons;
+        EXPECT_EQ(rig.control->getValue(), c.resets ? 0.5f : 0.9f) << c.buttons;
         const EventLog expected = c.resets
                                       ? EventLog{"listener begin", "editor begin 3",
                                                  "listener changed 0.500000", "editor end 3", "listener end"}
                                       : EventLog{};
-        EXPECT_EQ(log, expected) << c.buttons;
-        EXPECT_EQ(frame->getFocusView() == control, c.resets) << "a gesture takes the focus";
-        frame->forget();
+        EXPECT_EQ(rig.log, expected) << c.buttons;
+        EXPECT_EQ(rig.frame->getFocusView() == rig.control, c.resets) << "a gesture takes the focus";
     }
 }
 
@@ -190,19 +208,14 @@ TEST(Control, EveryBeginGetsExactlyOneEnd)
     };
     for (const Case& c : cases)
     {
-        EventLog log;
-        LoggingListener listener(&log);
-        LoggingEditor editor(&log);
-        ClockFrame* frame = new ClockFrame(&editor);
-        auto* control = new FollowingControl(CRect(0, 0, 10, 10), &listener, 9);
-        frame->addView(control);
-        c.run(*control);
-        // The frame goes, and the control with it: a gesture left open ends there.
-        frame->forget();
-        EXPECT_EQ(Count(log, "editor begin 9"), c.begins) << c.path;
-        EXPECT_EQ(Count(log, "editor end 9"), c.begins) << c.path;
-        EXPECT_EQ(Count(log, "listener begin"), c.begins) << c.path;
-        EXPECT_EQ(Count(log, "listener end"), c.begins) << c.path;
+        GestureRig rig(9);
+        c.run(*rig.control);
+        // A gesture left open ends as its control leaves the frame.
+        rig.release();
+        EXPECT_EQ(Count(rig.log, "editor begin 9"), c.begins) << c.path;
+        EXPECT_EQ(Count(rig.log, "editor end 9"), c.begins) << c.path;
+        EXPECT_EQ(Count(rig.log, "listener begin"), c.begins) << c.path;
+        EXPECT_EQ(Count(rig.log, "listener end"), c.begins) << c.path;
     }
 }
 
