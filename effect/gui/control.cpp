@@ -196,20 +196,30 @@ void CControl::updateValueDisplay()
     Tovrik::ParameterBroadcastChange(valueDisplay, nullptr);
 }
 
+void CControl::follow(CParameter*& link, CParameter* newParameter, CParameter* other)
+{
+    // One registration per parameter, whatever roles it has for the control: a detach takes
+    // every entry of the control from the parameter's list.
+    CParameter* old = link;
+    link = newParameter;
+    if (old != nullptr && old != newParameter && old != other && old != parameter)
+        ParameterChangeListener::detach(this, old);
+    if (newParameter == nullptr)
+        return;
+    if (newParameter == old || newParameter == other || newParameter == parameter)
+        parameterChanged(newParameter);
+    else
+        ParameterChangeListener::attach(this, newParameter);
+}
+
 void CControl::setVisibilityParameter(CParameter* newParameter)
 {
-    if (visibilityParameter != nullptr && visibilityParameter != activeParameter)
-        ParameterChangeListener::detach(this, visibilityParameter);
-    visibilityParameter = newParameter;
-    ParameterChangeListener::attach(this, newParameter);
+    follow(visibilityParameter, newParameter, activeParameter);
 }
 
 void CControl::setActiveParameter(CParameter* newParameter)
 {
-    if (activeParameter != nullptr && activeParameter != visibilityParameter)
-        ParameterChangeListener::detach(this, activeParameter);
-    activeParameter = newParameter;
-    ParameterChangeListener::attach(this, newParameter);
+    follow(activeParameter, newParameter, visibilityParameter);
 }
 
 void CControl::valueChanged(CParameter* changed)

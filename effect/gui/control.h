@@ -175,6 +175,9 @@ protected:
 
 private:
     void leaveValueDisplay();
+    // Points link at newParameter and follows it, leaving the one it replaces unless the
+    // control still follows that as other or as its own parameter; the handler runs at once.
+    void follow(Tovrik::CParameter*& link, Tovrik::CParameter* newParameter, Tovrik::CParameter* other);
 
     const std::thread::id guiThread;
     std::atomic<bool> pendingChange{false};

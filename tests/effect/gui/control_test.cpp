@@ -309,6 +309,19 @@ TEST(Control, VisibilityAndActiveParametersShowAndActivateAtOnce)
     Tovrik::SetValue(&active, 1.0f);
     EXPECT_TRUE(control->isActive());
 
+    // One parameter in both roles is followed once; leaving one role keeps the other.
+    control->setVisibilityParameter(&active);
+    EXPECT_EQ(active.listeners.count(), 1);
+    EXPECT_EQ(other.listeners.count(), 0);
+    Tovrik::SetValue(&active, 0.0f);
+    EXPECT_FALSE(control->isVisible());
+    EXPECT_FALSE(control->isActive());
+    control->setVisibilityParameter(&other);
+    EXPECT_EQ(active.listeners.count(), 1);
+    Tovrik::SetValue(&active, 1.0f);
+    EXPECT_TRUE(control->isActive());
+    EXPECT_TRUE(control->isVisible()) << "other is 1";
+
     frame->forget();
     EXPECT_EQ(other.listeners.count(), 0) << "a control leaves its parameters when it goes";
     EXPECT_EQ(active.listeners.count(), 0);
