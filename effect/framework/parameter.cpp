@@ -13,7 +13,6 @@ CParameter::CParameter() = default;
 
 CParameter::~CParameter()
 {
-    PointerArrayClear(&listeners);
     delete[] customText;
 }
 
@@ -203,17 +202,11 @@ void GetCustomText(const CParameter* parameter, char* out, size_t size)
 namespace
 {
 
-// Last to first, with the count read again at each step, so a listener may detach itself
-// from inside its own notification without another one being skipped or called twice.
+// Last to first over the list as it stood when the walk began; a listener detached meanwhile
+// (by itself or another one) is not called, and nobody is skipped or called twice.
 template <typename Call> void ForEachListenerBackwards(CParameter* parameter, Call call)
 {
-    for (int32_t i = parameter->listeners.count - 1; i >= 0; --i)
-    {
-        if (i >= parameter->listeners.count)
-            continue;
-        if (auto* listener = static_cast<ParameterChangeListener*>(parameter->listeners.storage[i]))
-            call(listener);
-    }
+    parameter->listeners.forEachBackwards(call);
 }
 
 } // namespace

@@ -6,12 +6,13 @@
 // (through the adapters' queue, between sub-blocks), control changes in the editor's thread; a
 // broadcast runs wholly in the thread that made the change. The value and the notify and
 // editing flags are relaxed atomics, since those threads read and write them at the same time;
-// the rest is set up once and then only read. The property manager creates and
+// the listener list may change on the editor's thread while another thread broadcasts
+// (listener_array.h); the rest is set up once and then only read. The property manager creates and
 // deletes parameters; deleting one frees its listener list without telling the listeners, so
 // every listener is detached (or never touches it again) before that.
 
+#include "effect/framework/listener_array.h"
 #include "effect/framework/relaxed_atomic.h"
-#include "effect/platform/pointer_array.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,8 @@ constexpr int kParameterKeyLength = 50;
 constexpr int kParameterKeyField = 52;
 constexpr int kParameterExtraCount = 16;
 constexpr float kParameterNoExtra = -1000000000.0f;
-// A text parameter (display type 11) points userData at a buffer of at least this many bytes.
+// A text parameter (display type 11) points userData at a buffer of textSize bytes, this many
+// unless whoever points it elsewhere says otherwise (a control's value text holds fewer).
 constexpr size_t kTextParameterBufferSize = 256;
 
 struct CParameter
@@ -53,11 +55,12 @@ struct CParameter
     float defaultValue = 0.0f;
     RelaxedAtomic<float> value = 0.0f;
     float skew = 0.0f;
-    PointerArray listeners; // ParameterChangeListener*, not owned
+    ListenerArray listeners; // not owned
     bool automatable = true;
     uint8_t flag = 0;
     void* userData = nullptr;
-    char* customText = nullptr; // owned
+    size_t textSize = kTextParameterBufferSize; // of the buffer userData leads to, for a text parameter
+    char* customText = nullptr;                 // owned
     int32_t displayType = 15;
     RelaxedAtomic<bool> editing = false;
     RelaxedAtomic<bool> notify = true;

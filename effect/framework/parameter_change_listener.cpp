@@ -27,7 +27,7 @@ void ParameterChangeListener::attach(ParameterChangeListener* listener, CParamet
 {
     if (parameter == nullptr)
         return;
-    if (!PointerArrayAppend(&parameter->listeners, listener))
+    if (!parameter->listeners.append(listener))
         return;
     // Always through valueChanged, so a new listener sees the current state whatever its route.
     listener->valueChanged(parameter);
@@ -37,7 +37,7 @@ void ParameterChangeListener::detach(ParameterChangeListener* listener, CParamet
 {
     if (parameter == nullptr)
         return;
-    PointerArrayRemove(&parameter->listeners, listener);
+    parameter->listeners.remove(listener);
 }
 
 } // namespace Tovrik

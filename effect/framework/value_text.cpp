@@ -319,7 +319,7 @@ void TextToValue(CParameter* parameter, const char* text)
     bool read = false;
     const float v = ReadDisplayText(parameter, text, &read);
     if (parameter->displayType == 11)
-        os::CopyBounded(static_cast<char*>(parameter->userData), kTextParameterBufferSize, text);
+        os::CopyBounded(static_cast<char*>(parameter->userData), parameter->textSize, text);
     SetValue(parameter, v, nullptr);
 }
 

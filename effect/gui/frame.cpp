@@ -1,5 +1,6 @@
 #include "effect/gui/frame.h"
 
+#include "effect/gui/control.h"
 #include "effect/gui/draw_context.h"
 #include "effect/gui/frame_window.h"
 #include "effect/gui/pixel_map.h"
@@ -458,6 +459,16 @@ void CFrame::setDirtyIn(const CRect& rect)
 
 // The window
 
+void CFrame::closeWindow()
+{
+    if (ownWindow == nullptr)
+        return;
+    openFlag = false;
+    window = nullptr;
+    ownWindow.reset();
+    releaseBackBuffer();
+}
+
 bool CFrame::isOpen() const
 {
     return openFlag;
@@ -465,6 +476,8 @@ bool CFrame::isOpen() const
 
 void CFrame::idle()
 {
+    // Parameter changes that arrived off the GUI thread reach their controls here first.
+    ApplyPendingParameterChanges(this);
     if (openFlag)
         invalidateDirtyViews();
 }

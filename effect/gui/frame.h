@@ -96,7 +96,12 @@ public:
     const char* getClassName() const override;
 
     virtual bool isOpen() const;
-    // The dirty views are invalidated, while the frame is open.
+    // Destroys the window the frame made in the host's window and its back buffer now, and the
+    // open flag falls; the frame and its views stay (a closed editor keeps its frame so).
+    // Nothing for a frame without a window of its own.
+    void closeWindow();
+    // Controls take the parameter changes that arrived off the GUI thread, then the dirty views
+    // are invalidated, while the frame is open.
     virtual void idle();
     // The editor's idle work (during mouse tracking and drags), then the paint it asked for.
     virtual void doIdleStuff();

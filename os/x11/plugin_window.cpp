@@ -47,6 +47,20 @@ bool IsDoubleClick(detail::LastPress& last, const XButtonEvent& event)
 
 } // namespace
 
+bool IsWindowOnDisplay(unsigned long window)
+{
+    if (window == 0)
+        return false;
+    detail::Connection* connection = detail::AcquireConnection();
+    if (connection == nullptr)
+        return false;
+    // A dead id answers with an error (taken by the trap) and a zero status.
+    XWindowAttributes attributes;
+    const bool exists = XGetWindowAttributes(connection->display, window, &attributes) != 0;
+    detail::ReleaseConnection();
+    return exists;
+}
+
 std::unique_ptr<PluginWindow> PluginWindow::create(unsigned long parent, int32_t width, int32_t height,
                                                    WindowClient& client)
 {

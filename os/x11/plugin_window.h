@@ -36,6 +36,10 @@ namespace x11
 
 class Popup;
 
+// Whether window is a window on our display now (a host's window an editor may open in); false
+// for 0, without a display and off the GUI thread.
+bool IsWindowOnDisplay(unsigned long window);
+
 // What an editor is told about its window, on the GUI thread, from Pump().
 class WindowClient
 {

@@ -126,6 +126,15 @@ void Paint(Connection& c)
     }
 }
 
+// The end of a pass: the due paints and what they caused.
+void PaintDue(Connection& c)
+{
+    Paint(c);
+    ActOnErrors(c);
+    RunDeferred(c);
+    XFlush(c.display);
+}
+
 } // namespace
 
 void Pump()
@@ -146,10 +155,21 @@ void Pump()
     RunDeferred(*c);
     FireDueTimers(TickCount());
     RunDeferred(*c);
-    Paint(*c);
-    ActOnErrors(*c);
-    RunDeferred(*c);
-    XFlush(c->display);
+    PaintDue(*c);
+    --c->pumpDepth;
+    if (c->pumpDepth == 0)
+        detail::CloseIfLeft(*c);
+}
+
+void RunDuePaints()
+{
+    if (detail::OpenElsewhere())
+        return;
+    Connection* c = detail::ConnectionHere();
+    if (c == nullptr)
+        return;
+    ++c->pumpDepth;
+    PaintDue(*c);
     --c->pumpDepth;
     if (c->pumpDepth == 0)
         detail::CloseIfLeft(*c);

@@ -16,6 +16,11 @@ namespace x11
 // than the GUI thread it does nothing.
 void Pump();
 
+// Runs the paints that are due (windows invalidated since the last pump) without taking any
+// event: for a host's idle call that has pumped, then let the editors do their idle work. On
+// another thread than the GUI thread it does nothing.
+void RunDuePaints();
+
 // The descriptor of our connection, for a run loop to watch: readable when events wait, and a
 // reason to call Pump(). -1 while it is closed and on other threads; a connection opened again
 // later may have another.

@@ -4,10 +4,10 @@
 #include "effect/framework/value_text.h"
 #include "effect/hosts/common/sub_blocks.h"
 #include "effect/hosts/common/tempo_functions.h"
-#include "effect/platform/pointer_array.h"
 #include "os/bounded_copy.h"
 #include "os/byte_order.h"
 #include "os/clock.h"
+#include "os/x11/pump.h"
 #include "sdk/vst2/plugin_entry.h"
 
 #include <algorithm>
@@ -78,6 +78,7 @@ void CopyForDisplay(const CParameter& from, float value, CParameter* to)
     to->automatable = from.automatable;
     to->flag = from.flag;
     to->userData = from.userData;
+    to->textSize = from.textSize;
     to->displayType = from.displayType;
     to->editing = from.editing;
     std::memcpy(to->extra, from.extra, sizeof to->extra);
@@ -128,7 +129,7 @@ void TovrikVST::attachProduct()
         if (parameter == nullptr)
             continue;
         // Appended without the notification attach() gives: the adapter needs no first value.
-        if (!PointerArrayAppend(&parameter->listeners, static_cast<ParameterChangeListener*>(this)))
+        if (!parameter->listeners.append(static_cast<ParameterChangeListener*>(this)))
             throw std::bad_alloc();
         inbox_->bind(i, parameter);
     }
@@ -160,10 +161,14 @@ VstIntPtr TovrikVST::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
 {
     if (opcode == effEditIdle)
     {
-        // The host's user-interface thread gives us time: it drives every open editor's timer.
+        // The host's user-interface thread gives us time: the events waiting on our X connection
+        // reach the editors' windows, the editors' timer runs, and what their idle work changed
+        // is painted.
         if (editor == nullptr)
             return 0;
+        os::x11::Pump();
         IdleList::DriveTimer(os::TickCount());
+        os::x11::RunDuePaints();
         return 1;
     }
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);

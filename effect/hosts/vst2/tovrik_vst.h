@@ -17,7 +17,8 @@
 //   product's claim, so that a block which starts meanwhile passes its input through instead
 //   of waiting. processReplacing holds the same claim for its whole block.
 // - Editor calls, idle, the product's gestures: the host's user-interface thread. The editor
-//   idle message drives the module-wide IdleList timer; no thread of ours touches the editor.
+//   idle message pumps the X11 window layer, drives the module-wide IdleList timer and then
+//   paints what the editors changed; no thread of ours touches the editor or X11.
 // - Which thread is reporting automation to the host, or loading a host chunk, is kept per
 //   thread, so a host that answers an automation report by setting the value again on the
 //   same thread is not fed back, and a chunk load is never reported as automation.

@@ -3,9 +3,9 @@
 #include "effect/framework/idle_list.h"
 #include "effect/hosts/vst3/tovrik_vst3.h"
 #include "os/clock.h"
+#include "os/x11/plugin_window.h"
+#include "os/x11/pump.h"
 #include "sdk/vst2/aeff_editor.h"
-
-#include <X11/Xlib.h>
 
 #include <cstdint>
 #include <cstring>
@@ -14,20 +14,6 @@ namespace Tovrik
 {
 
 using namespace Steinberg;
-
-namespace
-{
-
-// Errors of the requests made while a view attaches; Xlib's own handler would end the process.
-int gAttachErrors = 0;
-
-int CountAttachError(Display*, XErrorEvent*)
-{
-    ++gAttachErrors;
-    return 0;
-}
-
-} // namespace
 
 Tovrik_VST3_EditorView::Tovrik_VST3_EditorView(Tovrik_VST3* controller)
     : CPluginView(nullptr), controller(controller), link(this, &onTimer, &onEvents)
@@ -45,7 +31,7 @@ Tovrik_VST3_EditorView::Tovrik_VST3_EditorView(Tovrik_VST3* controller)
 Tovrik_VST3_EditorView::~Tovrik_VST3_EditorView()
 {
     if (isAttached())
-        closeWindow();
+        closeEditor();
     controller->forgetView(this);
     controller->release();
 }
@@ -63,12 +49,17 @@ tresult PLUGIN_API Tovrik_VST3_EditorView::isPlatformTypeSupported(FIDString typ
 
 tresult PLUGIN_API Tovrik_VST3_EditorView::attached(void* parent, FIDString type)
 {
-    if (!parent || isPlatformTypeSupported(type) != kResultTrue || isAttached() || !openWindow(parent))
+    const auto parentWindow = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(parent));
+    if (!parent || isPlatformTypeSupported(type) != kResultTrue || isAttached() ||
+        !os::x11::IsWindowOnDisplay(parentWindow))
         return kResultFalse;
     // The editor decides for itself whether it can show; the view stands either way.
     if (AEffEditor* e = editor())
-        e->open(reinterpret_cast<void*>(static_cast<uintptr_t>(window)));
-    link.attach(plugFrame, controller->getHostContext(), kIdleIntervalMs, ConnectionNumber(display));
+        e->open(parent);
+    // The connection the editor's window opened (none when it made no window): its events are
+    // pumped as soon as they arrive.
+    link.attach(plugFrame, controller->getHostContext(), kIdleIntervalMs,
+                os::x11::ConnectionFileDescriptor());
     return CPluginView::attached(parent, type);
 }
 
@@ -76,73 +67,28 @@ tresult PLUGIN_API Tovrik_VST3_EditorView::removed()
 {
     if (!isAttached())
         return kResultFalse;
-    closeWindow();
+    closeEditor();
     return CPluginView::removed();
 }
 
-bool Tovrik_VST3_EditorView::openWindow(void* parent)
+void Tovrik_VST3_EditorView::closeEditor()
 {
-    display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const auto parentWindow = static_cast<Window>(reinterpret_cast<uintptr_t>(parent));
-    gAttachErrors = 0;
-    XErrorHandler previous = XSetErrorHandler(&CountAttachError);
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, parentWindow, &attributes) != 0 && gAttachErrors == 0)
-    {
-        const int screen = DefaultScreen(display);
-        window = XCreateSimpleWindow(display, parentWindow, 0, 0,
-                                     static_cast<unsigned>(rect.getWidth() > 0 ? rect.getWidth() : 1),
-                                     static_cast<unsigned>(rect.getHeight() > 0 ? rect.getHeight() : 1), 0,
-                                     BlackPixel(display, screen), BlackPixel(display, screen));
-        XSelectInput(display, window, ExposureMask | StructureNotifyMask);
-        XMapWindow(display, window);
-    }
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    if (window != 0 && gAttachErrors == 0)
-        return true;
-    window = 0;
-    XCloseDisplay(display);
-    display = nullptr;
-    return false;
-}
-
-void Tovrik_VST3_EditorView::closeWindow()
-{
+    // The editor's window leaves the host's at once; then nothing of ours stays on its run loop.
     if (AEffEditor* e = editor())
         e->close();
     link.detach();
-    if (!display)
-        return;
-    XDestroyWindow(display, window);
-    XCloseDisplay(display);
-    display = nullptr;
-    window = 0;
 }
 
-void Tovrik_VST3_EditorView::readEvents(bool fromConnection)
+void Tovrik_VST3_EditorView::onTimer(void*)
 {
-    // The window only needs its events taken off the connection; the editor draws its own. The
-    // timer takes only what Xlib has read already, so that the connection's descriptor still
-    // tells the run loop about what arrives.
-    while (display && XEventsQueued(display, fromConnection ? QueuedAfterReading : QueuedAlready) > 0)
-    {
-        XEvent event;
-        XNextEvent(display, &event);
-    }
-}
-
-void Tovrik_VST3_EditorView::onTimer(void* owner)
-{
-    static_cast<Tovrik_VST3_EditorView*>(owner)->readEvents(false);
+    os::x11::Pump();
     IdleList::DriveTimer(os::TickCount());
+    os::x11::RunDuePaints();
 }
 
-void Tovrik_VST3_EditorView::onEvents(void* owner)
+void Tovrik_VST3_EditorView::onEvents(void*)
 {
-    static_cast<Tovrik_VST3_EditorView*>(owner)->readEvents(true);
+    os::x11::Pump();
 }
 
 } // namespace Tovrik

@@ -1,20 +1,22 @@
 #pragma once
-// The product's editor inside a VST 3 host's window ("X11EmbedWindowID"): the view puts one X11
-// child window of the editor's size into the host's window and opens the editor in it. Its timer
-// (the editors' idle work) and the events of its X connection run through the host's run loop,
-// found on the plug frame or the host context; without one the view works all the same, with
+// The product's editor inside a VST 3 host's window ("X11EmbedWindowID"): the editor opens in the
+// host's window itself (its frame puts its window there, on the plug-in's one X11 connection of
+// os/x11). Its timer (the editors' idle work) and the connection's events run through the host's
+// run loop, found on the plug frame or the host context: the timer pumps the window layer, drives
+// the editors' timer and paints what changed; the connection's descriptor pumps it when events
+// arrive, so they reach the editor's frame. Without a run loop the view works all the same, with
 // nothing to drive it.
 //
 // Threads: the host's user-interface thread only.
 // Lifetime: created by the adapter's createView (reference count 1, the host's), in the adapter's
 // list of views until it is destroyed; it holds a reference to the adapter. A view the host
-// releases while attached closes the editor and its window first.
+// releases while attached closes the editor first; a closed editor leaves nothing in the host's
+// window and nothing registered with its run loop.
 
 #include "sdk/vst3/run_loop_link.h"
 
 #include "public.sdk/source/common/pluginview.h"
 
-struct _XDisplay;
 class AEffEditor;
 
 namespace Tovrik
@@ -35,8 +37,6 @@ public:
     Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
     Steinberg::tresult PLUGIN_API removed() override;
 
-    // The child window the editor opens in (0 while not attached).
-    unsigned long getWindow() const { return window; }
     // Whether the host's run loop drives the view.
     bool isDriven() const { return link.isAttached(); }
 
@@ -45,14 +45,10 @@ private:
     static void onEvents(void* owner);
 
     AEffEditor* editor() const;
-    bool openWindow(void* parent);
-    void closeWindow();
-    void readEvents(bool fromConnection);
+    void closeEditor();
 
     Tovrik_VST3* controller;
     Steinberg::Vst::RunLoopLink link;
-    _XDisplay* display = nullptr;
-    unsigned long window = 0;
 };
 
 } // namespace Tovrik

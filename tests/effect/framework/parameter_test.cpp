@@ -175,7 +175,7 @@ TEST(Broadcast, RunsLastToFirstSkippingSenderAndNullAndHonouringTheRoute)
     RecordingListener a(&log, "a"), b(&log, "b", true), c(&log, "c");
     ParameterChangeListener::attach(&a, &p);
     ParameterChangeListener::attach(&b, &p); // the first call goes through valueChanged even here
-    PointerArrayAppend(&p.listeners, nullptr);
+    p.listeners.append(nullptr);
     ParameterChangeListener::attach(&c, &p);
     EXPECT_EQ((Log{"a.v", "b.v", "c.v"}), log);
     log.clear();
@@ -205,12 +205,53 @@ TEST(Broadcast, ListenerDetachingItselfSkipsNobodyAndRepeatsNobody)
 
         ParameterBroadcastChange(&p, nullptr);
         EXPECT_EQ((Log{"3.v", "2.v", "1.v", "0.v"}), log) << "detaching " << detaching;
-        EXPECT_EQ(3, p.listeners.count);
+        EXPECT_EQ(3, p.listeners.count());
         log.clear();
         ParameterBroadcastChange(&p, nullptr);
         EXPECT_EQ(3u, log.size());
         for (auto* l : all)
             ParameterChangeListener::detach(l, &p);
+    }
+}
+
+TEST(Broadcast, ListenerDetachedOrAttachedByAnotherInsideABroadcast)
+{
+    // Listener 3 runs first; what it does to the others shows in the same broadcast and the next.
+    struct Case
+    {
+        const char* what;
+        bool attach;
+        Log same;
+        Log next;
+    };
+    const Case cases[] = {
+        {"detaching 1, still to come", false, {"3.v", "2.v", "0.v"}, {"3.v", "2.v", "0.v"}},
+        {"attaching 4", true, {"3.v", "2.v", "1.v", "0.v"}, {"4.v", "3.v", "2.v", "1.v", "0.v"}},
+    };
+    for (const Case& c : cases)
+    {
+        Log log;
+        CParameter p;
+        RecordingListener l0(&log, "0"), l1(&log, "1"), l2(&log, "2"), l3(&log, "3"), l4(&log, "4");
+        for (auto* l : {&l0, &l1, &l2, &l3})
+            ParameterChangeListener::attach(l, &p);
+        log.clear();
+        const bool attach = c.attach;
+        l3.onCall = [&, attach](CParameter* parameter)
+        {
+            if (attach)
+                p.listeners.append(&l4);
+            else
+                ParameterChangeListener::detach(&l1, parameter);
+        };
+        ParameterBroadcastChange(&p, nullptr);
+        EXPECT_EQ(c.same, log) << c.what;
+        log.clear();
+        ParameterBroadcastChange(&p, nullptr);
+        EXPECT_EQ(c.next, log) << c.what;
+        for (auto* l : {&l0, &l1, &l2, &l3, &l4})
+            ParameterChangeListener::detach(l, &p);
+        EXPECT_EQ(0, p.listeners.count()) << c.what;
     }
 }
 
@@ -247,15 +288,15 @@ TEST(Listener, SetParameterMovesTheRegistrationAndTheDestructorUndoesIt)
         listener.setParameter(&first);
         listener.setParameter(&first);
         EXPECT_EQ((Log{"l.v"}), log);
-        EXPECT_EQ(1, first.listeners.count);
+        EXPECT_EQ(1, first.listeners.count());
 
         listener.setParameter(&second);
         EXPECT_EQ((Log{"l.v", "l.v"}), log);
-        EXPECT_EQ(0, first.listeners.count);
-        EXPECT_EQ(1, second.listeners.count);
+        EXPECT_EQ(0, first.listeners.count());
+        EXPECT_EQ(1, second.listeners.count());
         EXPECT_EQ(&second, listener.parameter);
     }
-    EXPECT_EQ(0, second.listeners.count);
+    EXPECT_EQ(0, second.listeners.count());
     ParameterChangeListener::attach(nullptr, nullptr); // a null parameter does nothing
 }
 
@@ -270,7 +311,7 @@ TEST(Listener, AppendedTwiceIsNotifiedTwice)
     ParameterBroadcastChange(&p, nullptr);
     EXPECT_EQ((Log{"l.v", "l.v"}), log);
     ParameterChangeListener::detach(&listener, &p);
-    EXPECT_EQ(0, p.listeners.count);
+    EXPECT_EQ(0, p.listeners.count());
 }
 
 } // namespace

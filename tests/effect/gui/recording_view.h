@@ -125,6 +125,8 @@ public:
         : Recording<Tessim::CControl>(name, log, size, listener, 0)
     {
     }
+    void draw(Tessim::CDrawContext*) override {}
+    CView* newCopy() const override { return nullptr; }
 };
 
 // Answers modifier clicks as told.

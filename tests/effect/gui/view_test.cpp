@@ -239,6 +239,8 @@ TEST(View, CopiesKeepSettingsShareTheBackgroundAndStartDetached)
 struct TestControl : Tessim::CControl
 {
     TestControl() : CControl(CRect(0, 0, 1, 1), nullptr, 0) {}
+    void draw(Tessim::CDrawContext*) override {}
+    CView* newCopy() const override { return nullptr; }
 };
 
 TEST(View, ClassIdentity)

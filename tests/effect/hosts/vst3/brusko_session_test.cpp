@@ -279,7 +279,8 @@ TEST_F(BruskoSession, EditorViewWithAndWithoutARunLoop)
         EXPECT_EQ(size.getHeight(), CBruskoEditor::kHeight);
         view->setFrame(&host.frame);
         ASSERT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-        ASSERT_EQ(host.window->childWindows().size(), 1u);
+        // The editor opens in the host's window itself; one that builds no frame leaves it empty.
+        EXPECT_TRUE(host.window->childWindows().empty());
         EXPECT_EQ(host.runLoop.timerCount(), offered ? 1u : 0u);
         const int calls = host.runLoop.timerCalls();
         host.runLoop.pump(100);

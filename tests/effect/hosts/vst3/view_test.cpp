@@ -1,6 +1,6 @@
 // The adapter's editor view in a host's X11 window (the tests run under Xvfb): the editor opens in
-// the view's window, its idle work and the view's events run through the host's run loop from the
-// plug frame or the host context, and without a run loop nothing drives it and nothing blocks.
+// the host's window, its idle work and its window's events run through the host's run loop from
+// the plug frame or the host context, and without a run loop nothing drives it and nothing blocks.
 
 #include "tests/effect/hosts/vst3/bundle_session.h"
 #include "tests/effect/hosts/vst3/fixture/test_product.h"
@@ -62,16 +62,14 @@ TEST_P(EditorView, AttachDriveAndRemove)
     ASSERT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
     EXPECT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultFalse);
 
-    // One window of the editor's size in the host's, and the editor's own window inside it.
+    // The editor's frame window, of the editor's size, right in the host's window.
     const auto children = host.window->childWindows();
     ASSERT_EQ(children.size(), 1u);
     int width = 0, height = 0;
     ASSERT_TRUE(host.window->windowSize(children[0], &width, &height));
     EXPECT_EQ(width, fixture::kEditorWidth);
     EXPECT_EQ(height, fixture::kEditorHeight);
-    const auto inner = host.window->childWindowsOf(children[0]);
-    ASSERT_EQ(inner.size(), 1u);
-    EXPECT_EQ(host.window->windowName(inner[0]), fixture::kEditorWindowName);
+    EXPECT_TRUE(host.window->childWindowsOf(children[0]).empty());
 
     const bool offered = GetParam() != RunLoopSource::kNone;
     EXPECT_EQ(host.runLoop.timerCount(), offered ? 1u : 0u);

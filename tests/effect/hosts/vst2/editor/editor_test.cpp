@@ -1,0 +1,165 @@
+// The VST 2.4 adapter's editor through a built library, as a host shows it under the test
+// command's X server: the editor's frame opens as a child of the host's window, effEditIdle
+// pumps its events, runs its idle work and paints, a real click on its switch reaches the host
+// as one gesture, and closing leaves nothing in the host's window.
+
+// GoogleTest before Xlib, whose None and Bool macros would break it.
+#include <gtest/gtest.h>
+
+#include "tests/effect/hosts/common/fixture_editor.h"
+#include "tests/host/common/x11_input.h"
+#include "tests/host/common/x11_window.h"
+#include "tests/host/vst2/vst2_plugin.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// The fixture's editor: 300 x 200, grey, with a switch on Mode (host index 2), red while off and
+// green while on.
+constexpr int kWidth = 300;
+constexpr int kHeight = 200;
+constexpr int kSwitchX = fixtureeditor::kSwitchLeft + fixtureeditor::kSwitchSize / 2;
+constexpr int kSwitchY = fixtureeditor::kSwitchTop + fixtureeditor::kSwitchSize / 2;
+constexpr VstInt32 kModeIndex = 2;
+constexpr uint32_t kGrey = 0x808080;
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kGreen = 0x00FF00;
+// The host window lies in the screen's lower right, away from other tests' windows.
+constexpr int kHostX = 760;
+constexpr int kHostY = 560;
+
+class Vst2Editor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        host = testhost::X11Window::Create(400, 300, "vst2 editor host", &error);
+        if (!host)
+            GTEST_SKIP() << error << " (run the tests under xvfb-run)";
+        host->moveTo(kHostX, kHostY);
+        host->raise();
+        host->sync();
+        plugin = testhost::Vst2Plugin::Load(FIXTURE_PLUGIN, testhost::HostOptions{}, &error);
+        ASSERT_TRUE(plugin) << error;
+    }
+
+    // Idles the editor as a host does, every 10 ms, until done() holds or two seconds pass.
+    bool idleUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            host->processEvents();
+            plugin->idleEditor();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
+
+    // The colour the editor's window shows at (x, y), 0xFFFFFFFF when it cannot be read.
+    uint32_t pixel(unsigned long window, int x, int y)
+    {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        if (!host->readPixels(window, &pixels, &width, &height) || x >= width || y >= height)
+            return 0xFFFFFFFFu;
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] &
+               0xFFFFFF;
+    }
+
+    std::unique_ptr<testhost::X11Window> host;
+    std::unique_ptr<testhost::Vst2Plugin> plugin;
+};
+
+TEST_F(Vst2Editor, OpensInTheHostsWindowIdlesPaintsAndTakesAClick)
+{
+    ASSERT_TRUE(plugin->hasEditor());
+    ERect rect{};
+    ASSERT_TRUE(plugin->editorRect(&rect));
+    EXPECT_EQ(rect.right, kWidth);
+    EXPECT_EQ(rect.bottom, kHeight);
+
+    ASSERT_TRUE(plugin->openEditor(host->parentHandle()));
+    const auto children = host->childWindows();
+    ASSERT_EQ(children.size(), 1u) << "the frame's window, right in the host's";
+    int width = 0, height = 0;
+    ASSERT_TRUE(host->windowSize(children[0], &width, &height));
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight);
+    const unsigned long frameWindow = children[0];
+
+    // effEditIdle paints the frame: its background and the switch, off.
+    EXPECT_TRUE(idleUntil([&] { return pixel(frameWindow, kSwitchX, kSwitchY) == kRed; }))
+        << std::hex << pixel(frameWindow, kSwitchX, kSwitchY);
+    EXPECT_EQ(pixel(frameWindow, 5, 5), kGrey);
+    EXPECT_EQ(plugin->getParameter(kModeIndex), 0.0f);
+
+    std::string error;
+    auto input = testhost::X11Input::Create(&error);
+    ASSERT_TRUE(input) << error;
+    plugin->clearLog();
+    input->moveTo(kHostX + kSwitchX, kHostY + kSwitchY);
+    input->click(1);
+    input->sync();
+    EXPECT_TRUE(idleUntil([&] { return pixel(frameWindow, kSwitchX, kSwitchY) == kGreen; }))
+        << "the click reaches the switch through effEditIdle, and its idle work repaints it";
+    EXPECT_EQ(plugin->getParameter(kModeIndex), 1.0f);
+    const testhost::HostLog log = plugin->log();
+    ASSERT_EQ(log.edits.size(), 2u);
+    EXPECT_EQ(log.edits[0].index, kModeIndex);
+    EXPECT_TRUE(log.edits[0].begin);
+    EXPECT_EQ(log.edits[1].index, kModeIndex);
+    EXPECT_FALSE(log.edits[1].begin);
+    ASSERT_EQ(log.automation.size(), 1u);
+    EXPECT_EQ(log.automation[0].index, kModeIndex);
+    EXPECT_EQ(log.automation[0].value, 1.0f);
+    EXPECT_TRUE(log.automation[0].insideEdit);
+
+    // The host's keys reach the frame, whose focus the click gave to the switch.
+    EXPECT_EQ(plugin->dispatch(effEditKeyDown, 0, VKEY_RETURN), 1);
+    EXPECT_EQ(plugin->dispatch(effEditKeyUp, 0, VKEY_RETURN), 0) << "the switch takes no release";
+    EXPECT_EQ(plugin->dispatch(effEditKeyDown, 'a', 0), 0);
+    EXPECT_TRUE(idleUntil([&] { return pixel(frameWindow, kSwitchX, kSwitchY) == kRed; }));
+    EXPECT_EQ(plugin->getParameter(kModeIndex), 0.0f);
+    EXPECT_EQ(plugin->log().edits.size(), 4u);
+
+    plugin->closeEditor();
+    EXPECT_TRUE(host->childWindows().empty()) << "closing takes the editor's window out at once";
+    for (int i = 0; i < 5; ++i)
+        plugin->idleEditor();
+
+    // Open again in the same window: a new frame, showing the switch as its parameter stands.
+    ASSERT_TRUE(plugin->openEditor(host->parentHandle()));
+    const auto again = host->childWindows();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(idleUntil([&] { return pixel(again[0], kSwitchX, kSwitchY) == kRed; }));
+    plugin->closeEditor();
+    EXPECT_TRUE(host->childWindows().empty());
+}
+
+TEST_F(Vst2Editor, AHostWindowDestroyedFirstEndsNothingButTheEditorsWindow)
+{
+    ASSERT_TRUE(plugin->openEditor(host->parentHandle()));
+    ASSERT_EQ(host->childWindows().size(), 1u);
+    EXPECT_TRUE(idleUntil([&] { return !host->childWindows().empty(); }));
+    host->destroyWindow();
+    host->sync();
+    for (int i = 0; i < 10; ++i)
+    {
+        plugin->idleEditor();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    plugin->closeEditor();
+    plugin->idleEditor();
+}
+
+} // namespace
