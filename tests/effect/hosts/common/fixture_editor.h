@@ -5,15 +5,18 @@
 // (begin, value, end: the host sees them); the
 // switch shows green while its parameter is on and red while it is off, so a test reads the
 // parameter, the idle pass and the paint from the window's pixels. Each idle call lets the frame
-// do its idle work and, when the product gives one, counts up a parameter.
+// do its idle work and, when the product gives one, counts up a parameter. Given a row for it,
+// the editor also shows one of the effect's small dials on that parameter, beside the switch.
 //
 // Threads: the host's GUI thread, as every editor; the parameters may change on any thread.
 
+#include "effect/gui/bitmap.h"
 #include "effect/gui/construction_records.h"
 #include "effect/gui/control.h"
 #include "effect/gui/draw_context.h"
 #include "effect/gui/frame.h"
 #include "effect/gui/mouse_events.h"
+#include "effect/gui/tessim_anim_knob.h"
 #include "effect/gui/tessimor_editor.h"
 
 #include "effect/framework/parameter.h"
@@ -31,6 +34,10 @@ constexpr Tessim::CColor kOff(255, 0, 0, 255);
 constexpr int32_t kSwitchLeft = 40;
 constexpr int32_t kSwitchTop = 30;
 constexpr int32_t kSwitchSize = 60;
+// Where the dial sits: the effect's small dial strip, 128 frames of 54 pixels.
+constexpr int32_t kDialLeft = 160;
+constexpr int32_t kDialTop = 30;
+constexpr int32_t kDialSize = 54;
 
 class Switch : public Tessim::CControl
 {
@@ -101,10 +108,11 @@ class FixtureEditor : public Tessim::CTessimorEditor
 {
 public:
     // switchRow: the row of the switch's parameter in the product's full list (its tag); idles:
-    // a parameter that counts the idle calls, or null.
+    // a parameter that counts the idle calls, or null; dialRow: the row of the dial's parameter,
+    // or -1 for no dial.
     FixtureEditor(Tovrik::TovrikOS* product, int16_t width, int16_t height, int32_t switchRow,
-                  Tovrik::CParameter* idles = nullptr)
-        : CTessimorEditor(product), switchRow(switchRow), idles(idles)
+                  Tovrik::CParameter* idles = nullptr, int32_t dialRow = -1)
+        : CTessimorEditor(product), switchRow(switchRow), idles(idles), dialRow(dialRow)
     {
         setEditorSize(width, height);
     }
@@ -121,6 +129,8 @@ public:
         record.parameter = pluginObject != nullptr ? pluginObject->getParameter(switchRow) : nullptr;
         constructAndAdd(&record);
         switchControl = static_cast<Switch*>(record.object);
+        if (dialRow >= 0 && pluginObject != nullptr)
+            addDial(pluginObject->getParameter(dialRow));
     }
 
     void idle() override
@@ -141,8 +151,24 @@ public:
     Switch* getSwitch() const { return switchControl; }
 
 private:
+    void addDial(Tovrik::CParameter* parameter)
+    {
+        auto* strip = new Tessim::CBitmap(Tessim::CResourceId("dial54px_small.png"));
+        Tessim::Tessim_AnimKnobInfo record;
+        record.size = Tessim::CRect(kDialLeft, kDialTop, kDialLeft + kDialSize, kDialTop + kDialSize);
+        record.frameCount = 128;
+        record.heightOfOneImage = kDialSize;
+        record.bitmap = strip;
+        record.parameter = parameter;
+        record.roundHitArea = true;
+        constructAndAdd(&record);
+        // The dial remembers its strip.
+        strip->forget();
+    }
+
     int32_t switchRow;
     Tovrik::CParameter* idles;
+    int32_t dialRow;
     Switch* switchControl = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "tests/host/common/x11_window.h"
 #include "tests/host/vst2/vst2_plugin.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -28,6 +29,10 @@ constexpr int kHeight = 200;
 constexpr int kSwitchX = fixtureeditor::kSwitchLeft + fixtureeditor::kSwitchSize / 2;
 constexpr int kSwitchY = fixtureeditor::kSwitchTop + fixtureeditor::kSwitchSize / 2;
 constexpr VstInt32 kModeIndex = 2;
+// The dial on Cutoff (host index 1), beside the switch.
+constexpr int kDialX = fixtureeditor::kDialLeft + fixtureeditor::kDialSize / 2;
+constexpr int kDialY = fixtureeditor::kDialTop + fixtureeditor::kDialSize / 2;
+constexpr VstInt32 kCutoffIndex = 1;
 constexpr uint32_t kGrey = 0x808080;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
@@ -51,10 +56,11 @@ protected:
         ASSERT_TRUE(plugin) << error;
     }
 
-    // Idles the editor as a host does, every 10 ms, until done() holds or two seconds pass.
-    bool idleUntil(const std::function<bool()>& done)
+    // Idles the editor as a host does, every 10 ms, until done() holds or (by default) two
+    // seconds pass.
+    bool idleUntil(const std::function<bool()>& done, int times = 200)
     {
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < times; ++i)
         {
             host->processEvents();
             plugin->idleEditor();
@@ -144,6 +150,80 @@ TEST_F(Vst2Editor, OpensInTheHostsWindowIdlesPaintsAndTakesAClick)
     EXPECT_TRUE(idleUntil([&] { return pixel(again[0], kSwitchX, kSwitchY) == kRed; }));
     plugin->closeEditor();
     EXPECT_TRUE(host->childWindows().empty());
+}
+
+// A real drag of 200 pixels up on the dial moves its parameter half its range, in one gesture the
+// host sees for that parameter's index, with every automated value inside it.
+TEST_F(Vst2Editor, ADialDraggedUpMovesItsParameterInOneGesture)
+{
+    ASSERT_TRUE(plugin->openEditor(host->parentHandle()));
+    const auto children = host->childWindows();
+    ASSERT_EQ(children.size(), 1u);
+    const unsigned long frameWindow = children[0];
+    ASSERT_TRUE(idleUntil([&] { return pixel(frameWindow, kSwitchX, kSwitchY) == kRed; }));
+    const float before = plugin->getParameter(kCutoffIndex);
+    ASSERT_LT(before, 0.5f);
+    // What the dial shows: its glide from 0 up to the parameter's position has settled.
+    auto dialPixels = [&]
+    {
+        std::vector<uint32_t> window, shown;
+        int width = 0, height = 0;
+        if (!host->readPixels(frameWindow, &window, &width, &height) || width < kWidth || height < kHeight)
+            return shown;
+        for (int y = fixtureeditor::kDialTop; y < fixtureeditor::kDialTop + fixtureeditor::kDialSize; ++y)
+            for (int x = fixtureeditor::kDialLeft; x < fixtureeditor::kDialLeft + fixtureeditor::kDialSize;
+                 ++x)
+                shown.push_back(window[static_cast<size_t>(y * width + x)] & 0xFFFFFF);
+        return shown;
+    };
+    std::vector<uint32_t> resting = dialPixels();
+    idleUntil(
+        [&]
+        {
+            const std::vector<uint32_t> now = dialPixels();
+            const bool settled = now == resting;
+            resting = now;
+            return settled;
+        });
+    EXPECT_NE(std::count(resting.begin(), resting.end(), kGrey), static_cast<long>(resting.size()))
+        << "the dial is drawn";
+
+    std::string error;
+    auto input = testhost::X11Input::Create(&error);
+    ASSERT_TRUE(input) << error;
+    plugin->clearLog();
+    input->moveTo(kHostX + kDialX, kHostY + kDialY);
+    input->sync();
+    idleUntil([] { return false; }, 5);
+    input->press(1);
+    input->sync();
+    idleUntil([] { return false; }, 5);
+    for (int up = 10; up <= 200; up += 10)
+    {
+        input->moveTo(kHostX + kDialX, kHostY + kDialY - up);
+        input->sync();
+        idleUntil([] { return false; }, 2);
+    }
+    input->release(1);
+    input->sync();
+    EXPECT_TRUE(idleUntil([&] { return plugin->log().edits.size() >= 2; }));
+    idleUntil([] { return false; }, 5);
+
+    EXPECT_NEAR(plugin->getParameter(kCutoffIndex) - before, 0.5f, 0.01f);
+    EXPECT_TRUE(idleUntil([&] { return dialPixels() != resting; })) << "the dial turned";
+    const testhost::HostLog log = plugin->log();
+    ASSERT_EQ(log.edits.size(), 2u) << "one begin and one end";
+    EXPECT_EQ(log.edits[0].index, kCutoffIndex);
+    EXPECT_TRUE(log.edits[0].begin);
+    EXPECT_EQ(log.edits[1].index, kCutoffIndex);
+    EXPECT_FALSE(log.edits[1].begin);
+    ASSERT_FALSE(log.automation.empty());
+    for (const auto& change : log.automation)
+    {
+        EXPECT_EQ(change.index, kCutoffIndex);
+        EXPECT_TRUE(change.insideEdit);
+    }
+    plugin->closeEditor();
 }
 
 TEST_F(Vst2Editor, AHostWindowDestroyedFirstEndsNothingButTheEditorsWindow)

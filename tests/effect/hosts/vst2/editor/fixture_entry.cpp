@@ -1,5 +1,6 @@
 // "Tovrik Adapter Fixture.so": the VST 2.4 adapter around the small test product, whose editor
-// is the adapters' test editor (a frame with a switch on the Mode parameter).
+// is the adapters' test editor (a frame with a switch on the Mode parameter and a dial on the
+// Cutoff).
 
 #include "effect/hosts/vst2/tovrik_vst.h"
 #include "sdk/vst2/plugin_entry.h"
@@ -17,7 +18,7 @@ public:
 
     explicit FixtureProduct(Tovrik::TovrikCallback* callback) : TestProduct(callback, false)
     {
-        editor = new fixtureeditor::FixtureEditor(this, kEditorWidth, kEditorHeight, kMode);
+        editor = new fixtureeditor::FixtureEditor(this, kEditorWidth, kEditorHeight, kMode, nullptr, kCutoff);
     }
     ~FixtureProduct() override
     {
