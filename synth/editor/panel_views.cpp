@@ -11,7 +11,6 @@ namespace VSTGUI
 namespace
 {
 
-constexpr int32_t kPartBOscPicture = 10019;
 constexpr int32_t kPartBFilterPicture = 10020;
 
 // Gives the panel its own picture, drawn opaque over the artwork below it.
@@ -29,12 +28,6 @@ CPanelView::CPanelView(const CRect& rect, CFrame* frame, CControlListener* liste
     : CViewContainer(rect, frame), listener(listener)
 {
     setTransparency(true);
-}
-
-CPartBOscView::CPartBOscView(const CRect& rect, CFrame* frame, CControlListener* listener)
-    : CPanelView(rect, frame, listener)
-{
-    GiveOwnPicture(*this, kPartBOscPicture);
 }
 
 CPartBFiltView::CPartBFiltView(const CRect& rect, CFrame* frame, CControlListener* listener)

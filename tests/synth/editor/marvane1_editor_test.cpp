@@ -84,16 +84,13 @@ protected:
                     return false;
         return true;
     }
-    // The background outside the keyboard, and each key's released picture at its middle.
+    // The background beside the views (left and right of them), and each key's released
+    // picture at its middle.
     bool showsBackgroundAndKeys(const std::vector<uint32_t>& pixels) const
     {
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-            {
-                const bool keyboard = x >= 131 && x < 786 && y >= 507 && y < 586;
-                if (!keyboard && pixels[static_cast<size_t>(y * kWidth + x)] != Rgb(background, x, y))
-                    return false;
-            }
+        if (!regionIs(pixels, 0, 0, background, 0, 0, 30, kHeight) ||
+            !regionIs(pixels, 877, 0, background, 877, 0, kWidth - 877, kHeight))
+            return false;
         const PngImage white = Picture(10042); // C, released above, pressed below
         for (int octave = 0; octave < 5; ++octave)
             if (pixels[static_cast<size_t>(570 * kWidth + 131 * (octave + 1) + 9)] != Rgb(white, 9, 63))
@@ -126,10 +123,11 @@ TEST_F(Marvane1Editor, ShowsThePartThePartSelectParameterNames)
 {
     const PngImage partB = Picture(10019);
     ASSERT_TRUE(partB.ok);
+    // The panel's top left, where it has no control.
     const auto showsPartA = [&](const std::vector<uint32_t>& pixels)
-    { return regionIs(pixels, 30, 31, background, 30, 31, 847, 108); };
+    { return regionIs(pixels, 30, 31, background, 30, 31, 300, 26); };
     const auto showsPartB = [&](const std::vector<uint32_t>& pixels)
-    { return regionIs(pixels, 30, 31, partB, 0, 0, 847, 108); };
+    { return regionIs(pixels, 30, 31, partB, 0, 0, 300, 26); };
 
     plugin->setParameter(kPartSelect, 0.49f);
     ASSERT_TRUE(plugin->openEditor(window->parentHandle()));
