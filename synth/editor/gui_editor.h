@@ -108,6 +108,10 @@ public:
     void FillProgramList(int32_t bank);
 
     OSVEL::CVSTEffect* Plugin() const;
+    // Finds the controls that report to the editor in every view it built, shown or put aside,
+    // for setParameter to move: open does it once its views stand (again after a view gained a
+    // control).
+    void CollectTaggedControls();
 
     // The main background, loaded once.
     CBitmap* background = nullptr;
@@ -137,7 +141,6 @@ private:
         return std::this_thread::get_id() == guiThread.load(std::memory_order_relaxed);
     }
     void BuildViews(CFrame* frame);
-    void CollectTaggedControls();
     // Destroys the frame and every view; tellPlugin false when the plug-in is going itself.
     void CloseWindow(bool tellPlugin);
 
