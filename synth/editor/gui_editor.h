@@ -62,7 +62,8 @@ public:
     static constexpr int32_t kKeyOctaveCount = 5;
     static constexpr int32_t kFirstKeyOctave = 3;
     static constexpr int32_t kPartSelectParameter = 241;
-    // Where the link of the about page leads.
+    // Where the link of the about page leads: the editor's own setting, opened through the
+    // desktop's handler as one argument (no shell), on a press only, without waiting.
     static constexpr const char* kHomePage = "https://marvane1.example/";
 
     explicit CGuiEditor(AudioEffect* effect);

@@ -36,59 +36,31 @@ int32_t AddSteps(int32_t (&indices)[SectionClipboard::kMaxParameters], int32_t c
 
 int32_t SectionClipboard::Parameters(int32_t section, int32_t (&indices)[kMaxParameters])
 {
+    // The sections whose parameters follow one another: by their copy and paste numbers (an
+    // effect page by its page number alone).
+    struct Run
+    {
+        int32_t copy, paste, first, last;
+    };
+    static constexpr Run kRuns[] = {
+        {1, 1, 35, 37},         {2, 2, 129, 136},     {3, 3, 14, 20},        {4, 4, 38, 41},
+        {5, 5, 25, 34},         {6, 6, 142, 146},     {7, 7, 21, 24},        {1011, 1013, 42, 47},
+        {1012, 1014, 48, 53},   {1015, 1019, 81, 92}, {1016, 1020, 93, 104}, {1017, 1021, 105, 116},
+        {1018, 1022, 117, 128}, {1023, 1027, 0, 3},   {1024, 1028, 4, 7},    {1025, 1029, 71, 74},
+        {1026, 1030, 75, 78},
+    };
     switch (section)
     {
     case 0:
         return AddSteps(indices, AddRange(indices, 0, 8, 13), 1, 16);
-    case 1:
-        return AddRange(indices, 0, 35, 37);
-    case 2:
-        return AddRange(indices, 0, 129, 136);
-    case 3:
-        return AddRange(indices, 0, 14, 20);
-    case 4:
-        return AddRange(indices, 0, 38, 41);
-    case 5:
-        return AddRange(indices, 0, 25, 34);
-    case 6:
-        return AddRange(indices, 0, 142, 146);
-    case 7:
-        return AddRange(indices, 0, 21, 24);
     case 8:
         return AddSteps(indices, 0, 1, 8);
     case 9:
         return AddSteps(indices, 0, 9, 16);
-    case 1011:
-    case 1013:
-        return AddRange(indices, 0, 42, 47);
-    case 1012:
-    case 1014:
-        return AddRange(indices, 0, 48, 53);
-    case 1015:
-    case 1019:
-        return AddRange(indices, 0, 81, 92);
-    case 1016:
-    case 1020:
-        return AddRange(indices, 0, 93, 104);
-    case 1017:
-    case 1021:
-        return AddRange(indices, 0, 105, 116);
-    case 1018:
-    case 1022:
-        return AddRange(indices, 0, 117, 128);
-    case 1023:
-    case 1027:
-        return AddRange(indices, 0, 0, 3);
-    case 1024:
-    case 1028:
-        return AddRange(indices, 0, 4, 7);
-    case 1025:
-    case 1029:
-        return AddRange(indices, 0, 71, 74);
-    case 1026:
-    case 1030:
-        return AddRange(indices, 0, 75, 78);
     default:
+        for (const Run& run : kRuns)
+            if (section == run.copy || section == run.paste)
+                return AddRange(indices, 0, run.first, run.last);
         return 0;
     }
 }
