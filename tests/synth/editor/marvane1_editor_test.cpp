@@ -190,10 +190,8 @@ TEST_F(Marvane1Editor, ShowsEveryControlOfEachPartWithThePictureForItsValue)
                 plugin->setParameter(osclayout::TagOf(control, part),
                                      SpreadValue(osclayout::TagOf(control, part)));
     EXPECT_EQ("", showsPart(0));
-    ASSERT_TRUE(window->saveScreenshot(::testing::TempDir() + "marvane1_part_a.png", nullptr));
     plugin->setParameter(kPartSelect, 0.7f);
     EXPECT_EQ("", showsPart(1)) << "over its own picture";
-    ASSERT_TRUE(window->saveScreenshot(::testing::TempDir() + "marvane1_part_b.png", nullptr));
     plugin->setParameter(kPartSelect, 0.9f);
     EXPECT_EQ("", showsPart(1));
     for (int round = 0; round < 2; ++round)
