@@ -447,9 +447,7 @@ TEST_F(ControlEvents, AKnobDraggedWithThePointerIsOneGestureOfRisingValues)
     std::unique_ptr<testhost::X11Input> input = testhost::X11Input::Create(&error);
     if (!input)
         GTEST_SKIP() << error;
-    // Away from the screen's top left, where other tests' windows open.
-    const int left = 1280 - 908, top = 1024 - 591;
-    window->moveTo(left, top);
+    const int left = 1280 - 908, top = 1024 - 591; // where the fixture puts the window
     window->raise();
     idle(5);
     const auto idleFor = [&](int ms)

@@ -52,7 +52,9 @@ protected:
             skipReason = error + " (the test command runs the tests under xvfb-run)";
             return false;
         }
-        window->moveTo(0, 0);
+        // In the screen's lower right: the windows of other suites (which run beside this one)
+        // open at its top left, and one on top of another's would spoil the pixels it reads.
+        window->moveTo(1280 - 908, 1024 - 591);
         return true;
     }
     bool open() { return plugin->dispatch(effEditOpen, 0, 0, window->parentHandle()) == 1; }
