@@ -1,15 +1,20 @@
 #include "synth/editor/gui_editor.h"
 
+#include "os/bounded_copy.h"
 #include "os/clock.h"
+#include "os/process.h"
 #include "os/x11/pump.h"
 #include "sdk/vstgui/bitmap.h"
 #include "sdk/vstgui/frame.h"
+#include "sdk/vstgui/text_edit.h"
 #include "synth/editor/buttons.h"
 #include "synth/editor/key_octave_view.h"
 #include "synth/editor/label.h"
 #include "synth/editor/master_tab_view.h"
 #include "synth/editor/option_menu_fix.h"
+#include "synth/editor/osc_part_views.h"
 #include "synth/editor/panel_views.h"
+#include "synth/editor/parameter_lists.h"
 #include "synth/editor/value_ids.h"
 #include "synth/plugin/vst_effect.h"
 #include "synth/resources/synth_pictures.h"
@@ -36,6 +41,16 @@ constexpr int32_t kLearnSwitchTag = 1000;
 constexpr int32_t kLeftMeterTag = 1001;
 constexpr int32_t kRightMeterTag = 1002;
 constexpr int32_t kLearnResetTag = 1008;
+constexpr int32_t kStepPageTag = 1006;
+constexpr int32_t kIdResetLearn = 27;
+constexpr int32_t kProgramNameChars = 32;
+// The preset menu's program commands (entries 5 to 11) are the plug-in's identifiers 28 to 34.
+constexpr int32_t kFirstProgramCommandEntry = 5;
+constexpr int32_t kLastProgramCommandEntry = 11;
+constexpr int32_t kIdFirstProgramCommand = 28;
+constexpr int32_t kAboutEntry = 13;
+constexpr int32_t kAboutPage = 8;
+constexpr int32_t kEffectPages = 8;
 // The plug-in's displays the idle reads: voice counts and output levels.
 constexpr int32_t kIdActiveVoices = 12;
 constexpr int32_t kIdMaximumVoices = 13;
@@ -500,7 +515,7 @@ void CGuiEditor::ShowParameter(int32_t index, float value)
 {
     if (index == lastTouchedParameter)
         ShowParameterStatus(index);
-    SetTaggedValue(index, value);
+    SetTaggedValue(index, ParameterToListEntry(index, value));
     if (index == kPartSelectParameter)
         SelectPartViews(value);
 }
@@ -531,6 +546,12 @@ void CGuiEditor::SetTaggedValue(int32_t tag, float value)
         return;
     for (CControl* control : tagged[slot])
         control->setValue(value);
+}
+
+float CGuiEditor::TaggedValue(int32_t tag) const
+{
+    const int32_t slot = TagSlot(tag);
+    return slot >= 0 && !tagged[slot].empty() ? tagged[slot].front()->getValue() : 0.0f;
 }
 
 void CGuiEditor::ShowKey(int32_t note, bool pressed)
@@ -634,11 +655,157 @@ void CGuiEditor::ShowStatusMessage(const char* text)
 
 void CGuiEditor::valueChanged(CControl* control)
 {
+    OSVEL::CVSTEffect* plugin = Plugin();
+    if (control == nullptr || plugin == nullptr)
+        return;
+    float value = control->getValue();
     const int32_t tag = control->getTag();
+    if (tag == kLearnSwitchTag)
+    {
+        plugin->SetValueById(&value, kIdLearnSwitch);
+        return;
+    }
+    if (tag > kLearnSwitchTag)
+    {
+        HandleCommand(tag, value, control);
+        return;
+    }
     if (tag < 0 || tag >= kParameterCount)
         return;
+    // The plug-in shows the change back through setParameter at the next idle, which moves
+    // every control of the parameter and the status lines.
     lastTouchedParameter = tag;
-    Plugin()->setParameterAutomated(tag, control->getValue());
+    plugin->setParameterAutomated(tag, ListEntryToParameter(tag, value));
+}
+
+// Where a command takes its value as a number, n is the nearest whole number; copy, paste,
+// previous, next and the link act only when pressed (a momentary button's release does
+// nothing).
+void CGuiEditor::HandleCommand(int32_t tag, float value, CControl* control)
+{
+    OSVEL::CVSTEffect* plugin = Plugin();
+    const bool pressed = value > 0.5f;
+    int32_t n = static_cast<int32_t>(value + 0.5f);
+    const auto isPaste = [](int32_t command)
+    {
+        return command == 1013 || command == 1014 || (command >= 1019 && command <= 1022) ||
+               (command >= 1027 && command <= 1030);
+    };
+    switch (tag)
+    {
+    case 1005: // the page chosen; the plug-in answers with notification 12
+        plugin->SetValueById(&n, kIdPage);
+        return;
+    case 1006: // the step page; the plug-in answers with notification 13
+        plugin->SetValueById(&value, kIdStepPage);
+        return;
+    case 1007: // a bank chosen: the program of the same slot in it
+        if (n < 0 || n * kProgramsPerBank >= kProgramCount)
+            return;
+        FillProgramList(n);
+        SelectProgram(CurrentProgram() % kProgramsPerBank + kProgramsPerBank * n);
+        return;
+    case 1008:
+        plugin->SetValueById(&value, kIdResetLearn);
+        return;
+    case 1009:
+    case 1010:
+    {
+        // The effect page shown; the buttons are not there on the about page.
+        const int32_t page = masterTabView != nullptr ? masterTabView->currentPage : -1;
+        if (pressed && page >= 0 && page < kEffectPages)
+            HandleCommandTag(page, tag == 1010);
+        return;
+    }
+    case 1031:
+    case 1032:
+        if (pressed)
+            HandleCommandTag(TaggedValue(kStepPageTag) >= 0.5f ? 9 : 8, tag == 1032);
+        return;
+    case 1033:
+    case 1034:
+        // The plug-in wraps the number at either end of its programs.
+        if (pressed)
+            SelectProgram(CurrentProgram() + (tag == 1033 ? -1 : 1));
+        return;
+    case 1035:
+    {
+        const int32_t bank = masterTabView != nullptr && masterTabView->currentBank >= 0
+                                 ? masterTabView->currentBank
+                                 : CurrentProgram() / kProgramsPerBank;
+        SelectProgram(kProgramsPerBank * bank + n);
+        return;
+    }
+    case 1036:
+        RenameProgram(control);
+        return;
+    case 1037:
+        RunPresetMenuEntry(n);
+        return;
+    case 1038:
+        // One argument, no shell, not waited for.
+        if (pressed)
+            os::OpenWithDesktop(kHomePage);
+        return;
+    default:
+        if (tag >= 1011 && tag <= 1030 && pressed)
+            HandleCommandTag(tag, isPaste(tag));
+        return;
+    }
+}
+
+void CGuiEditor::HandleCommandTag(int32_t section, bool paste)
+{
+    OSVEL::CVSTEffect* plugin = Plugin();
+    if (plugin == nullptr)
+        return;
+    // A paste goes out as automation; the controls follow when the plug-in shows it back.
+    if (paste)
+        clipboard.paste(section, [plugin](int32_t index, float value)
+                        { plugin->setParameterAutomated(index, value); });
+    else
+        clipboard.copy(section, [plugin](int32_t index) { return plugin->getParameter(index); });
+    if (frame != nullptr)
+        frame->setDirty();
+}
+
+int32_t CGuiEditor::CurrentProgram() const
+{
+    int32_t program = 0;
+    Plugin()->GetValueById(&program, kIdProgram);
+    return program;
+}
+
+void CGuiEditor::SelectProgram(int32_t program)
+{
+    // The plug-in answers with notification 6, which moves the menu.
+    Plugin()->SetValueById(&program, kIdProgram);
+}
+
+void CGuiEditor::RenameProgram(CControl* nameEdit)
+{
+    auto* edit = dynamic_cast<CTextEdit*>(nameEdit);
+    // Only an edit ended with Enter renames; Escape keeps the name.
+    if (edit == nullptr || !edit->bWasReturnPressed)
+        return;
+    char name[kProgramNameChars + 1];
+    os::CopyBounded(name, sizeof name, edit->getText());
+    Plugin()->SetValueById(name, kIdRenameProgram);
+}
+
+void CGuiEditor::RunPresetMenuEntry(int32_t entry)
+{
+    OSVEL::CVSTEffect* plugin = Plugin();
+    if (entry >= kFirstProgramCommandEntry && entry <= kLastProgramCommandEntry)
+    {
+        plugin->SetValueById(nullptr, kIdFirstProgramCommand + entry - kFirstProgramCommandEntry);
+    }
+    else if (entry == kAboutEntry)
+    {
+        int32_t page = kAboutPage;
+        plugin->SetValueById(&page, kIdPage);
+    }
+    // TODO(issue 36): entries 0 to 3, the program and bank file dialogs.
 }
 
 } // namespace VSTGUI

@@ -24,6 +24,7 @@
 #include "sdk/vstgui/control.h"
 #include "sdk/vstgui/gui_editor.h"
 #include "synth/editor/editor_inbox.h"
+#include "synth/editor/section_clipboard.h"
 #include "synth/plugin/editor_services.h"
 
 #include <atomic>
@@ -61,6 +62,9 @@ public:
     static constexpr int32_t kKeyOctaveCount = 5;
     static constexpr int32_t kFirstKeyOctave = 3;
     static constexpr int32_t kPartSelectParameter = 241;
+    // Where the link of the about page leads: the editor's own setting, opened through the
+    // desktop's handler as one argument (no shell), on a press only, without waiting.
+    static constexpr const char* kHomePage = "https://marvane1.example/";
 
     explicit CGuiEditor(AudioEffect* effect);
     ~CGuiEditor() override;
@@ -90,8 +94,14 @@ public:
         HandleNotification(code, first, second);
     }
 
-    // The controls that report to the editor.
+    // The controls that report to the editor, on the GUI thread. A tag 0 .. 242 is a parameter:
+    // the control's value (a list entry converted to the parameter's value) goes to the host as
+    // automation and the parameter becomes the last touched one. 1000 .. 1038 are commands;
+    // other tags mean nothing.
     void valueChanged(CControl* control) override;
+    // Copies a section's parameters into the clipboard, or (paste) writes them back as
+    // automation; see SectionClipboard for the numbers.
+    void HandleCommandTag(int32_t section, bool paste);
 
     // GUI thread.
     void ShowStatusMessage(const char* text);
@@ -99,6 +109,10 @@ public:
     void FillProgramList(int32_t bank);
 
     OSVEL::CVSTEffect* Plugin() const;
+    // Finds the controls that report to the editor in every view it built, shown or put aside,
+    // for setParameter to move: open does it once its views stand (again after a view gained a
+    // control).
+    void CollectTaggedControls();
 
     // The main background, loaded once.
     CBitmap* background = nullptr;
@@ -128,7 +142,6 @@ private:
         return std::this_thread::get_id() == guiThread.load(std::memory_order_relaxed);
     }
     void BuildViews(CFrame* frame);
-    void CollectTaggedControls();
     // Destroys the frame and every view; tellPlugin false when the plug-in is going itself.
     void CloseWindow(bool tellPlugin);
 
@@ -144,6 +157,17 @@ private:
     void RenameProgramEntry(int32_t program, const char* name);
     void ShowStepPage(float value);
     void SetTaggedValue(int32_t tag, float value);
+    // The value of the first control with tag, 0 when none has it.
+    float TaggedValue(int32_t tag) const;
+    // The commands, tags 1001 and up.
+    void HandleCommand(int32_t tag, float value, CControl* control);
+    int32_t CurrentProgram() const;
+    void SelectProgram(int32_t program);
+    void RenameProgram(CControl* nameEdit);
+    void RunPresetMenuEntry(int32_t entry);
+
+    // The copy and paste stores, kept across windows.
+    SectionClipboard clipboard;
 
     std::atomic<bool> isEditorOpen{false};
     std::atomic<std::thread::id> guiThread{};

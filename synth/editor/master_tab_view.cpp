@@ -1,11 +1,42 @@
 #include "synth/editor/master_tab_view.h"
 
+#include "synth/editor/panel_builder.h"
+
 namespace VSTGUI
 {
+
+namespace
+{
+
+// The status lines: the kit's 12-pixel font in the display's ink over a lighter shadow.
+constexpr TextLook StatusLook(CHoriTxtAlign align)
+{
+    TextLook look;
+    look.font = KitFont::kNormal;
+    look.fontColor = MakeCColor(70, 75, 130);
+    look.shadowColor = MakeCColor(150, 170, 170);
+    look.align = align;
+    look.style = kShadowText;
+    look.transparent = true;
+    return look;
+}
+constexpr TextLook kStatusLook = StatusLook(kCenterText);
+constexpr TextLook kStatusValueLook = StatusLook(kRightText);
+
+} // namespace
 
 CMasterTabView::CMasterTabView(const CRect& rect, CFrame* frame, CControlListener* listener)
     : CPanelView(rect, frame, listener)
 {
+    using namespace settings;
+    PanelBuilder build(*this, listener);
+    const ControlRow rows[] = {
+        {statusLines[0], CRect(100, 28, 230, 45), 0, 0, Text(kStatusLook, "Welcome To Marvane1")},
+        {statusLines[1], CRect(230, 28, 240, 45), 0, 0, Text(kStatusLook, "=")},
+        {statusLines[2], CRect(240, 28, 310, 45), 0, 0, Text(kStatusValueLook, "20340829")},
+        {statusLines[3], CRect(313, 28, 343, 45), 0, 0, Text(kStatusLook, "Hz")},
+    };
+    build.add(rows);
     // The pages' places in the display.
     arpView = new CFXArpView(CRect(103, 55, 333, 169), frame, listener);
     pages[0] = arpView;

@@ -34,8 +34,9 @@ public:
     int32_t currentPage = -1;
     int32_t currentBank = -1;
 
-    // The program menu and the status lines; null until the display carries its controls.
+    // The program menu, null until the display carries it.
     COptionMenuFix* programMenu = nullptr;
+    // Name, "=", display text and unit of a parameter, or a message in the first line.
     CLabel* statusLines[4] = {};
 };
 

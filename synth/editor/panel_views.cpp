@@ -1,7 +1,7 @@
 #include "synth/editor/panel_views.h"
 
-#include "sdk/vstgui/bitmap.h"
 #include "synth/editor/label.h"
+#include "synth/editor/panel_builder.h"
 
 #include <cstdio>
 
@@ -11,17 +11,7 @@ namespace VSTGUI
 namespace
 {
 
-constexpr int32_t kPartBOscPicture = 10019;
 constexpr int32_t kPartBFilterPicture = 10020;
-
-// Gives the panel its own picture, drawn opaque over the artwork below it.
-void GiveOwnPicture(CViewContainer& panel, int32_t picture)
-{
-    auto* background = new CBitmap(picture);
-    panel.setBackground(background);
-    background->forget();
-    panel.setTransparency(false);
-}
 
 } // namespace
 
@@ -31,16 +21,11 @@ CPanelView::CPanelView(const CRect& rect, CFrame* frame, CControlListener* liste
     setTransparency(true);
 }
 
-CPartBOscView::CPartBOscView(const CRect& rect, CFrame* frame, CControlListener* listener)
-    : CPanelView(rect, frame, listener)
-{
-    GiveOwnPicture(*this, kPartBOscPicture);
-}
-
 CPartBFiltView::CPartBFiltView(const CRect& rect, CFrame* frame, CControlListener* listener)
     : CPanelView(rect, frame, listener)
 {
-    GiveOwnPicture(*this, kPartBFilterPicture);
+    // Its own picture, drawn opaque over the part A artwork below it.
+    PanelBuilder(*this, listener).background(kPartBFilterPicture, false);
 }
 
 void VoiceCountDisplay(CTopBarView* topBar, int32_t activeVoices, int32_t maxVoices)

@@ -70,19 +70,6 @@ public:
     using CPanelView::CPanelView;
 };
 
-class CPartAOscView : public CPanelView
-{
-public:
-    using CPanelView::CPanelView;
-};
-
-// Part B's panels cover part A's artwork with their own opaque pictures.
-class CPartBOscView : public CPanelView
-{
-public:
-    CPartBOscView(const CRect& rect, CFrame* frame, CControlListener* listener);
-};
-
 class CPartAFiltView : public CPanelView
 {
 public:

@@ -11,6 +11,7 @@
 #include "synth/editor/gui_editor.h"
 #include "synth/editor/key_octave_view.h"
 #include "synth/editor/master_tab_view.h"
+#include "synth/editor/osc_part_views.h"
 #include "synth/editor/panel_views.h"
 #include "tests/host/common/x11_window.h"
 #include "tests/synth/plugin/test_host.h"
@@ -51,7 +52,9 @@ protected:
             skipReason = error + " (the test command runs the tests under xvfb-run)";
             return false;
         }
-        window->moveTo(0, 0);
+        // In the screen's lower right: the windows of other suites (which run beside this one)
+        // open at its top left, and one on top of another's would spoil the pixels it reads.
+        window->moveTo(1280 - 908, 1024 - 591);
         return true;
     }
     bool open() { return plugin->dispatch(effEditOpen, 0, 0, window->parentHandle()) == 1; }

@@ -113,7 +113,10 @@ TEST_F(EditorTest, OpensOnThePagesThePlugInKeeps)
         CMasterTabView* tabs = editor->masterTabView;
         EXPECT_EQ(3, tabs->currentPage);
         EXPECT_TRUE(tabs->isChild(tabs->pages[3]));
-        EXPECT_EQ(1, tabs->getNbViews()) << "one page shown";
+        int shownPages = 0;
+        for (CPanelView* shown : tabs->pages)
+            shownPages += tabs->isChild(shown) ? 1 : 0;
+        EXPECT_EQ(1, shownPages);
         EXPECT_EQ(2, tabs->arpView->shownPage);
         EXPECT_TRUE(tabs->arpView->isChild(tabs->arpView->stepView2));
         EXPECT_FALSE(tabs->arpView->isChild(tabs->arpView->stepView1));
@@ -234,14 +237,8 @@ TEST_F(EditorTest, StatusLinesAndVoiceCountsShowWhatThePlugInReports)
 {
     REQUIRE_WINDOW();
     ASSERT_TRUE(open());
-    // Labels of the display and the top bar, as their views will carry them.
-    CLabel* lines[4];
-    for (int i = 0; i < 4; ++i)
-    {
-        lines[i] = new CLabel(CRect(100 + 40 * i, 28, 130 + 40 * i, 45), "x");
-        editor->masterTabView->addView(lines[i]);
-        editor->masterTabView->statusLines[i] = lines[i];
-    }
+    CLabel* const* lines = editor->masterTabView->statusLines;
+    // Labels of the top bar, as its view will carry them.
     auto* active = new CLabel(CRect(213, 8, 244, 22), "0  /");
     auto* maximum = new CLabel(CRect(244, 8, 267, 22), "0");
     editor->topBarView->addView(active);

@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include "synth/editor/label.h"
+#include "synth/editor/master_tab_view.h"
 #include "synth/resources/synth_pictures.h"
+#include "tests/host/common/x11_input.h"
 #include "tests/host/common/x11_window.h"
 #include "tests/host/vst2/vst2_plugin.h"
+#include "tests/sdk/vstgui/kit_fixture.h"
 #include "tests/support/png_image.h"
+#include "tests/synth/editor/osc_panel_layout.h"
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,16 +91,13 @@ protected:
                     return false;
         return true;
     }
-    // The background outside the keyboard, and each key's released picture at its middle.
+    // The background beside the views (left and right of them), and each key's released
+    // picture at its middle.
     bool showsBackgroundAndKeys(const std::vector<uint32_t>& pixels) const
     {
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-            {
-                const bool keyboard = x >= 131 && x < 786 && y >= 507 && y < 586;
-                if (!keyboard && pixels[static_cast<size_t>(y * kWidth + x)] != Rgb(background, x, y))
-                    return false;
-            }
+        if (!regionIs(pixels, 0, 0, background, 0, 0, 30, kHeight) ||
+            !regionIs(pixels, 877, 0, background, 877, 0, kWidth - 877, kHeight))
+            return false;
         const PngImage white = Picture(10042); // C, released above, pressed below
         for (int octave = 0; octave < 5; ++octave)
             if (pixels[static_cast<size_t>(570 * kWidth + 131 * (octave + 1) + 9)] != Rgb(white, 9, 63))
@@ -126,10 +130,11 @@ TEST_F(Marvane1Editor, ShowsThePartThePartSelectParameterNames)
 {
     const PngImage partB = Picture(10019);
     ASSERT_TRUE(partB.ok);
+    // The panel's top left, where it has no control.
     const auto showsPartA = [&](const std::vector<uint32_t>& pixels)
-    { return regionIs(pixels, 30, 31, background, 30, 31, 847, 108); };
+    { return regionIs(pixels, 30, 31, background, 30, 31, 300, 26); };
     const auto showsPartB = [&](const std::vector<uint32_t>& pixels)
-    { return regionIs(pixels, 30, 31, partB, 0, 0, 847, 108); };
+    { return regionIs(pixels, 30, 31, partB, 0, 0, 300, 26); };
 
     plugin->setParameter(kPartSelect, 0.49f);
     ASSERT_TRUE(plugin->openEditor(window->parentHandle()));
@@ -147,6 +152,225 @@ TEST_F(Marvane1Editor, ShowsThePartThePartSelectParameterNames)
     plugin->setParameter(kPartSelect, 1.0f);
     ASSERT_TRUE(plugin->openEditor(window->parentHandle()));
     EXPECT_TRUE(showsEventually(showsPartB));
+}
+
+// The screen's place of the editor in the tests that give input: away from the top left, where
+// other tests' windows open.
+constexpr int kLeft = 1280 - kWidth;
+constexpr int kTop = 1024 - kHeight;
+
+// The values each oscillator panel's parameter gets in the tests, spread over the ranges.
+float SpreadValue(int32_t tag)
+{
+    return (static_cast<float>((tag * 37) % 100) + 0.5f) / 100.0f;
+}
+
+TEST_F(Marvane1Editor, ShowsEveryControlOfEachPartWithThePictureForItsValue)
+{
+    const auto showsPart = [&](int part)
+    {
+        std::string difference;
+        const bool shows = showsEventually(
+            [&](const std::vector<uint32_t>& pixels)
+            {
+                difference = osclayout::PanelDifference(
+                    part, [&](int x, int y) { return pixels[static_cast<size_t>(y * kWidth + x)]; },
+                    [&](int32_t tag) { return tag < 1000 ? plugin->getParameter(tag) : 0.0f; });
+                return difference.empty();
+            });
+        return shows ? std::string() : difference;
+    };
+    plugin->setParameter(kPartSelect, 0.0f);
+    ASSERT_TRUE(plugin->openEditor(window->parentHandle()));
+    // The host moves both parts' parameters while part A is shown: part B's hidden controls
+    // follow too.
+    for (const osclayout::Control& control : osclayout::kControls)
+        for (int part : {0, 1})
+            if (osclayout::TagOf(control, part) < 1000)
+                plugin->setParameter(osclayout::TagOf(control, part),
+                                     SpreadValue(osclayout::TagOf(control, part)));
+    EXPECT_EQ("", showsPart(0));
+    plugin->setParameter(kPartSelect, 0.7f);
+    EXPECT_EQ("", showsPart(1)) << "over its own picture";
+    plugin->setParameter(kPartSelect, 0.9f);
+    EXPECT_EQ("", showsPart(1));
+    for (int round = 0; round < 2; ++round)
+    {
+        plugin->closeEditor();
+        ASSERT_TRUE(plugin->openEditor(window->parentHandle()));
+        EXPECT_EQ("", showsPart(1)) << "opened again on the same part";
+    }
+}
+
+class Marvane1EditorInput : public Marvane1Editor
+{
+protected:
+    void SetUp() override
+    {
+        Marvane1Editor::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        std::string error;
+        input = testhost::X11Input::Create(&error);
+        if (!input)
+            GTEST_SKIP() << error;
+        window->moveTo(kLeft, kTop);
+    }
+    void idleFor(int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            window->processEvents();
+            plugin->idleEditor();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // Opens the editor and lets it draw.
+    void openShown()
+    {
+        ASSERT_TRUE(plugin->openEditor(window->parentHandle()));
+        window->raise();
+        ASSERT_TRUE(showsEventually([&](const std::vector<uint32_t>& pixels)
+                                    { return showsBackgroundAndKeys(pixels); }));
+    }
+    // A press and release at (x, y) of the editor.
+    void click(int x, int y)
+    {
+        input->moveTo(kLeft + x, kTop + y);
+        input->sync();
+        idleFor(20);
+        input->press(1);
+        input->sync();
+        idleFor(30);
+        input->release(1);
+        input->sync();
+        idleFor(30);
+    }
+    void showPart(float value)
+    {
+        plugin->setParameter(kPartSelect, value);
+        idleFor(30);
+    }
+
+    std::unique_ptr<testhost::X11Input> input;
+};
+
+// The status lines as the editor draws them for the texts, over its background.
+std::vector<uint32_t> StatusLinesFor(const std::string& name, const std::string& display,
+                                     const std::string& unit, VSTGUI::CRect* where)
+{
+    using namespace VSTGUI;
+    static const auto lookUp = [](int32_t id, const uint8_t** data, size_t* size)
+    {
+        const OSVEL::PictureResource picture = OSVEL::FindPictureResource(id);
+        *data = picture.data;
+        *size = picture.size;
+        return picture.data != nullptr;
+    };
+    SetBitmapResourceLookup(lookUp);
+    kittest::HeadlessFrame h(kWidth, kHeight);
+    auto* background = new CBitmap(10001);
+    h.frame->setBackground(background);
+    background->forget();
+    auto* tabs = new CMasterTabView(CRect(274, 153, 629, 335), h.frame, nullptr);
+    h.frame->addView(tabs);
+    const char* texts[] = {name.c_str(), "=", display.c_str(), unit.c_str()};
+    for (int i = 0; i < 4; ++i)
+        tabs->statusLines[i]->setText(texts[i]);
+    h.frame->setDirty();
+    h.frame->idle();
+    *where = CRect(274 + 100, 153 + 28, 274 + 343, 153 + 45);
+    std::vector<uint32_t> pixels;
+    for (int y = where->top; y < where->bottom; ++y)
+        for (int x = where->left; x < where->right; ++x)
+            pixels.push_back(h.pixel(x, y));
+    return pixels;
+}
+
+TEST_F(Marvane1EditorInput, AKnobDraggedUpwardsIsOneGestureAndTheStatusLinesNameIt)
+{
+    plugin->setParameter(91, 0.0f);
+    openShown();
+    plugin->clearLog();
+    const int x = 30 + 118, y = 31 + 42; // "Osc A1 Volume"
+    input->moveTo(kLeft + x, kTop + y);
+    input->sync();
+    idleFor(30);
+    input->press(1);
+    input->sync();
+    idleFor(30);
+    for (int step = 1; step <= 6; ++step)
+    {
+        input->moveTo(kLeft + x, kTop + y - 10 * step);
+        input->sync();
+        idleFor(30);
+    }
+    input->release(1);
+    input->sync();
+    idleFor(60);
+
+    const testhost::HostLog log = plugin->log();
+    ASSERT_EQ(2u, log.edits.size());
+    EXPECT_EQ(91, log.edits[0].index);
+    EXPECT_TRUE(log.edits[0].begin);
+    EXPECT_EQ(91, log.edits[1].index);
+    EXPECT_FALSE(log.edits[1].begin);
+    ASSERT_GE(log.automation.size(), 3u);
+    for (size_t i = 0; i < log.automation.size(); ++i)
+    {
+        EXPECT_EQ(91, log.automation[i].index);
+        EXPECT_TRUE(log.automation[i].insideEdit);
+        if (i > 0)
+        {
+            EXPECT_GT(log.automation[i].value, log.automation[i - 1].value);
+        }
+    }
+    EXPECT_NEAR(60.0f / 210.0f, log.automation.back().value, 0.01f);
+    EXPECT_EQ(log.automation.back().value, plugin->getParameter(91));
+
+    VSTGUI::CRect lines;
+    const std::vector<uint32_t> expected = StatusLinesFor(
+        plugin->parameterName(91), plugin->parameterDisplay(91), plugin->parameterLabel(91), &lines);
+    EXPECT_TRUE(showsEventually(
+        [&](const std::vector<uint32_t>& pixels)
+        {
+            size_t i = 0;
+            for (int py = lines.top; py < lines.bottom; ++py)
+                for (int px = lines.left; px < lines.right; ++px)
+                    if (pixels[static_cast<size_t>(py * kWidth + px)] != expected[i++])
+                        return false;
+            return true;
+        }))
+        << "the name, \"=\", the display text and the unit of " << plugin->parameterName(91);
+}
+
+TEST_F(Marvane1EditorInput, AnOscillatorCopiedIntoItsTwinReachesTheHostAsAutomation)
+{
+    for (int32_t i = 0; i < 12; ++i)
+    {
+        plugin->setParameter(81 + i, 0.04f + 0.08f * static_cast<float>(i));
+        plugin->setParameter(117 + i, 0.99f);
+    }
+    openShown();
+    const int copyA1 = 30 + 313, pasteB2 = 30 + 834, buttons = 31 + 9;
+    plugin->clearLog();
+    showPart(0.7f);
+    click(pasteB2, buttons);
+    EXPECT_TRUE(plugin->log().automation.empty()) << "nothing copied yet: nothing pasted";
+    showPart(0.0f);
+    click(copyA1, buttons);
+    EXPECT_TRUE(plugin->log().automation.empty()) << "a copy tells the host nothing";
+    showPart(0.7f);
+    click(pasteB2, buttons);
+    const testhost::HostLog log = plugin->log();
+    ASSERT_EQ(12u, log.automation.size()) << "each value once; the releases add nothing";
+    for (int32_t i = 0; i < 12; ++i)
+    {
+        EXPECT_EQ(117 + i, log.automation[static_cast<size_t>(i)].index);
+        EXPECT_EQ(plugin->getParameter(81 + i), log.automation[static_cast<size_t>(i)].value);
+        EXPECT_EQ(plugin->getParameter(81 + i), plugin->getParameter(117 + i));
+    }
 }
 
 } // namespace

@@ -18,6 +18,19 @@
 namespace synthtest
 {
 
+// What the plug-in reported for automation: a value (begin false, end false) or a gesture's edge.
+struct HostAutomation
+{
+    VstInt32 index;
+    float value;
+    bool begin;
+    bool end;
+    bool operator==(const HostAutomation& other) const
+    {
+        return index == other.index && value == other.value && begin == other.begin && end == other.end;
+    }
+};
+
 struct HostAnswers
 {
     VstInt32 version = kVstVersion;
@@ -25,6 +38,8 @@ struct HostAnswers
     VstTimeInfo time{};
     int timeRequests = 0;
     int updateDisplays = 0;
+    // Reported on the user-interface thread only (the tests read it there).
+    std::vector<HostAutomation> automation;
 
     HostAnswers()
     {
@@ -44,12 +59,17 @@ inline VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, 
                               float opt)
 {
     (void)effect;
-    (void)index;
     (void)ptr;
-    (void)opt;
     HostAnswers& a = Answers();
     switch (opcode)
     {
+    case audioMasterAutomate:
+        a.automation.push_back({index, opt, false, false});
+        return 1;
+    case audioMasterBeginEdit:
+    case audioMasterEndEdit:
+        a.automation.push_back({index, 0.0f, opcode == audioMasterBeginEdit, opcode == audioMasterEndEdit});
+        return 1;
     case audioMasterVersion:
         return a.version;
     case audioMasterGetTime:

@@ -65,4 +65,60 @@ TEST_F(EditorTest, ReportsFromTheAudioThreadNeverRaceTheWindow)
     EXPECT_EQ(100, rounds.load());
 }
 
+// The host automates all 243 parameters from its own thread (the part switch among them, so the
+// panels swap at the idles) while the GUI thread drags a knob and pastes an oscillator.
+TEST_F(EditorTest, HostAutomationRacesNoDragNorPanelSwap)
+{
+    REQUIRE_WINDOW();
+    ASSERT_TRUE(open());
+    std::atomic<bool> done{false};
+    std::thread host(
+        [&]
+        {
+            int32_t round = 0;
+            while (!done.load())
+            {
+                for (int32_t index = 0; index < CGuiEditor::kParameterCount; ++index)
+                {
+                    const float value = static_cast<float>((index + round) % 10) / 9.0f;
+                    plugin->object().setParameter(index, value);
+                    editor->setParameter(index, value);
+                }
+                ++round;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    CFrame* frame = editor->getFrame();
+    struct Control : CControl
+    {
+        using CControl::CControl;
+    };
+    auto* copy = new Control(CRect(0, 0, 1, 1), editor, 1015);
+    auto* paste = new Control(CRect(0, 0, 1, 1), editor, 1022);
+    for (int drag = 0; drag < 40; ++drag)
+    {
+        CPoint at(148, 73); // knob 91 of part A, or 115 of part B
+        frame->onMouseDown(at, kLButton);
+        for (int step = 1; step <= 4; ++step)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(11));
+            CPoint to(148, 73 - 8 * step);
+            frame->onMouseMoved(to, kLButton);
+            idle();
+        }
+        frame->onMouseUp(at, kLButton);
+        copy->setValue(1.0f);
+        editor->valueChanged(copy);
+        paste->setValue(1.0f);
+        editor->valueChanged(paste);
+        idle();
+    }
+    done = true;
+    host.join();
+    copy->forget();
+    paste->forget();
+    idle();
+    close();
+}
+
 } // namespace
