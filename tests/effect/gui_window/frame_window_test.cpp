@@ -344,6 +344,9 @@ TEST_F(FrameInputTest, IdleWorkInsideAHandlerPaintsWhatWasAskedFor)
     std::vector<int> paintedAt;
     pad->onDown = [&]
     {
+        // On a loaded machine an expose can come in the same pump pass as the press: its paint
+        // is due before the handler runs, so it goes first and the count starts after it.
+        frame->doIdleStuff();
         const int before = pad->draws;
         frame->doIdleStuff();
         paintedAt.push_back(pad->draws - before);
