@@ -300,9 +300,13 @@ void PluginWindow::Impl::handleEvent(XEvent& event)
         break;
     case FocusOut:
         // Only the focus we took (for a text field) is lost: grabs (a menu's) merely borrow the
-        // keyboard, and the pointer's wanderings say nothing about the focus.
+        // keyboard, and the pointer's wanderings say nothing about the focus. Nor does a focus
+        // out the server made before our last take (an event's serial is the last of our
+        // requests it had handled): our own give back's, read only after the focus was taken
+        // again (a click from one text field into the next), or a move that the take undid.
         if (!holdsFocus || event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
-            event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior)
+            event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior ||
+            event.xfocus.serial < focusTakenAt)
             break;
         if (inputContext != nullptr)
             XUnsetICFocus(inputContext);
@@ -459,17 +463,17 @@ bool PluginWindow::takeKeyboardFocus()
     Impl* w = Usable(impl);
     if (w == nullptr)
         return false;
-    if (!w->holdsFocus)
+    // Asked also while we think we hold it: it may have moved on in a way no pump has told us
+    // yet, and then it goes back to where it went.
+    Window focus = 0;
+    int revert = RevertToParent;
+    XGetInputFocus(w->display(), &focus, &revert);
+    if (focus != w->window)
     {
-        Window focus = 0;
-        int revert = RevertToParent;
-        XGetInputFocus(w->display(), &focus, &revert);
-        if (focus != w->window)
-        {
-            w->focusBefore = focus;
-            w->revertBefore = revert;
-        }
+        w->focusBefore = focus;
+        w->revertBefore = revert;
     }
+    w->focusTakenAt = NextRequest(w->display());
     // Should our window go while it has the focus, the focus falls back to the host's window.
     XSetInputFocus(w->display(), w->window, RevertToParent, CurrentTime);
     if (w->inputContext != nullptr)

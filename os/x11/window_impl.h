@@ -49,6 +49,9 @@ struct PluginWindow::Impl final : detail::EventTarget
     bool holdsFocus = false;
     Window focusBefore = 0;
     int revertBefore = RevertToParent;
+    // The request that last moved the focus to us: a focus out the server made before it tells
+    // of a focus that request took back.
+    unsigned long focusTakenAt = 0;
     // The popup this window opened, while it is open.
     Popup::Impl* popup = nullptr;
     // Deleted on another thread: waits for the GUI thread and tells the client nothing more.

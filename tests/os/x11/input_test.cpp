@@ -8,7 +8,6 @@
 #include "tests/os/x11/window_fixture.h"
 
 #include <X11/keysym.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -149,10 +148,8 @@ TEST_F(InputTest, AWaitingPressIsTakenOutOfTheQueue)
     input->click(1);
     input->click(1);
     input->sync();
-    pollfd readable{ConnectionFileDescriptor(), POLLIN, 0};
-    ASSERT_EQ(1, poll(&readable, 1, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // both clicks in
-    alarm(10); // a pump that waits would hang the test: end it instead
+    roundTrip(*window); // both clicks wait in our queue
+    alarm(10);          // a pump that waits would hang the test: end it instead
     Pump();
     alarm(0);
     EXPECT_TRUE(taken);
@@ -163,12 +160,16 @@ TEST_F(InputTest, AWaitingPressIsTakenOutOfTheQueue)
 TEST_F(InputTest, TheWheelStepsAndItsReleasesSayNothing)
 {
     RecordingClient client;
-    ASSERT_NE(nullptr, open(client));
+    PluginWindow* window = open(client);
+    ASSERT_NE(nullptr, window);
     pointAt(300, 200);
     input->click(4);
     input->click(5);
     ASSERT_TRUE(pumpUntil([&] { return client.wheels.size() == 2; }));
-    pumpFor(20);
+    // The releases too have been handed on, or not.
+    input->sync();
+    roundTrip(*window);
+    Pump();
     EXPECT_EQ(1.0f, client.wheels[0].distance);
     EXPECT_EQ(-1.0f, client.wheels[1].distance);
     EXPECT_EQ(300, client.wheels[0].x);
@@ -219,7 +220,9 @@ TEST_F(InputTest, KeysArriveAsVirtualKeysOrAsTypedText)
     PluginWindow* window = open(client);
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(window->takeKeyboardFocus());
-    pumpFor(20);
+    // The keys come through another connection: the server has the focus with us first.
+    roundTrip(*window);
+    ASSERT_EQ(window->id(), input->focusWindow());
 
     const struct
     {
@@ -297,20 +300,46 @@ TEST_F(InputTest, TheKeyboardFocusGoesBackWhereItWas)
     RecordingClient client;
     PluginWindow* window = open(client);
     ASSERT_NE(nullptr, window);
+    // The focus is looked at through the input's connection, after a round trip on ours.
     const unsigned long before = input->focusWindow();
     ASSERT_TRUE(window->takeKeyboardFocus());
+    roundTrip(*window);
     EXPECT_EQ(window->id(), input->focusWindow());
     window->giveBackKeyboardFocus();
+    roundTrip(*window);
     EXPECT_EQ(before, input->focusWindow());
 
-    // Moved elsewhere meanwhile: the client hears of it, and the focus stays where it went.
+    // Taken again before a pump read the focus out that the give back caused (a click from one
+    // text field straight into the next): that is old news, the client hears nothing.
     ASSERT_TRUE(window->takeKeyboardFocus());
-    pumpFor(20);
+    roundTrip(*window);
+    EXPECT_EQ(window->id(), input->focusWindow());
+    Pump();
+    EXPECT_EQ(0, client.focusOuts) << "the focus was taken again after that focus out";
+
+    // Moved elsewhere meanwhile: the client hears of it, and the focus stays where it went.
     XSetInputFocus(host->display(), host->id(), RevertToPointerRoot, CurrentTime);
     host->sync();
     ASSERT_TRUE(pumpUntil([&] { return client.focusOuts == 1; }));
     window->giveBackKeyboardFocus();
+    roundTrip(*window);
     EXPECT_EQ(host->id(), input->focusWindow());
+
+    // Moved elsewhere and taken again before a pump told the client: the move is undone, so the
+    // client hears nothing of it, and the focus goes back to where the move had put it.
+    ASSERT_TRUE(window->takeKeyboardFocus());
+    roundTrip(*window);
+    XSetInputFocus(host->display(), before, RevertToPointerRoot, CurrentTime);
+    host->sync();
+    ASSERT_TRUE(window->takeKeyboardFocus());
+    roundTrip(*window);
+    EXPECT_EQ(window->id(), input->focusWindow());
+    Pump();
+    EXPECT_EQ(1, client.focusOuts) << "nothing new";
+    window->giveBackKeyboardFocus();
+    roundTrip(*window);
+    EXPECT_EQ(before, input->focusWindow());
+    // However the checks went, the next test finds the focus as this one did.
     XSetInputFocus(host->display(), before, RevertToPointerRoot, CurrentTime);
     host->sync();
 }

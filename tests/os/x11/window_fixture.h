@@ -176,16 +176,27 @@ protected:
     {
         return pumpUntil([&] { return host->childWindows() == children; });
     }
-    // Pumps for a while, for things that should not happen.
+    // Pumps for a while (at least once, however late the thread runs), for things that should
+    // not happen.
     void pumpFor(int milliseconds)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end)
+        do
         {
             os::x11::Pump();
             host->processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        } while (std::chrono::steady_clock::now() < end);
+    }
+    // A round trip on our connection, which the layer keeps to itself (a pointer query is one).
+    // When it returns, the server has handled every request the layer sent before it, so a look
+    // through another connection sees their effect; and every event the server made until then
+    // waits in our queue, for the next pump. The server serves connections in an order of its
+    // own: without this, a look through another connection may come first.
+    void roundTrip(os::x11::PluginWindow& window)
+    {
+        int32_t x = 0, y = 0;
+        window.pointerPosition(x, y);
     }
 
     std::unique_ptr<testhost::X11Window> host;
