@@ -43,7 +43,6 @@ Tessim_ActionButton::Tessim_ActionButton(const Tessim_ActionButton& other)
     if (bitmap != nullptr)
         bitmap->remember();
     parameter = other.parameter;
-    Tovrik::ParameterChangeListener::attach(this, parameter);
 }
 
 Tessim_ActionButton::~Tessim_ActionButton()

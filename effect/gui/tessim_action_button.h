@@ -45,7 +45,7 @@ public:
     };
 
     explicit Tessim_ActionButton(const CInfo& record);
-    // The same settings and state, listening to the same parameter.
+    // The same settings, state and parameter; the copy does not listen to the parameter.
     Tessim_ActionButton(const Tessim_ActionButton& other);
     ~Tessim_ActionButton() override;
 

@@ -57,7 +57,6 @@ Tessim_RadioGroup::Tessim_RadioGroup(const Tessim_RadioGroup& other)
     if (offBitmap != nullptr)
         offBitmap->remember();
     parameter = other.parameter;
-    Tovrik::ParameterChangeListener::attach(this, parameter);
 }
 
 Tessim_RadioGroup::~Tessim_RadioGroup()

@@ -64,7 +64,7 @@ public:
     };
 
     explicit Tessim_RadioGroup(const Tessim_RadioGroupControlInfo& record);
-    // The same settings, entries and state, listening to the same parameter.
+    // The same settings, entries, state and parameter; the copy does not listen to the parameter.
     Tessim_RadioGroup(const Tessim_RadioGroup& other);
     ~Tessim_RadioGroup() override;
 

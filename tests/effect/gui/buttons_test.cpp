@@ -252,18 +252,22 @@ TEST(ActionButton, IdentityCopiesAndHovering)
     CPoint where(0, 0);
     EXPECT_EQ(Tessim::MouseEventHandled, t.button->onMouseMoved(where, 0)) << "hovering anywhere is taken";
 
-    // A copy shares the picture and follows the same parameter; the original's end leaves it whole.
+    // A copy shares the picture and the parameter without listening to it; the original's end
+    // leaves it whole.
+    Tovrik::SetValue(t.parameter.get(), 1.0f, nullptr);
     auto* copy = static_cast<Tessim_ActionButton*>(t.button->newCopy());
     ASSERT_NE(nullptr, copy);
     EXPECT_EQ(t.button->getButtonRect(), copy->getButtonRect());
+    EXPECT_EQ(1, t.parameter->listeners.count);
     t.f.frame->removeView(t.button);
-    Tovrik::SetValue(t.parameter.get(), 1.0f, nullptr);
-    EXPECT_TRUE(copy->isPressed());
+    EXPECT_EQ(0, t.parameter->listeners.count);
     Drawing d(t.f);
     copy->draw(d.context);
-    EXPECT_EQ(guitest::kGreen, d.at(25, 35));
+    EXPECT_EQ(guitest::kGreen, d.at(25, 35)) << "pressed as the original was";
+    CPoint inside = kInside;
+    copy->onMouseDown(inside, Tessim::MouseLeft);
+    EXPECT_FLOAT_EQ(0.0f, t.parameter->value) << "and it still sets the parameter";
     copy->forget();
-    EXPECT_EQ(0, t.parameter->listeners.count);
 }
 
 // The smallest attached window: it only counts how often it was closed.

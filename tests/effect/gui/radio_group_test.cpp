@@ -291,7 +291,8 @@ TEST(RadioGroup, IdentityAndCopies)
     EXPECT_EQ(4, copy->getEntryCount());
     EXPECT_EQ(2, copy->getSelectedIndex());
     Tovrik::SetValue(t.parameter.get(), 1.0f, nullptr);
-    EXPECT_EQ(1, copy->getSelectedIndex()) << "the copy follows the same parameter";
+    EXPECT_EQ(1, t.group->getSelectedIndex());
+    EXPECT_EQ(2, copy->getSelectedIndex()) << "the copy does not listen to the parameter";
     copy->forget();
     t.f.frame->removeView(t.group);
     EXPECT_EQ(0, t.parameter->listeners.count);
