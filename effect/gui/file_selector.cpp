@@ -1,6 +1,5 @@
 #include "effect/gui/file_selector.h"
 
-#include "os/bounded_copy.h"
 #include "os/dialogs.h"
 
 #include <cstring>
@@ -53,7 +52,7 @@ os::FileDialogRequest Request(const CFileSelect& record, os::FileDialogKind kind
     {
         for (int32_t i = 0; i < record.nbFileTypes; ++i)
         {
-            const CFileType& type = record.fileTypes[i];
+            const FileType& type = record.fileTypes[i];
             const std::string extension = FieldText(type.dosType, sizeof(type.dosType));
             if (!extension.empty())
                 request.types.push_back({FieldText(type.name, sizeof(type.name)), extension});
@@ -63,16 +62,6 @@ os::FileDialogRequest Request(const CFileSelect& record, os::FileDialogKind kind
 }
 
 } // namespace
-
-CFileType::CFileType(const char* name, const char* macType, const char* dosType)
-{
-    os::CopyBounded(this->name, sizeof(this->name), name);
-    os::CopyBounded(this->macType, sizeof(this->macType), macType);
-    os::CopyBounded(this->dosType, sizeof(this->dosType), dosType);
-    unixType[0] = '\0';
-    mimeType1[0] = '\0';
-    mimeType2[0] = '\0';
-}
 
 CFileSelector::CFileSelector(void* ownerWindow) : ownerWindow(ownerWindow) {}
 

@@ -1,7 +1,8 @@
 #pragma once
 // The editor's file dialogs: open one file, open several, save one, or choose a folder, shown by
 // the desktop's own tool (os/dialogs.h). The request and its answer travel in a file-select
-// record laid out as the VST 2.4 one, whose file types are the library's six-field records.
+// record laid out as the VST 2.4 one, whose file types are the library's six-field records
+// (preset_file_types.h).
 //
 // Memory: paths the selector allocates (a return path the caller did not give, the list of
 // several paths) belong to it and live until its next run or its end; the caller frees none of
@@ -11,29 +12,14 @@
 // record are not owned; a record is read and written only during run, so it may go before the
 // selector.
 
+#include "effect/gui/preset_file_types.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Tessim
 {
-
-// One kind of file a dialog offers: a description, a type code, the extension (without its
-// point) and three further texts, each at most 127 characters.
-struct CFileType
-{
-    static constexpr int32_t kFieldSize = 128;
-
-    // Null texts give empty fields; the further texts are always empty.
-    CFileType(const char* name = nullptr, const char* macType = nullptr, const char* dosType = nullptr);
-
-    char name[kFieldSize];
-    char macType[kFieldSize];
-    char dosType[kFieldSize];
-    char unixType[kFieldSize];
-    char mimeType1[kFieldSize];
-    char mimeType2[kFieldSize];
-};
 
 enum CFileSelectCommand : int32_t
 {
@@ -49,7 +35,7 @@ struct CFileSelect
     int32_t type = 0;
     int32_t macCreator = 0;
     int32_t nbFileTypes = 0;
-    CFileType* fileTypes = nullptr;
+    const FileType* fileTypes = nullptr;
     char title[1024] = {};
     char* initialPath = nullptr;
     // The caller's buffer of sizeReturnPath bytes, or null for one the selector allocates.

@@ -49,8 +49,6 @@ Tessim_ActionButton::~Tessim_ActionButton()
 {
     if (bitmap != nullptr)
         bitmap->forget();
-    Tovrik::ParameterChangeListener::detach(this, parameter);
-    parameter = nullptr;
 }
 
 void Tessim_ActionButton::draw(CDrawContext* context)
@@ -77,9 +75,8 @@ int32_t Tessim_ActionButton::onMouseDown(CPoint& where, const int32_t& buttons)
 {
     if (!buttonRect.pointInside(where) || (buttons & MouseLeft) == 0)
         return MouseEventHandled;
-    if (!gesture)
-        beginEdit();
-    gesture = true;
+    pressTaken = true;
+    beginEdit();
     if (mode == PushButton)
         pressed = true;
     else if (mode == Toggle)
@@ -91,9 +88,9 @@ int32_t Tessim_ActionButton::onMouseDown(CPoint& where, const int32_t& buttons)
 
 int32_t Tessim_ActionButton::onMouseUp(CPoint&, const int32_t&)
 {
-    if (!gesture)
+    if (!pressTaken)
         return MouseEventHandled;
-    gesture = false;
+    pressTaken = false;
     if (mode == PushButton)
     {
         pressed = false;
@@ -116,14 +113,20 @@ void Tessim_ActionButton::publish(bool on)
 
 void Tessim_ActionButton::beginEdit()
 {
-    if (frame != nullptr && parameter != nullptr)
-        frame->beginEdit(parameter->id);
+    gesture.begin(frame, parameter);
 }
 
 void Tessim_ActionButton::endEdit()
 {
-    if (frame != nullptr && parameter != nullptr)
-        frame->endEdit(parameter->id);
+    gesture.end(frame);
+}
+
+bool Tessim_ActionButton::removed(CView* parent)
+{
+    pressTaken = false;
+    if (isAttached())
+        endEdit();
+    return CControl::removed(parent);
 }
 
 void Tessim_ActionButton::parameterChanged(Tovrik::CParameter* changed)

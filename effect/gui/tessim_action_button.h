@@ -14,6 +14,7 @@
 
 #include "effect/gui/construction_records.h"
 #include "effect/gui/control.h"
+#include "effect/gui/parameter_gesture.h"
 
 #include <cstdint>
 
@@ -60,6 +61,8 @@ public:
     // With the parameter's identifier; the control listener is not told.
     void beginEdit() override;
     void endEdit() override;
+    // A gesture under way ends before the button leaves the tree.
+    bool removed(CView* parent) override;
 
     bool isPressed() const { return pressed; }
     float getFadeLevel() const { return fadeLevel; }
@@ -80,8 +83,9 @@ private:
     float fadeLevel = 0.0f;
     uint32_t lastTick;
     bool fade;
-    // The press was taken: its release ends the gesture.
-    bool gesture = false;
+    // The press was taken: its release does the button's work.
+    bool pressTaken = false;
+    ParameterGesture gesture;
 };
 
 } // namespace Tessim

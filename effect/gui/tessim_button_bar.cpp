@@ -35,12 +35,6 @@ Tessim_ButtonBar::Tessim_ButtonBar(const Tessim_ButtonBar& other)
     parameter = other.parameter;
 }
 
-Tessim_ButtonBar::~Tessim_ButtonBar()
-{
-    Tovrik::ParameterChangeListener::detach(this, parameter);
-    parameter = nullptr;
-}
-
 void Tessim_ButtonBar::setValue(float v)
 {
     value = v;

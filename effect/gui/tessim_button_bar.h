@@ -39,7 +39,6 @@ public:
     explicit Tessim_ButtonBar(const CInfo& record);
     // The same settings, state and parameter; the copy does not listen to the parameter.
     Tessim_ButtonBar(const Tessim_ButtonBar& other);
-    ~Tessim_ButtonBar() override;
 
     void draw(CDrawContext* context) override;
     int32_t onMouseDown(CPoint& where, const int32_t& buttons) override;

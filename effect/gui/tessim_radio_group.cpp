@@ -65,8 +65,6 @@ Tessim_RadioGroup::~Tessim_RadioGroup()
         onBitmap->forget();
     if (offBitmap != nullptr)
         offBitmap->forget();
-    Tovrik::ParameterChangeListener::detach(this, parameter);
-    parameter = nullptr;
 }
 
 void Tessim_RadioGroup::addEntry(int32_t value, const char* label)
@@ -153,9 +151,7 @@ int32_t Tessim_RadioGroup::onMouseDown(CPoint& where, const int32_t&)
             continue;
         selected = i;
         value = count > 1 ? static_cast<double>(i) / (count - 1) : 0.0;
-        if (!gesture)
-            beginEdit();
-        gesture = true;
+        beginEdit();
         if (parameter != nullptr)
             Tovrik::SkewMap(parameter, static_cast<float>(value), nullptr);
         setDirty(true);
@@ -166,24 +162,25 @@ int32_t Tessim_RadioGroup::onMouseDown(CPoint& where, const int32_t&)
 
 int32_t Tessim_RadioGroup::onMouseUp(CPoint&, const int32_t&)
 {
-    if (gesture)
-    {
-        gesture = false;
-        endEdit();
-    }
+    endEdit();
     return MouseEventHandled;
 }
 
 void Tessim_RadioGroup::beginEdit()
 {
-    if (frame != nullptr && parameter != nullptr)
-        frame->beginEdit(parameter->id);
+    gesture.begin(frame, parameter);
 }
 
 void Tessim_RadioGroup::endEdit()
 {
-    if (frame != nullptr && parameter != nullptr)
-        frame->endEdit(parameter->id);
+    gesture.end(frame);
+}
+
+bool Tessim_RadioGroup::removed(CView* parent)
+{
+    if (isAttached())
+        endEdit();
+    return CControl::removed(parent);
 }
 
 void Tessim_RadioGroup::parameterChanged(Tovrik::CParameter* changed)

@@ -15,6 +15,7 @@
 #include "effect/gui/color.h"
 #include "effect/gui/construction_records.h"
 #include "effect/gui/control.h"
+#include "effect/gui/parameter_gesture.h"
 
 #include <cstdint>
 #include <vector>
@@ -80,6 +81,8 @@ public:
     // With the parameter's identifier; the control listener is not told.
     void beginEdit() override;
     void endEdit() override;
+    // A gesture under way ends before the group leaves the tree.
+    bool removed(CView* parent) override;
 
     // False, out untouched, for an index outside the entries.
     virtual bool getEntry(int32_t index, Entry* out) const;
@@ -116,8 +119,8 @@ private:
     double horizontalStep;
     double verticalStep;
     bool drawOffBitmap;
-    // The press selected an entry: its release ends the gesture.
-    bool gesture = false;
+    // A press selected an entry: its release ends the gesture.
+    ParameterGesture gesture;
 };
 
 } // namespace Tessim

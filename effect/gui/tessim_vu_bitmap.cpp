@@ -101,8 +101,6 @@ Tessim_VUBitmap::Tessim_VUBitmap(const Tessim_VUBitmap& other)
 
 Tessim_VUBitmap::~Tessim_VUBitmap()
 {
-    Tovrik::ParameterChangeListener::detach(this, parameter);
-    parameter = nullptr;
     if (leftBitmap != nullptr)
         leftBitmap->forget();
     if (rightBitmap != nullptr)

@@ -151,6 +151,16 @@ TEST(ActionButton, EveryPathEndsEachGestureOnce)
             path();
         EXPECT_EQ((Gestures{"begin 7", "end 7", "begin 7", "end 7"}), t.f.editor.gestures) << mode;
         EXPECT_TRUE(t.f.editor.balanced()) << mode;
+
+        // Held while it leaves the frame: the gesture ends there, and a late release ends nothing.
+        t.button->remember();
+        t.down(kInside);
+        t.f.frame->removeView(t.button, false);
+        EXPECT_EQ(6u, t.f.editor.gestures.size()) << mode;
+        EXPECT_TRUE(t.f.editor.balanced()) << mode;
+        t.up();
+        EXPECT_EQ(6u, t.f.editor.gestures.size()) << mode;
+        t.button->forget();
     }
 }
 
@@ -258,9 +268,9 @@ TEST(ActionButton, IdentityCopiesAndHovering)
     auto* copy = static_cast<Tessim_ActionButton*>(t.button->newCopy());
     ASSERT_NE(nullptr, copy);
     EXPECT_EQ(t.button->getButtonRect(), copy->getButtonRect());
-    EXPECT_EQ(1, t.parameter->listeners.count);
+    EXPECT_EQ(1, t.parameter->listeners.count());
     t.f.frame->removeView(t.button);
-    EXPECT_EQ(0, t.parameter->listeners.count);
+    EXPECT_EQ(0, t.parameter->listeners.count());
     Drawing d(t.f);
     copy->draw(d.context);
     EXPECT_EQ(guitest::kGreen, d.at(25, 35)) << "pressed as the original was";

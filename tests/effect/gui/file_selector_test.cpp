@@ -16,24 +16,12 @@ namespace
 
 using Tessim::CFileSelect;
 using Tessim::CFileSelector;
-using Tessim::CFileType;
+using Tessim::FileType;
 using Paths = std::vector<std::string>;
 
-CFileType PresetType()
+FileType PresetType()
 {
-    return CFileType("Brusko Preset", "bruskoPreset", "bruskoPreset");
-}
-
-TEST(FileType, FieldsAreBoundedAndTheFurtherTextsEmpty)
-{
-    const std::string long200(200, 'x');
-    const CFileType type(long200.c_str(), nullptr, "fxp");
-    EXPECT_EQ(std::string(127, 'x'), type.name);
-    EXPECT_STREQ("", type.macType);
-    EXPECT_STREQ("fxp", type.dosType);
-    EXPECT_STREQ("", type.unixType);
-    EXPECT_STREQ("", type.mimeType1);
-    EXPECT_STREQ("", type.mimeType2);
+    return FileType("Brusko Preset", "bruskoPreset", "bruskoPreset");
 }
 
 // Answers the dialogs in place of the desktop and keeps what they were asked.
@@ -52,7 +40,7 @@ protected:
 
 TEST_F(FileSelector, EachCommandAsksItsDialogAndReturnsItsPaths)
 {
-    CFileType types[] = {PresetType(), CFileType("No extension", "", ""), CFileType("Bank", "fxb", "fxb")};
+    FileType types[] = {PresetType(), FileType("No extension", "", ""), FileType("Bank", "fxb", "fxb")};
     struct Case
     {
         const char* name;
@@ -201,7 +189,7 @@ TEST_F(FileSelectorTool, TheToolGetsFilterTitleAndFolderAsPlainArguments)
     AddProgram("zenity", "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + Root() +
                              "/zenity.log\"; done\nprintf '%s\\n' \"$REPLY\"\n");
     SetEnv("REPLY", Root() + "/Presets/mine.bruskoPreset");
-    CFileType type = PresetType();
+    FileType type = PresetType();
     char folder[] = "/home/ann/Presets";
     char buffer[1024];
     CFileSelect record;

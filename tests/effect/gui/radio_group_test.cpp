@@ -89,6 +89,12 @@ TEST(RadioGroup, AClickSelectsTheEntryUnderItAndSetsItsPosition)
     CPoint where(0, 0);
     t.group->onMouseUp(where, 0);
     EXPECT_TRUE(t.f.editor.gestures.empty()) << "a release alone ends nothing";
+
+    // Pressed while it leaves the frame: the gesture ends there.
+    CPoint first(45, 25);
+    t.group->onMouseDown(first, Tessim::MouseLeft);
+    t.f.frame->removeView(t.group);
+    EXPECT_EQ((Gestures{"begin 9", "end 9"}), t.f.editor.gestures);
 }
 
 TEST(RadioGroup, TheParameterSelectsThroughItsSkew)
@@ -295,7 +301,7 @@ TEST(RadioGroup, IdentityAndCopies)
     EXPECT_EQ(2, copy->getSelectedIndex()) << "the copy does not listen to the parameter";
     copy->forget();
     t.f.frame->removeView(t.group);
-    EXPECT_EQ(0, t.parameter->listeners.count);
+    EXPECT_EQ(0, t.parameter->listeners.count());
 }
 
 } // namespace
