@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -35,7 +36,12 @@ class GestureEditor : public Tessim::VSTGUIEditorInterface
 {
 public:
     void beginEdit(int32_t tag) override { gestures.push_back("begin " + std::to_string(tag)); }
-    void endEdit(int32_t tag) override { gestures.push_back("end " + std::to_string(tag)); }
+    void endEdit(int32_t tag) override
+    {
+        gestures.push_back("end " + std::to_string(tag));
+        if (onEnd)
+            onEnd();
+    }
 
     // True when every begin is followed by its end before the next begin.
     bool balanced() const
@@ -55,6 +61,8 @@ public:
     }
 
     std::vector<std::string> gestures;
+    // Runs as each gesture ends: what the host would read at that moment.
+    std::function<void()> onEnd;
 };
 
 typedef std::vector<std::string> Gestures;
