@@ -2,6 +2,7 @@
 
 #include "effect/framework/parameter.h"
 #include "effect/gui/draw_context.h"
+#include "effect/gui/font_desc.h"
 #include "effect/gui/frame.h"
 #include "effect/gui/platform_window.h"
 
@@ -363,6 +364,8 @@ void CTextEdit::drawField(CDrawContext* context)
 
     context->setFillColor(backColor);
     context->drawRect(size, DrawStyleFilled);
+    // The context writes a size into the font itself: the displays sharing it keep theirs.
+    const double ownSize = font != nullptr ? font->getSize() : 0.0;
     context->setFont(font, editFontSize);
 
     const double width = context->getStringWidth(field);
@@ -410,6 +413,8 @@ void CTextEdit::drawField(CDrawContext* context)
         context->moveTo(CPoint(at, size.top + 2));
         context->lineTo(CPoint(at, size.bottom - 2));
     }
+    if (font != nullptr)
+        font->setSize(ownSize);
     context->setClipRect(savedClip);
 }
 
