@@ -4,21 +4,13 @@
 #include "effect/framework/value_text.h"
 #include "effect/gui/draw_context.h"
 #include "effect/gui/frame.h"
+#include "effect/gui/tessim_param_display.h"
 
-#include <cmath>
 #include <cstring>
 #include <new>
 
 namespace Tessim
 {
-
-namespace
-{
-
-// Units are short: "ms", "dB", a parameter's own few letters.
-constexpr size_t kUnitTextSize = 16;
-
-} // namespace
 
 void Tessim_TextEdit::CInfo::construct()
 {
@@ -128,29 +120,8 @@ void Tessim_TextEdit::draw(CDrawContext* context)
         setDirty(false);
         return;
     }
-    if (!record.transparent)
-    {
-        const CRect snapped(std::floor(size.left) + 0.5, std::floor(size.top) + 0.5,
-                            std::floor(size.right) + 0.5, std::floor(size.bottom) + 0.5);
-        context->setFillColor(backColor);
-        context->drawRect(snapped, DrawStyleFilled);
-    }
-    context->setFont(record.font, record.fontSize);
-    context->setFontColor(record.fontColor);
-    if (record.displayFlag2)
-    {
-        const int32_t d = record.fontSize / 2;
-        CRect upper = size;
-        upper.offset(0.0, -d);
-        context->drawString(text, upper, true, horiAlign);
-        char unit[kUnitTextSize] = "";
-        Tovrik::GetUnitText(parameter, unit, sizeof(unit));
-        CRect lower = size;
-        lower.offset(0.0, d);
-        context->drawString(unit, lower, true, horiAlign);
-        return;
-    }
-    context->drawString(text, size, true, horiAlign);
+    DrawParameterDisplay(context, size, record, record.font, record.fontSize, record.fontColor, backColor,
+                         horiAlign, text, parameter);
 }
 
 bool Tessim_TextEdit::isTypeOf(const char* className) const

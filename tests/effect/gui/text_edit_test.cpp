@@ -452,6 +452,7 @@ TEST(TextEdit, TheClosedEditDrawsItsConvertedTextAndTheOpenOneItsField)
         EXPECT_STREQ("abc", edit->getText()) << "the converter changes what is shown, not the text";
     }
     edit->takeFocus();
+    const double ownSize = edit->getFont()->getSize();
     Drawing d(f);
     edit->draw(d.context);
     // Everything selected: the selection in the font colour over the back colour.
@@ -460,7 +461,7 @@ TEST(TextEdit, TheClosedEditDrawsItsConvertedTextAndTheOpenOneItsField)
         100, 20, [&](int x, int y) { return d.at(10 + x, 10 + y); }, guitest::kBlue);
     EXPECT_GT(white.count, 60) << "the selection";
     EXPECT_EQ(guitest::kBlack, d.at(111, 20)) << "nothing outside the field";
-    EXPECT_EQ(12.0, edit->getFont()->getSize()) << "the field's size stays the field's";
+    EXPECT_EQ(ownSize, edit->getFont()->getSize()) << "the field's size stays the field's";
 
     // Collapsed to the end: a caret and the text in the font colour.
     VstKeyCode end = Key(0, VKEY_END);
