@@ -22,6 +22,24 @@ constexpr size_t kUnitTextSize = 16;
 
 } // namespace
 
+void TakeTextRecord(CParamDisplay& display, const CTextLabelInfo& record)
+{
+    if (record.parameter != nullptr)
+    {
+        display.parameter = record.parameter;
+        Tovrik::ParameterChangeListener::attach(&display, record.parameter);
+    }
+    if (!record.mouseInput)
+    {
+        display.setMouseableArea(CRect(0, 0, 0, 0));
+        display.setMouseEnabled(false);
+    }
+    display.setFont(record.font);
+    display.setHoriAlign(record.textAlign);
+    display.setBackColor(record.backColor);
+    display.setVisibilityParameter(record.visibilityParameter);
+}
+
 CView* MakeParamDisplay(const CTextLabelInfo& record)
 {
     return new (std::nothrow) Tessim_ParamDisplay(record);
@@ -32,20 +50,7 @@ Tessim_ParamDisplay::Tessim_ParamDisplay(const CTextLabelInfo& info)
       displayFontColor(info.fontColor), fontSize(info.fontSize), decimals(info.displayFlag3)
 {
     setTransparency(info.transparent);
-    if (info.parameter != nullptr)
-    {
-        parameter = info.parameter;
-        Tovrik::ParameterChangeListener::attach(this, parameter);
-    }
-    if (!info.mouseInput)
-    {
-        setMouseableArea(CRect(0, 0, 0, 0));
-        setMouseEnabled(false);
-    }
-    setFont(info.font);
-    setHoriAlign(info.textAlign);
-    setBackColor(info.backColor);
-    setVisibilityParameter(info.visibilityParameter);
+    TakeTextRecord(*this, info);
 }
 
 Tessim_ParamDisplay::Tessim_ParamDisplay(const CRect& size, int32_t style) : CParamDisplay(size, style)

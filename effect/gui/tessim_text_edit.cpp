@@ -23,22 +23,10 @@ Tessim_TextEdit::Tessim_TextEdit(const CInfo& info)
     setTransparency(info.transparent);
     setMaxLength(info.maxLength);
     if (info.parameter != nullptr)
-    {
         tag = info.parameter->id;
-        parameter = info.parameter;
-        Tovrik::ParameterChangeListener::attach(this, parameter);
-    }
-    if (!info.mouseInput)
-    {
-        setMouseableArea(CRect(0, 0, 0, 0));
-        setMouseEnabled(false);
-    }
-    setFont(info.font);
-    setHoriAlign(info.textAlign);
+    TakeTextRecord(*this, info);
     setFontColor(info.fontColor);
-    setBackColor(info.backColor);
     setEditFontSize(info.editFontSize);
-    setVisibilityParameter(info.visibilityParameter);
 }
 
 Tessim_TextEdit::Tessim_TextEdit(const Tessim_TextEdit& other)
