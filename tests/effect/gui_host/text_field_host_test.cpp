@@ -9,6 +9,7 @@
 #include "tests/effect/gui_host/text_field_fixture.h"
 #include "tests/host/common/x11_input.h"
 #include "tests/host/common/x11_window.h"
+#include "tests/host/vst2/editor_test_rig.h"
 #include "tests/host/vst2/vst2_plugin.h"
 
 #include <X11/Xlib.h>
@@ -26,26 +27,17 @@ namespace
 
 using namespace textfieldfixture;
 
-// The host window lies in the screen's lower right, away from other tests' windows.
-constexpr int kHostX = 760;
-constexpr int kHostY = 560;
-
-class TextFieldHost : public ::testing::Test
+class TextFieldHost : public testhost::Vst2EditorTest
 {
 protected:
     void SetUp() override
     {
+        Vst2EditorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::string error;
-        host = testhost::X11Window::Create(400, 300, "text field host", &error);
-        if (!host)
-            GTEST_SKIP() << error << " (run the tests under xvfb-run)";
-        host->moveTo(kHostX, kHostY);
-        host->raise();
-        host->sync();
         input = testhost::X11Input::Create(&error);
         ASSERT_TRUE(input) << error;
-        plugin = testhost::Vst2Plugin::Load(FIXTURE_PLUGIN, testhost::HostOptions{}, &error);
-        ASSERT_TRUE(plugin) << error;
         ASSERT_TRUE(plugin->openEditor(host->parentHandle()));
         // The host's window has the keyboard focus, as it would in a host.
         XSetInputFocus(host->display(), host->id(), RevertToParent, CurrentTime);
@@ -59,19 +51,6 @@ protected:
             plugin->closeEditor();
     }
 
-    // Idles the editor as a host does, every 10 ms, until done() holds or two seconds pass.
-    bool idleUntil(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 200; ++i)
-        {
-            host->processEvents();
-            plugin->idleEditor();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    }
     void idleFor(int milliseconds)
     {
         for (int i = 0; i < milliseconds / 10; ++i)
@@ -102,9 +81,7 @@ protected:
         return idleUntil([&] { return input->focusWindow() == host->id(); });
     }
 
-    std::unique_ptr<testhost::X11Window> host;
     std::unique_ptr<testhost::X11Input> input;
-    std::unique_ptr<testhost::Vst2Plugin> plugin;
 };
 
 TEST_F(TextFieldHost, AConfirmedValueReachesTheHostInsideItsParametersGesture)
