@@ -170,6 +170,16 @@ void FrameWindow::setCursor(int32_t type)
     window->setCursor(CursorOf(type));
 }
 
+bool FrameWindow::takeKeyboardFocus()
+{
+    return window->takeKeyboardFocus();
+}
+
+void FrameWindow::giveBackKeyboardFocus()
+{
+    window->giveBackKeyboardFocus();
+}
+
 void FrameWindow::pumpWhileTracking()
 {
     ++tracking;
@@ -202,7 +212,15 @@ void FrameWindow::onMouseDown(const os::x11::MouseEvent& event)
     if (tracking > 0)
         return;
     if (CView* focus = frame.getFocusView())
-        focus->looseFocus();
+    {
+        CRect focused = focus->getViewSize();
+        CPoint topLeft;
+        if (CView* parent = focus->getParentView())
+            parent->getFrameTopLeftPos(topLeft);
+        focused.offset(topLeft.x, topLeft.y);
+        if (!focused.pointInside(CPoint(event.x, event.y)))
+            focus->looseFocus();
+    }
     handOn(&CFrame::onMouseDown, event);
 }
 
@@ -238,6 +256,12 @@ void FrameWindow::onKeyUp(const os::x11::KeyEvent& event)
 {
     VstKeyCode code = KeyCodeOf(event);
     frame.onKeyUp(code);
+}
+
+void FrameWindow::onFocusOut()
+{
+    if (CView* focus = frame.getFocusView())
+        focus->looseFocus();
 }
 
 void FrameWindow::onWindowGone()

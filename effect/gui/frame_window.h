@@ -3,7 +3,8 @@
 // os/x11, that shows the frame and turns the layer's events into the frame's. A paint draws the
 // whole tree into the frame's back buffer and shows it; presses, releases, moves and wheel steps
 // reach the frame in window coordinates with the frame's button bits (a press first takes the
-// focus view's focus; X's implicit grab keeps the pointer ours while a button is held); keys
+// focus view's focus unless it lands on that view, which keeps an open text field open; X's
+// implicit grab keeps the pointer ours while a button is held); keys
 // that reach our window (a host that gives it the keyboard focus) reach the frame as the host's
 // would. When the host destroys its window first, the frame's open flag falls.
 //
@@ -56,6 +57,8 @@ public:
     bool setSize(int32_t width, int32_t height) override;
     void setCursor(int32_t type) override;
     void pumpWhileTracking() override;
+    bool takeKeyboardFocus() override;
+    void giveBackKeyboardFocus() override;
 
 private:
     explicit FrameWindow(CFrame& frame) : frame(frame) {}
@@ -67,6 +70,8 @@ private:
     void onWheel(const os::x11::WheelEvent& event) override;
     void onKeyDown(const os::x11::KeyEvent& event) override;
     void onKeyUp(const os::x11::KeyEvent& event) override;
+    // The keyboard focus a text field took went elsewhere: the field closes unconfirmed.
+    void onFocusOut() override;
     void onWindowGone() override;
     // A mouse event to one of the frame's handlers, in window coordinates and the frame's bits.
     void handOn(int32_t (CFrame::*handler)(CPoint&, const int32_t&), const os::x11::MouseEvent& event);

@@ -70,6 +70,11 @@ public:
     // the mouse: the loop reads the pointer itself, so presses, releases, moves and wheel steps
     // that wait meanwhile are dropped instead of reaching the frame a second time.
     virtual void pumpWhileTracking() = 0;
+    // Keys go to the window while a text field is open: takeKeyboardFocus moves the keyboard
+    // focus to it (false when it cannot), giveBackKeyboardFocus returns it to where it was, unless
+    // it has moved on meanwhile. A window without a keyboard of its own has neither.
+    virtual bool takeKeyboardFocus() { return false; }
+    virtual void giveBackKeyboardFocus() {}
 
 protected:
     ~PlatformWindow() = default;

@@ -22,6 +22,24 @@ constexpr size_t kUnitTextSize = 16;
 
 } // namespace
 
+void TakeTextRecord(CParamDisplay& display, const CTextLabelInfo& record)
+{
+    if (record.parameter != nullptr)
+    {
+        display.parameter = record.parameter;
+        Tovrik::ParameterChangeListener::attach(&display, record.parameter);
+    }
+    if (!record.mouseInput)
+    {
+        display.setMouseableArea(CRect(0, 0, 0, 0));
+        display.setMouseEnabled(false);
+    }
+    display.setFont(record.font);
+    display.setHoriAlign(record.textAlign);
+    display.setBackColor(record.backColor);
+    display.setVisibilityParameter(record.visibilityParameter);
+}
+
 CView* MakeParamDisplay(const CTextLabelInfo& record)
 {
     return new (std::nothrow) Tessim_ParamDisplay(record);
@@ -32,20 +50,7 @@ Tessim_ParamDisplay::Tessim_ParamDisplay(const CTextLabelInfo& info)
       displayFontColor(info.fontColor), fontSize(info.fontSize), decimals(info.displayFlag3)
 {
     setTransparency(info.transparent);
-    if (info.parameter != nullptr)
-    {
-        parameter = info.parameter;
-        Tovrik::ParameterChangeListener::attach(this, parameter);
-    }
-    if (!info.mouseInput)
-    {
-        setMouseableArea(CRect(0, 0, 0, 0));
-        setMouseEnabled(false);
-    }
-    setFont(info.font);
-    setHoriAlign(info.textAlign);
-    setBackColor(info.backColor);
-    setVisibilityParameter(info.visibilityParameter);
+    TakeTextRecord(*this, info);
 }
 
 Tessim_ParamDisplay::Tessim_ParamDisplay(const CRect& size, int32_t style) : CParamDisplay(size, style)
@@ -88,10 +93,10 @@ void Tessim_ParamDisplay::parameterChanged(Tovrik::CParameter* changed)
     setDirty(true);
 }
 
-void Tessim_ParamDisplay::draw(CDrawContext* context)
+void DrawParameterDisplay(CDrawContext* context, const CRect& size, const CTextLabelInfo& record,
+                          CFontDesc* font, int32_t fontSize, const CColor& fontColor, const CColor& backColor,
+                          int32_t align, const char* text, const Tovrik::CParameter* parameter)
 {
-    if (context == nullptr)
-        return;
     if (!record.transparent)
     {
         const CRect snapped(std::floor(size.left) + 0.5, std::floor(size.top) + 0.5,
@@ -99,22 +104,30 @@ void Tessim_ParamDisplay::draw(CDrawContext* context)
         context->setFillColor(backColor);
         context->drawRect(snapped, DrawStyleFilled);
     }
-    context->setFont(displayFont, fontSize);
-    context->setFontColor(displayFontColor);
+    context->setFont(font, fontSize);
+    context->setFontColor(fontColor);
     if (record.displayFlag2)
     {
         const int32_t d = record.fontSize / 2;
         CRect upper = size;
         upper.offset(0.0, -d);
-        context->drawString(text, upper, true, horiAlign);
+        context->drawString(text, upper, true, align);
         char unit[kUnitTextSize] = "";
         Tovrik::GetUnitText(parameter, unit, sizeof unit);
         CRect lower = size;
         lower.offset(0.0, d);
-        context->drawString(unit, lower, true, horiAlign);
+        context->drawString(unit, lower, true, align);
         return;
     }
-    context->drawString(text, size, true, horiAlign);
+    context->drawString(text, size, true, align);
+}
+
+void Tessim_ParamDisplay::draw(CDrawContext* context)
+{
+    if (context == nullptr)
+        return;
+    DrawParameterDisplay(context, size, record, displayFont, fontSize, displayFontColor, backColor, horiAlign,
+                         text, parameter);
 }
 
 bool Tessim_ParamDisplay::isTypeOf(const char* className) const

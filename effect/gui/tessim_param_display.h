@@ -16,6 +16,18 @@
 namespace Tessim
 {
 
+// What a display built from a text record takes of it: the parameter it shows (followed at once,
+// which fills its text), no mouse unless the record asks for it, the font, the alignment, the
+// back colour and the visibility parameter.
+void TakeTextRecord(CParamDisplay& display, const CTextLabelInfo& record);
+
+// Draws text as a display built from record does, for the text edits that show a parameter the
+// same way: the back colour unless the record is transparent, then the text in font at fontSize
+// (0: the font's own) and fontColor, aligned, or on two lines with the parameter's unit below.
+void DrawParameterDisplay(CDrawContext* context, const CRect& size, const CTextLabelInfo& record,
+                          CFontDesc* font, int32_t fontSize, const CColor& fontColor, const CColor& backColor,
+                          int32_t align, const char* text, const Tovrik::CParameter* parameter);
+
 class Tessim_ParamDisplay : public CParamDisplay
 {
 public:

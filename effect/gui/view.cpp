@@ -12,6 +12,7 @@ namespace Tessim
 {
 
 const char kMsgCheckIfViewContainer[] = "kMsgCheckIfViewContainer";
+const char kMsgLooseFocus[] = "LooseFocus";
 
 CView::CView(const CRect& size) : size(size), mouseableArea(size) {}
 

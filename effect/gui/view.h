@@ -38,6 +38,8 @@ class CDragContainer;
 // Messages between views are these constant texts, compared by address. View containers (and so
 // the frame) answer 1 to this one, every other view 0.
 extern const char kMsgCheckIfViewContainer[];
+// A text field that closed tells its parent and then each ancestor, until one answers 1.
+extern const char kMsgLooseFocus[];
 
 class CView : public CBaseObject
 {

@@ -70,6 +70,12 @@ public:
     }
     void setCursor(int32_t type) override { cursors.push_back(type); }
     void pumpWhileTracking() override { ++trackingPumps; }
+    bool takeKeyboardFocus() override
+    {
+        hasKeyboardFocus = true;
+        return true;
+    }
+    void giveBackKeyboardFocus() override { hasKeyboardFocus = false; }
 
     // Screen positions of the pointer, one per query.
     void script(std::vector<Tessim::CPoint> positions) { cursor = std::move(positions), cursorQueries = 0; }
@@ -99,6 +105,7 @@ public:
     int32_t presentedWidth = 0;
     int32_t presentedHeight = 0;
     int presents = 0;
+    bool hasKeyboardFocus = false;
     int duePaints = 0;
     int32_t sizeWidth = 0;
     int32_t sizeHeight = 0;

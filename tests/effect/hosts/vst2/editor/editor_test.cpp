@@ -9,6 +9,7 @@
 #include "tests/effect/hosts/common/fixture_editor.h"
 #include "tests/host/common/x11_input.h"
 #include "tests/host/common/x11_window.h"
+#include "tests/host/vst2/editor_test_rig.h"
 #include "tests/host/vst2/vst2_plugin.h"
 
 #include <algorithm>
@@ -36,41 +37,10 @@ constexpr VstInt32 kCutoffIndex = 1;
 constexpr uint32_t kGrey = 0x808080;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
-// The host window lies in the screen's lower right, away from other tests' windows.
-constexpr int kHostX = 760;
-constexpr int kHostY = 560;
 
-class Vst2Editor : public ::testing::Test
+class Vst2Editor : public testhost::Vst2EditorTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        host = testhost::X11Window::Create(400, 300, "vst2 editor host", &error);
-        if (!host)
-            GTEST_SKIP() << error << " (run the tests under xvfb-run)";
-        host->moveTo(kHostX, kHostY);
-        host->raise();
-        host->sync();
-        plugin = testhost::Vst2Plugin::Load(FIXTURE_PLUGIN, testhost::HostOptions{}, &error);
-        ASSERT_TRUE(plugin) << error;
-    }
-
-    // Idles the editor as a host does, every 10 ms, until done() holds or (by default) two
-    // seconds pass.
-    bool idleUntil(const std::function<bool()>& done, int times = 200)
-    {
-        for (int i = 0; i < times; ++i)
-        {
-            host->processEvents();
-            plugin->idleEditor();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    }
-
     // The colour the editor's window shows at (x, y), 0xFFFFFFFF when it cannot be read.
     uint32_t pixel(unsigned long window, int x, int y)
     {
@@ -81,9 +51,6 @@ protected:
         return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] &
                0xFFFFFF;
     }
-
-    std::unique_ptr<testhost::X11Window> host;
-    std::unique_ptr<testhost::Vst2Plugin> plugin;
 };
 
 TEST_F(Vst2Editor, OpensInTheHostsWindowIdlesPaintsAndTakesAClick)
