@@ -3,6 +3,7 @@
 #include "effect/editor/my_frame.h"
 #include "effect/gui/bitmap.h"
 #include "effect/gui/editor_bitmap_table.h"
+#include "effect/gui/platform_window.h"
 #include "effect/product/brusko.h"
 
 #include <cstring>
@@ -91,11 +92,14 @@ Tessim::CBitmap* CBruskoEditor::GetSharedBitmap(const char* name)
 bool CBruskoEditor::open(void* parentWindow)
 {
     const bool opened = CTessimorEditor::open(parentWindow);
-    if (frame != nullptr)
-    {
-        idleWorked = false;
-        feed.start();
-    }
+    if (frame == nullptr)
+        return opened;
+    idleWorked = false;
+    feed.start();
+    // The window shows the editor at once, before the host first gives it time (a VST 3 host
+    // that offers no run loop never does).
+    if (Tessim::PlatformWindow* window = frame->getWindow())
+        window->paintIfDue();
     return opened;
 }
 

@@ -185,6 +185,7 @@ TEST(BruskoEditor, OpensItsFrameOnTheBackgroundWithTheReadoutEmpty)
 
     ASSERT_TRUE(editor->openInTestWindow());
     EXPECT_TRUE(editor->isOpen());
+    EXPECT_EQ(1, editor->window.duePaints) << "shown at once, before the host first gives it time";
     CMyFrame* frame = editor->getMyFrame();
     ASSERT_NE(nullptr, frame);
     EXPECT_EQ(Tessim::CRect(0, 0, 534, 488), frame->getViewSize());
