@@ -181,6 +181,7 @@ TEST(BruskoEditor, OpensItsFrameOnTheBackgroundWithTheReadoutEmpty)
     auto product = MakeProductWithTestEditor();
     TestEditor* editor = EditorOf(*product);
     EXPECT_EQ(nullptr, editor->getFrame());
+    editor->idle(); // no frame yet: nothing
     std::strcpy(static_cast<char*>(editor->getReadoutParameter()->userData), "left over");
 
     ASSERT_TRUE(editor->openInTestWindow());
@@ -244,14 +245,23 @@ TEST(BruskoEditor, AMoveOverTheBackgroundClearsTheReadoutOnce)
     Tovrik::ParameterChangeListener::detach(&listener, readout);
 }
 
-TEST(BruskoEditor, IdleWorksAtMostEvery33Milliseconds)
+// A product with the test editor, open, its feed going to a recording sink.
+class FedEditor : public ::testing::Test
 {
-    auto product = MakeProductWithTestEditor();
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(editor->openInTestWindow());
+        editor->setFeedSink(&sink);
+    }
+
+    std::unique_ptr<CBrusko> product = MakeProductWithTestEditor();
     TestEditor* editor = EditorOf(*product);
-    editor->idle(); // no frame: nothing
-    ASSERT_TRUE(editor->openInTestWindow());
     RecordingSink sink;
-    editor->setFeedSink(&sink);
+};
+
+TEST_F(FedEditor, IdleWorksAtMostEvery33Milliseconds)
+{
     const Tessim::CRect whole(0, 0, 534, 488);
     auto wholeRedraws = [&]
     {
@@ -302,13 +312,8 @@ void RunLevels(CBrusko& product, float left, float right, int32_t frames = 64)
     RunBlock(product, in.channels, out.channels, frames);
 }
 
-TEST(BruskoEditor, IdleHandsTheViewsEveryBlockInOrder)
+TEST_F(FedEditor, IdleHandsTheViewsEveryBlockInOrder)
 {
-    auto product = MakeProductWithTestEditor();
-    TestEditor* editor = EditorOf(*product);
-    ASSERT_TRUE(editor->openInTestWindow());
-    RecordingSink sink;
-    editor->setFeedSink(&sink);
 
     for (int k = 1; k <= 5; ++k)
         RunLevels(*product, 0.1f * k, 0.05f * k);
@@ -333,13 +338,8 @@ TEST(BruskoEditor, IdleHandsTheViewsEveryBlockInOrder)
     EXPECT_EQ(0.0f, sink.blocks.back().outputRight);
 }
 
-TEST(BruskoEditor, TheSpectrumGetsWholeWindowsOfTheProcessedSignal)
+TEST_F(FedEditor, TheSpectrumGetsWholeWindowsOfTheProcessedSignal)
 {
-    auto product = MakeProductWithTestEditor();
-    TestEditor* editor = EditorOf(*product);
-    ASSERT_TRUE(editor->openInTestWindow());
-    RecordingSink sink;
-    editor->setFeedSink(&sink);
 
     std::vector<float> mono;
     for (int block = 0; block < 32; ++block)
@@ -368,13 +368,9 @@ TEST(BruskoEditor, TheSpectrumGetsWholeWindowsOfTheProcessedSignal)
     EXPECT_EQ(32u, sink.blocks.size());
 }
 
-TEST(BruskoEditor, AfterCloseTheFeedChangesNothingTheViewsRead)
+TEST_F(FedEditor, AfterCloseTheFeedChangesNothingTheViewsRead)
 {
-    auto product = MakeProductWithTestEditor();
-    TestEditor* editor = EditorOf(*product);
-    ASSERT_TRUE(editor->openInTestWindow());
-    RecordingSink first;
-    editor->setFeedSink(&first);
+    RecordingSink& first = sink;
     RunLevels(*product, 0.5f, 0.5f);
     editor->close();
     EXPECT_EQ(nullptr, editor->getFeedSink()) << "the views go with the frame";
@@ -400,13 +396,8 @@ TEST(BruskoEditor, AfterCloseTheFeedChangesNothingTheViewsRead)
     EXPECT_TRUE(first.log.empty());
 }
 
-TEST(BruskoEditor, AResetFromAnotherThreadClearsTheDisplaysAtTheNextIdleBetweenItsBlocks)
+TEST_F(FedEditor, AResetFromAnotherThreadClearsTheDisplaysAtTheNextIdleBetweenItsBlocks)
 {
-    auto product = MakeProductWithTestEditor();
-    TestEditor* editor = EditorOf(*product);
-    ASSERT_TRUE(editor->openInTestWindow());
-    RecordingSink sink;
-    editor->setFeedSink(&sink);
 
     RunLevels(*product, 0.5f, 0.5f);
     std::thread([&] { product->reset(); }).join();
