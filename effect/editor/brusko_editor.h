@@ -1,48 +1,130 @@
 #pragma once
 // The effect's editor: the VST 2.4 editor object that the product creates in its constructor
 // (through CreateBruskoEditor, which the plug-in binaries hand to it) and owns for its whole
-// life, and that the host adapters open, size, idle and close. The product also calls it after
-// every processed block (UpdateFromAudioBlock) and from its reset (the two display clears).
+// life, and that the host adapters open, size, idle and close. It opens a 534 x 488 CMyFrame in
+// the host's window on the shared background, keeps the three editor-side parameters (the
+// readout text and the two page selectors of the attached windows, which no host sees), and
+// carries the audio feed from the product's blocks to its views.
 //
-// Until the GUI library builds its frame the editor has no window contents: open answers
-// false, and every operation that needs the frame or its windows does nothing.
+// Threads:
+// - open, close, idle, keys, the wheel and the layout run in the host's GUI thread; idle comes
+//   from the module's idle list, which only the host's GUI thread drives (effEditIdle, the VST 3
+//   view's run-loop timer).
+// - UpdateFromAudioBlock runs in the audio thread after every processed block. It reads the
+//   product's audio-side values and writes only into the feed (brusko_audio_feed.h), which the
+//   editor holds for its whole life: nothing it touches is cleared or freed while the product
+//   lives, and it never reaches a view, allocates, locks or touches X11. Idle drains the feed
+//   into the views in block order.
+// - The display clears come from the product's reset, on any thread: they only leave word in
+//   the feed, which the next idle pass honours.
 //
-// Threads: open, close, idle, the wheel and the display clears run in the host's GUI thread;
-// UpdateFromAudioBlock runs in the audio thread and does nothing while the editor is closed.
+// Shared pictures: the ten pictures every instance shows are decoded once per process, by the
+// first editor made (a set whose background could not be had is tried again by the next one),
+// and kept by the GUI library's picture table, which frees them when the library is unloaded.
 
+#include "effect/editor/brusko_audio_feed.h"
+#include "effect/editor/brusko_feed_sink.h"
+#include "effect/framework/parameter.h"
+#include "effect/framework/parameter_change_listener.h"
+#include "effect/framework/preset_interface.h"
+#include "effect/gui/tessimor_editor.h"
 #include "effect/product/brusko_editor_services.h"
 
 #include <cstdint>
 
 class CBrusko;
+class CMyFrame;
 
-class CBruskoEditor : public BruskoEditorServices
+namespace Tessim
+{
+class CBitmap;
+}
+
+class CBruskoEditor : public Tessim::CTessimorEditor,
+                      public Tovrik::ParameterChangeListener,
+                      public BruskoEditorServices
 {
 public:
     static constexpr int16_t kWidth = 534;
     static constexpr int16_t kHeight = 488;
+    // Idle work and a whole-frame redraw come at most this often, whatever the host's idle rate.
+    static constexpr uint32_t kIdleWorkIntervalMs = 33;
+    static constexpr int32_t kReadoutId = 0x70705244;   // 'ppRD'
+    static constexpr int32_t kPageLeftId = 0x5047454C;  // 'PGEL'
+    static constexpr int32_t kPageRightId = 0x50474552; // 'PGER'
+    static constexpr int32_t kSharedBitmapCount = 10;
 
     explicit CBruskoEditor(CBrusko* product);
     ~CBruskoEditor() override;
     CBruskoEditor(const CBruskoEditor&) = delete;
     CBruskoEditor& operator=(const CBruskoEditor&) = delete;
 
-    // Points rect at the editor's own rectangle (top 0, left 0, bottom 488, right 534).
-    bool getRect(ERect** rect) override;
+    // The base opens the frame and builds the views; then the feed starts a new session.
     bool open(void* parentWindow) override;
+    // The feed stops and the views' references go before the frame is retired.
     void close() override;
+    // Nothing without a frame or from inside a pass; otherwise, once 33 ms have passed since the
+    // last pass that worked (or at the first pass after open): the controls take the changes
+    // that came off the GUI thread, the feed is drained into the views, the ring modulator's
+    // window gets the carrier frequency, and the whole frame is redrawn.
     void idle() override;
-    bool onWheel(float distance) override;
+    // Gestures of the editor's own parameters stay in the editor; the rest reach the product.
+    void beginEdit(int32_t tag) override;
+    void endEdit(int32_t tag) override;
 
+    // The layout's first step: the readout empty, the frame's background "Background.png".
+    void buildViews() override;
+    // A CMyFrame that clears the readout.
+    Tessim::CFrame* createFrame(const Tessim::CRect& size, void* parentWindow,
+                                Tessim::VSTGUIEditorInterface* editorInterface) override;
+
+    AEffEditor* getVstEditor() override { return this; }
     void UpdateFromAudioBlock() override;
     void EditorClearEnvelopeDisplay() override;
     void EditorClearLevelDisplay() override;
 
+    // The editor reacts to no parameter itself: its views listen to theirs.
+    void valueChanged(Tovrik::CParameter* parameter) override;
+
+    // Where idle drains the feed: the layout sets it with the views that show the feed, and
+    // close clears it with them. Null: what arrives is dropped.
+    void setFeedSink(BruskoFeedSink* sink) { feedSink = sink; }
+    BruskoFeedSink* getFeedSink() const { return feedSink; }
+
     CBrusko* getProduct() const { return product_; }
+    Tovrik::CParameter* getReadoutParameter() { return &readout; }
+    Tovrik::CParameter* getPageLeftParameter() { return &pageLeft; }
+    Tovrik::CParameter* getPageRightParameter() { return &pageRight; }
+    Tovrik::CPresetInterface& getPresetInterface() { return presetInterface; }
+    BruskoAudioFeed& getFeed() { return feed; }
+
+    // The shared picture of that name (one of the ten), null for another name or one that could
+    // not be decoded.
+    static Tessim::CBitmap* GetSharedBitmap(const char* name);
+    static const char* const kSharedBitmapNames[kSharedBitmapCount];
+
+protected:
+    // The frame itself, in the host's window; tests give it a window of their own.
+    virtual CMyFrame* makeFrame(const Tessim::CRect& size, void* parentWindow,
+                                Tessim::VSTGUIEditorInterface* editorInterface);
 
 private:
+    static void LoadSharedBitmaps();
+
     CBrusko* product_;
-    ERect rect_;
+    // The readout's own text, which the layout empties at every open.
+    char readoutText[Tovrik::kTextParameterBufferSize] = {};
+    Tovrik::CParameter readout;
+    Tovrik::CParameter pageLeft;
+    Tovrik::CParameter pageRight;
+    Tovrik::CPresetInterface presetInterface;
+
+    uint32_t lastIdleTick = 0;
+    bool idleWorked = false;
+    bool idleBusy = false;
+
+    BruskoAudioFeed feed;
+    BruskoFeedSink* feedSink = nullptr;
 };
 
 // The factory the plug-in binaries give the product: the real editor of that product.

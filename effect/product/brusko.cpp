@@ -69,7 +69,7 @@ CBrusko::CBrusko(TovrikCallback* hostCallback, BruskoEditorFactory createEditor)
     if (createEditor != nullptr)
     {
         editorObject.reset(createEditor(this));
-        editor = editorObject.get();
+        editor = editorObject ? editorObject->getVstEditor() : nullptr;
     }
 
     blockSize = kDefaultBlockSize;

@@ -2,6 +2,7 @@
 #include "effect/filter/filter_response.h"
 #include "effect/framework/value_text.h"
 #include "effect/product/brusko.h"
+#include "sdk/vst2/aeff_editor.h"
 #include "tests/effect/product/brusko_test_support.h"
 
 #include <gtest/gtest.h>
@@ -82,11 +83,12 @@ TEST_F(BruskoTest, FreshObjectHoldsTheDefaults)
 }
 
 // An editor that records what the product asks of it.
-class RecordingEditor : public BruskoEditorServices
+class RecordingEditor : public AEffEditor, public BruskoEditorServices
 {
 public:
     explicit RecordingEditor(CBrusko* product) : product(product) {}
     ~RecordingEditor() override { ++*deleted; }
+    AEffEditor* getVstEditor() override { return this; }
     void UpdateFromAudioBlock() override
     {
         ++blocks;
@@ -117,8 +119,8 @@ TEST(BruskoEditorServices, TheEditorFromTheFactoryIsMadeInTheConstructorAndHears
                                              });
     ASSERT_NE(nullptr, product->getEditor());
     EXPECT_EQ(product.get(), made);
-    EXPECT_EQ(static_cast<AEffEditor*>(product->getEditor()), product->editor);
     auto* editor = static_cast<RecordingEditor*>(product->getEditor());
+    EXPECT_EQ(static_cast<AEffEditor*>(editor), product->editor);
     const int clearsAfterConstruction = editor->envelopeClears;
 
     StereoBuffer in(512), out(512);

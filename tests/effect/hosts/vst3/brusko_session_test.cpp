@@ -279,13 +279,14 @@ TEST_F(BruskoSession, EditorViewWithAndWithoutARunLoop)
         EXPECT_EQ(size.getHeight(), CBruskoEditor::kHeight);
         view->setFrame(&host.frame);
         ASSERT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-        // The editor opens in the host's window itself; one that builds no frame leaves it empty.
-        EXPECT_TRUE(host.window->childWindows().empty());
+        // The editor opens its frame's window in the host's window itself, with or without a run loop.
+        EXPECT_EQ(host.window->childWindows().size(), 1u);
         EXPECT_EQ(host.runLoop.timerCount(), offered ? 1u : 0u);
         const int calls = host.runLoop.timerCalls();
         host.runLoop.pump(100);
         EXPECT_EQ(host.runLoop.timerCalls() > calls, offered);
         EXPECT_EQ(view->removed(), kResultOk);
+        EXPECT_TRUE(host.window->childWindows().empty());
         view->setFrame(nullptr);
         EXPECT_EQ(host.leftBehind(), "");
         EXPECT_EQ(view->release(), 0u);

@@ -1,0 +1,76 @@
+#pragma once
+// What the editor's tests share: the editor in a window of the tests' own with a clock they
+// move, a feed sink that records what the idle pass hands to the views, and a product made with
+// that editor.
+
+#include "effect/editor/brusko_editor.h"
+#include "effect/editor/brusko_feed_sink.h"
+#include "effect/editor/my_frame.h"
+#include "effect/product/brusko.h"
+#include "tests/effect/gui/fake_window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editortest
+{
+
+class TestEditor : public CBruskoEditor
+{
+public:
+    explicit TestEditor(CBrusko* product) : CBruskoEditor(product) {}
+
+    uint32_t tickCount() const override { return now; }
+    CMyFrame* getMyFrame() const { return static_cast<CMyFrame*>(frame); }
+    // Opens as a host would, with the tests' window under the frame.
+    bool openInTestWindow() { return open(&parentWindow); }
+
+    uint32_t now = 10000;
+    guitest::FakeWindow window;
+
+protected:
+    CMyFrame* makeFrame(const Tessim::CRect& size, void*, Tessim::VSTGUIEditorInterface* editor) override
+    {
+        return new CMyFrame(size, editor, &window);
+    }
+
+private:
+    int parentWindow = 0;
+};
+
+class RecordingSink : public BruskoFeedSink
+{
+public:
+    void takeBlock(const BruskoBlockRecord& record) override
+    {
+        blocks.push_back(record);
+        log.push_back("block");
+    }
+    void takeSpectrumWindow(const float* samples, int32_t count) override
+    {
+        windows.emplace_back(samples, samples + count);
+        log.push_back("window");
+    }
+    void clearEnvelopeDisplay() override { log.push_back("clear envelope"); }
+    void clearLevelDisplay() override { log.push_back("clear levels"); }
+    void linkRingModFrequency(float hz) override { ringModFrequencies.push_back(hz); }
+
+    std::vector<BruskoBlockRecord> blocks;
+    std::vector<std::vector<float>> windows;
+    std::vector<std::string> log;
+    std::vector<float> ringModFrequencies;
+};
+
+inline std::unique_ptr<CBrusko> MakeProductWithTestEditor(Tovrik::TovrikCallback* callback = nullptr)
+{
+    return std::make_unique<CBrusko>(
+        callback, [](CBrusko* product) -> BruskoEditorServices* { return new TestEditor(product); });
+}
+
+inline TestEditor* EditorOf(const CBrusko& product)
+{
+    return static_cast<TestEditor*>(product.getEditor());
+}
+
+} // namespace editortest
