@@ -6,6 +6,10 @@
 // The pointer and the keyboard belong to the whole server, which all tests of a run share: a
 // test that uses this class takes the CTest resource lock "x11_input", so that no two tests
 // move them at once. Use it on one thread.
+//
+// The tests without the lock run beside those with it: their windows open at the screen's top
+// left, within 534 x 488, where the tests with the lock give no input. A test whose windows
+// would come up elsewhere, or larger, takes the lock too.
 
 #include <memory>
 #include <string>

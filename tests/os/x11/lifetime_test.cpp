@@ -38,6 +38,9 @@ TEST_F(WindowTest, TheHostDestroyingItsWindowFirstIsHarmless)
     ASSERT_NE(nullptr, window);
     client.paint = [&] { window->present(buffer.rows()); };
     ASSERT_TRUE(pumpUntil([&] { return client.paints == 1; }));
+    // The present handled before the window goes. Had the host destroyed it first, the error of
+    // that present (the trap takes it) could come in after the count below.
+    roundTrip(*window);
 
     host->destroyWindow();
     ASSERT_TRUE(pumpUntil([&] { return client.gone == 1; }));
@@ -120,10 +123,10 @@ TEST_F(WindowTest, AHandlerPutInFrontOfOursStaysAndOursStillTakesOurErrors)
     ASSERT_NE(nullptr, window);
     const uint32_t errors = SwallowedErrorCount();
     host->destroyWindow();
-    // Before the pump learns that the window is gone, a present names it.
+    // Before the pump learns that the window is gone, a present names it. Its error comes in
+    // after the news of the window's end, maybe in a later pump.
     window->present(buffer.rows());
-    ASSERT_TRUE(pumpUntil([&] { return client.gone == 1; }));
-    EXPECT_GT(SwallowedErrorCount(), errors);
+    ASSERT_TRUE(pumpUntil([&] { return client.gone == 1 && SwallowedErrorCount() > errors; }));
     ASSERT_FALSE(InFront().empty());
     EXPECT_NE(host->display(), InFront()[0].display) << "the later handler saw our connection's error";
     windows.clear();
