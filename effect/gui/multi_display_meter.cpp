@@ -3,6 +3,7 @@
 #include "effect/gui/color.h"
 #include "effect/gui/draw_context.h"
 #include "effect/gui/rect.h"
+#include "effect/gui/tint_colors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,9 @@ constexpr double kDbPerNeper = 8.685889638065037;
 constexpr double kTopDb = 7.0;
 constexpr double kSpanDb = 55.0;
 
-constexpr CColor kUnlit(161, 163, 193, 60);
-constexpr CColor kUnlitZeroLine(161, 163, 193, 120);
-constexpr CColor kLit(161, 163, 193, 200);
+constexpr CColor kUnlit = TintColor60;
+constexpr CColor kUnlitZeroLine = TintColor120;
+constexpr CColor kLit = TintColor200;
 constexpr CColor kLitOver(200, 50, 50, 200);
 
 // A level as the drawing takes it: within what the line index can be computed from, and

@@ -23,6 +23,7 @@
 #include "effect/gui/color.h"
 #include "effect/gui/point.h"
 #include "effect/gui/rect.h"
+#include "effect/gui/tint_colors.h"
 
 #include <atomic>
 #include <cstdint>
@@ -46,11 +47,12 @@ public:
     static constexpr double kLowestFrequency = 25.0;
     static constexpr double kFrequencySpan = 720.0;
 
-    static constexpr CColor kOutlineColor{161, 163, 193, 200};
-    static constexpr CColor kFillColor{161, 163, 193, 60};
-    static constexpr CColor kMinorGridColor{161, 163, 193, 20};
-    static constexpr CColor kMajorGridColor{161, 163, 193, 60};
-    static constexpr CColor kTextColor{161, 163, 193, 200};
+    // The editor's tint colours.
+    static constexpr CColor kOutlineColor = TintColor200;
+    static constexpr CColor kFillColor = TintColor60;
+    static constexpr CColor kMinorGridColor = TintColor20;
+    static constexpr CColor kMajorGridColor = TintColor60;
+    static constexpr CColor kTextColor = TintColor200;
     static constexpr double kOutlineWidth = 0.4;
 
     SpectrumAnalyser();
