@@ -114,7 +114,11 @@ void Tessim_MiniDial::draw(CDrawContext* context)
     setDirty(false);
     if (parameter == nullptr || context == nullptr)
         return;
-    context->setFont(&StartupFont4(), static_cast<int>(fontSize));
+    // A size given to setFont is written into the font: the shared start-up font gets its own
+    // size back afterwards, so its other users do not draw at the dial's.
+    CFontDesc& font = StartupFont4();
+    const double sharedSize = font.getSize();
+    context->setFont(&font, static_cast<int>(fontSize));
     context->setFontColor(textColor);
     if ((displayFlags & ShowName) != 0)
         context->drawString(parameter->shortLabel, size, true,
@@ -128,6 +132,7 @@ void Tessim_MiniDial::draw(CDrawContext* context)
         context->drawString(text, size, true,
                             (displayFlags & ValueLeft) != 0 ? TextAlignLeft : TextAlignRight);
     }
+    font.setSize(sharedSize);
 }
 
 int32_t Tessim_MiniDial::onMouseDown(CPoint& where, const int32_t& buttons)

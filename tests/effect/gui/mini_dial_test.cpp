@@ -1,6 +1,7 @@
 #include "effect/gui/mini_dial.h"
 
 #include "effect/gui/draw_context.h"
+#include "effect/gui/startup_fonts.h"
 #include "tests/effect/gui/control_rig.h"
 
 #include "effect/framework/parameter.h"
@@ -245,6 +246,7 @@ TEST_F(MiniDialTest, TheNameIsDrawnLeftTheValueRightAndTheIndicatorAtItsPlace)
     const Regions both = drawnWith(91);
     EXPECT_EQ(both.left, name.left);
     EXPECT_EQ(both.right, value.right);
+    EXPECT_EQ(Tessim::StartupFont4().getSize(), 12.0) << "the shared font keeps its own size";
 }
 
 } // namespace
