@@ -123,6 +123,15 @@ int32_t MenuPopup::highlighted(int32_t level) const
     return level >= 0 && level < levelCount() ? levels[static_cast<size_t>(level)].highlight : -1;
 }
 
+bool MenuPopup::levelOnScreen(int32_t level, CRect& rect) const
+{
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    if (!isOpen() || level < 0 || level >= levelCount() || !popup->levelRect(level, x, y, width, height))
+        return false;
+    rect = CRect(x, y, x + width, y + height);
+    return true;
+}
+
 const MenuPopupItem& MenuPopup::item(int32_t level, int32_t index) const
 {
     return tree[static_cast<size_t>(levels[static_cast<size_t>(level)].menu)][static_cast<size_t>(index)];

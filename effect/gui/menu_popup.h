@@ -99,6 +99,8 @@ public:
     bool itemRect(int32_t level, int32_t item, CRect& rect) const;
     // The highlighted item of a level, -1 for none.
     int32_t highlighted(int32_t level) const;
+    // Where a level lies on the screen; false while the popup is not open or has no such level.
+    bool levelOnScreen(int32_t level, CRect& rect) const;
 
 private:
     struct Level
