@@ -38,16 +38,6 @@ void Tessim_ContextMenu::setPosition(const CRect& rect)
     setDirty(true);
 }
 
-void Tessim_ContextMenu::takeFocus()
-{
-    if (popup != nullptr)
-        return;
-    lastResult = -1;
-    lastMenu = nullptr;
-    if (!openPopup())
-        onMenuPopupClosed(MenuPopup::kCancelled);
-}
-
 void Tessim_ContextMenu::onMenuPopupClosed(int32_t id)
 {
     lastResult = id;

@@ -36,8 +36,6 @@ public:
 
     // Nothing is drawn.
     void draw(CDrawContext* context) override;
-    // Opens the popup at the menu's place; its result goes to the callback.
-    void takeFocus() override;
     bool isTypeOf(const char* className) const override;
     CView* newCopy() const override;
     const char* getClassName() const override;
@@ -58,6 +56,7 @@ public:
 protected:
     // The parameter is the menu's to set, never to follow.
     void parameterChanged(Tovrik::CParameter* parameter) override;
+    // The popup's result (opened as the option menu opens it) goes to the callback.
     void onMenuPopupClosed(int32_t id) override;
 
 private:

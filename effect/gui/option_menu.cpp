@@ -476,8 +476,9 @@ void COptionMenu::takeFocus()
         return;
     lastResult = -1;
     lastMenu = nullptr;
+    // A popup that cannot be had ends as a cancelled one.
     if (!openPopup())
-        cancelled();
+        onMenuPopupClosed(MenuPopup::kCancelled);
 }
 
 void COptionMenu::cancelled()
