@@ -94,28 +94,27 @@ CMultiDisplay::~CMultiDisplay()
 
 // The audio thread's side
 
-void CMultiDisplay::setInputLevels(float left, float right)
+void CMultiDisplay::updatePair(std::atomic<bool>& resetRequest, Meter left, Meter right, float leftValue,
+                               float rightValue)
 {
-    if (inputReset.exchange(false, std::memory_order_acquire))
+    if (resetRequest.exchange(false, std::memory_order_acquire))
     {
-        meters[InputLeft].reset();
-        meters[InputRight].reset();
+        meters[left].reset();
+        meters[right].reset();
     }
     const uint32_t now = os::TickCount();
-    meters[InputLeft].update(left, now);
-    meters[InputRight].update(right, now);
+    meters[left].update(leftValue, now);
+    meters[right].update(rightValue, now);
+}
+
+void CMultiDisplay::setInputLevels(float left, float right)
+{
+    updatePair(inputReset, InputLeft, InputRight, left, right);
 }
 
 void CMultiDisplay::setOutputLevels(float left, float right)
 {
-    if (outputReset.exchange(false, std::memory_order_acquire))
-    {
-        meters[OutputLeft].reset();
-        meters[OutputRight].reset();
-    }
-    const uint32_t now = os::TickCount();
-    meters[OutputLeft].update(left, now);
-    meters[OutputRight].update(right, now);
+    updatePair(outputReset, OutputLeft, OutputRight, left, right);
 }
 
 void CMultiDisplay::feedSpectrum(const float* left, const float* right, int32_t frames)

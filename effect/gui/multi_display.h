@@ -108,6 +108,9 @@ protected:
     void refreshFromParameters() override;
 
 private:
+    // A pair of meters after a reset request for them, if one came.
+    void updatePair(std::atomic<bool>& resetRequest, Meter left, Meter right, float leftValue,
+                    float rightValue);
     // The meter rectangles and the curve area from the display's size.
     void layOut();
     // The parameter's value, or fallback without one.

@@ -36,6 +36,17 @@ bool Selectable(const char* text)
     return !IsSeparator(text) && !Starts(text, "-T");
 }
 
+// An entry's text, cut at 255 bytes: lead, then with prefix numbers 2, 3 or 4 the number in 1, 2
+// or 3 digits and a space, then the text.
+void FormatEntry(char (&out)[COptionMenu::kEntrySize], const char* lead, int32_t prefixNumbers,
+                 int32_t number, const char* text)
+{
+    if (prefixNumbers >= 2 && prefixNumbers <= 4)
+        std::snprintf(out, sizeof(out), "%s%0*d %s", lead, static_cast<int>(prefixNumbers - 1), number, text);
+    else
+        std::snprintf(out, sizeof(out), "%s%s", lead, text);
+}
+
 // Remembers the new object and forgets the old one; either may be null.
 template <class T> void Replace(T*& field, T* object)
 {
@@ -107,15 +118,7 @@ bool COptionMenu::addEntry(const char* text, int32_t index)
         return false;
     const int32_t position = index >= 0 ? std::min(index, count) : count;
     Entry entry{};
-    const char* shown = text != nullptr ? text : "";
-    if (prefixNumbers == 2)
-        std::snprintf(entry.text, kEntrySize, "%1d %s", position + 1, shown);
-    else if (prefixNumbers == 3)
-        std::snprintf(entry.text, kEntrySize, "%02d %s", position + 1, shown);
-    else if (prefixNumbers == 4)
-        std::snprintf(entry.text, kEntrySize, "%03d %s", position + 1, shown);
-    else
-        os::CopyBounded(entry.text, kEntrySize, shown);
+    FormatEntry(entry.text, "", prefixNumbers, position + 1, text != nullptr ? text : "");
     // The check marks move with their texts.
     entries.insert(entries.begin() + position, entry);
     if (index >= 0 && current >= index)
@@ -132,14 +135,7 @@ bool COptionMenu::addEntry(COptionMenu* subMenu, const char* text)
         !Reserve(subMenus, kSubMenusGrowBy))
         return false;
     Entry entry{};
-    if (prefixNumbers == 2)
-        std::snprintf(entry.text, kEntrySize, "-M%1d %s", count + 1, text);
-    else if (prefixNumbers == 3)
-        std::snprintf(entry.text, kEntrySize, "-M%02d %s", count + 1, text);
-    else if (prefixNumbers == 4)
-        std::snprintf(entry.text, kEntrySize, "-M%03d %s", count + 1, text);
-    else
-        std::snprintf(entry.text, kEntrySize, "-M%s", text);
+    FormatEntry(entry.text, "-M", prefixNumbers, count + 1, text);
     entries.push_back(entry);
     subMenu->remember();
     subMenus.push_back(subMenu);
