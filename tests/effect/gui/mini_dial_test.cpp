@@ -200,8 +200,9 @@ TEST_F(MiniDialTest, TheDetentHoldsTheCentreAndAGestureEndsWhenTheDialLeaves)
     CPoint start(50, 300);
     dial->onMouseDown(start, Tessim::MouseLeft);
     EXPECT_TRUE(dial->isGestureOpen());
+    // Kept alive past its removal, which lets the frame's and the maker's references go.
     dial->remember();
-    rig.frame->removeView(dial, false);
+    rig.frame->removeView(dial);
     const int gestures = static_cast<int>(sizeof(cases) / sizeof(cases[0])) + 1;
     EXPECT_EQ(rig.editor.count("begin"), gestures);
     EXPECT_EQ(rig.editor.count("end"), gestures) << "ended as the dial left";
