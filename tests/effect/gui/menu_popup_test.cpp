@@ -351,4 +351,16 @@ TEST_F(MenuPopupTest, TheOwnLookLightsTheHighlightedItem)
     EXPECT_EQ(lit[3], 255) << "the popup is opaque";
 }
 
+// Labels are UTF-8: four capital U with umlauts are as wide as four plain ones (read as Latin-1
+// bytes they would be four A with tildes and four control characters).
+TEST_F(MenuPopupTest, LabelsAreReadAsUtf8)
+{
+    openSample(MenuPopupTree{{Command("UUUU", 0)}});
+    const double plain = menu->levelSize(0).x;
+    openSample(MenuPopupTree{{Command("\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C", 0)}});
+    EXPECT_EQ(menu->levelSize(0).x, plain);
+    openSample(MenuPopupTree{{Command("AAAA", 0)}});
+    EXPECT_NE(menu->levelSize(0).x, plain) << "the widths tell the letters apart";
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/effect/gui/control_rig.h"
 #include "tests/effect/gui/fake_window.h"
 #include "tests/effect/gui/test_control.h"
+#include "tests/effect/gui/test_pictures.h"
 
 #include "effect/framework/parameter.h"
 
@@ -497,6 +498,85 @@ TEST_F(OptionMenuPopup, MultipleCheckStyleTogglesTheChosenEntry)
     EXPECT_EQ(editor.count("end"), 2);
 }
 
+// A listener that takes clicks made with a modifier held.
+struct TakingListener : guitest::LoggingListener
+{
+    using LoggingListener::LoggingListener;
+    int32_t controlModifierClicked(Tessim::CControl*, int32_t) override { return 1; }
+};
+
+TEST_F(OptionMenuPopup, TheOlderEntryOpensThePopupUnlessTheListenerTakesAModifiedClick)
+{
+    guitest::FrameRig::Context context;
+    CPoint where(20, 30);
+    menu->mouse(context, where, Tessim::MouseLeft);
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_TRUE(popup()->isOpen());
+    popup()->key(os::x11::kKeyEscape);
+    pump();
+    EXPECT_EQ(log, (EventLog{"listener begin", "listener end"}));
+
+    TakingListener taking(&log);
+    menu->setListener(&taking);
+    log.clear();
+    menu->mouse(context, where, Tessim::MouseLeft | Tessim::ModifierShift);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_TRUE(log.empty());
+    menu->mouse(context, where, Tessim::MouseMiddle);
+    EXPECT_EQ(popup(), nullptr) << "the middle button opens nothing";
+    menu->setMouseEnabled(false);
+    menu->mouse(context, where, Tessim::MouseLeft);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(OptionMenuPopup, WhileOpenTheMenuShowsItsOpenBackground)
+{
+    guitest::Bitmap open = guitest::SolidBitmap(100, 20, 0, 200, 0, 255);
+    menu->setBackgroundWhenOpen(open.get());
+    // A pixel of the menu's background, right of its centred text.
+    const auto background = [this]
+    {
+        guitest::FrameRig::Context context;
+        context->setOffset(CPoint(50, 60)); // the container's corner, as the frame's drawing sets it
+        menu->draw(context);
+        return context.at(50 + 100, 60 + 23);
+    };
+    const guitest::Bgra closed = background();
+    press();
+    EXPECT_EQ(background(), (guitest::Bgra{0, 200, 0, 255})) << "the menu has the focus";
+    menu->setDirty(false);
+    popup()->key(os::x11::kKeyEscape);
+    pump();
+    EXPECT_TRUE(menu->isDirty()) << "a cancel redraws the menu";
+    EXPECT_EQ(background(), closed);
+}
+
+TEST_F(OptionMenuPopup, ACopyTakesTheEntriesMarksSubMenusAndSettings)
+{
+    Menu sub;
+    sub->addEntry("inner");
+    menu->addEntry(sub.menu, "sub");
+    menu->checkEntry(1, true);
+    menu->setNbItemsPerColumn(3);
+    menu->setPrefixNumbers(2);
+    menu->setCurrent(3, true);
+    Menu copy(static_cast<COptionMenu*>(menu->newCopy()));
+    EXPECT_EQ(Entries(*copy), Entries(*menu));
+    EXPECT_TRUE(copy->isCheckEntry(1));
+    EXPECT_EQ(copy->getSubMenu(0), sub.menu);
+    EXPECT_EQ(sub->getNbReference(), 3) << "the maker's, the menu's and the copy's";
+    EXPECT_EQ(copy->getNbItemsPerColumn(), 3);
+    EXPECT_EQ(copy->getTag(), 7);
+    EXPECT_EQ(copy->getPopup(), nullptr);
+    EXPECT_STREQ(copy->getClassName(), "COptionMenu");
+    EXPECT_TRUE(copy->isTypeOf("CParamDisplay"));
+    copy->addEntry("fifth");
+    char text[COptionMenu::kEntrySize];
+    copy->getEntry(5, text, sizeof(text));
+    EXPECT_STREQ(text, "6 fifth") << "numbered as the original numbers";
+}
+
 // Context menus set their parameter to the chosen entry's place among the selectable entries.
 class ContextMenuTest : public OptionMenuPopup
 {
@@ -536,6 +616,34 @@ TEST_F(ContextMenuTest, TheFifthSelectableEntryOfAMenuOnZeroToThreeSetsThree)
     EXPECT_EQ(parameter.value, 3.0f) << "entry 4 among the selectable ones, clamped to the range";
     EXPECT_EQ(watcher.seen, std::vector<float>{3.0f});
     Tovrik::ParameterChangeListener::detach(&watcher, &parameter);
+}
+
+TEST_F(ContextMenuTest, ItDrawsNothingAndItsCopyKeepsTheParameterAndHandlesItsOwnChoices)
+{
+    Tovrik::CParameter parameter;
+    Tovrik::SetMax(&parameter, 10.0f);
+    Tessim_ContextMenu* context = makeContextMenu(&parameter);
+    for (const char* text : {"a", "b", "c"})
+        context->addEntry(text);
+    context->setPosition(CRect(0, 0, 100, 100));
+    guitest::FrameRig::Context drawn;
+    context->draw(drawn);
+    EXPECT_EQ(drawn.changes().count, 0);
+    EXPECT_FALSE(context->isDirty());
+
+    auto* copy = static_cast<Tessim_ContextMenu*>(context->newCopy());
+    context->forget();
+    EXPECT_STREQ(copy->getClassName(), "Tessim_ContextMenu");
+    EXPECT_TRUE(copy->isTypeOf("COptionMenu"));
+    EXPECT_EQ(copy->getBoundParameter(), &parameter);
+    EXPECT_EQ(copy->getListener(), copy) << "its own listener, not the original's";
+    container->addView(copy);
+    opened = copy;
+    CPoint where;
+    copy->onMouseDown(where, Tessim::MouseRight);
+    pump();
+    choose(0, 2);
+    EXPECT_EQ(parameter.value, 2.0f);
 }
 
 TEST_F(ContextMenuTest, AChoiceInTheTwelfthSubMenuReachesItsParameter)
