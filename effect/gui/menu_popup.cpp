@@ -282,6 +282,8 @@ void MenuPopup::moveHighlight(int32_t step)
 
 void MenuPopup::onPopupPointer(const os::x11::PopupPointerEvent& event)
 {
+    if (levels.empty())
+        return;
     if (event.level < 0 || event.level >= levelCount())
     {
         // Off every level: the deepest one lets its highlight go.
