@@ -4,6 +4,7 @@
 #include "effect/gui/draw_context.h"
 #include "effect/gui/frame.h"
 #include "effect/gui/startup_fonts.h"
+#include "effect/gui/vertical_drag.h"
 
 #include "effect/framework/parameter.h"
 #include "effect/framework/value_text.h"
@@ -168,16 +169,13 @@ int32_t Tessim_MiniDial::onMouseDown(CPoint& where, const int32_t& buttons)
     startValue = oldValue;
     range = dragRange;
     value = DrawingPosition(parameter);
-    float entry = static_cast<float>(value);
-    // The detent's zone is one value wide: an entry outside its centre is moved back out by it.
-    if (centreDetent && std::fabs(entry - detentCentre) >= 0.00001f)
-        entry = entry >= detentCentre ? entry + detentWidth : entry - detentWidth;
-    entryValue = entry;
+    entryValue = centreDetent ? DetentEntry(static_cast<float>(value), detentCentre, detentWidth)
+                              : static_cast<float>(value);
     coef = (vmax - vmin) / range;
     oldButtons = buttons;
     if ((buttons & (MouseLeft | MouseRight)) != 0)
     {
-        if ((buttons & (ModifierShift | MouseRight)) != 0)
+        if (FineDrag(buttons))
             range = zoomFactor * dragRange;
         lastPoint = where;
         coef = (vmax - vmin) / range;
@@ -198,25 +196,11 @@ int32_t Tessim_MiniDial::onMouseMoved(CPoint& where, const int32_t& buttons)
     const float diff = static_cast<float>(firstPoint.y - where.y);
     if (buttons != oldButtons)
     {
-        range = dragRange;
-        if ((buttons & (ModifierShift | MouseRight)) != 0)
-            range *= zoomFactor;
-        const float coef2 = (vmax - vmin) / range;
-        entryValue += (coef - coef2) * diff;
-        coef = coef2;
+        RescaleDrag(buttons, dragRange, zoomFactor, vmax - vmin, diff, range, coef, entryValue);
         oldButtons = buttons;
     }
-    float v = coef * diff + entryValue;
-    if (centreDetent)
-    {
-        if (v >= detentCentre - detentWidth && v <= detentCentre + detentWidth)
-            v = detentCentre;
-        else if (v < detentCentre - detentWidth)
-            v += detentWidth;
-        else
-            v -= detentWidth;
-    }
-    value = v;
+    const float v = coef * diff + entryValue;
+    value = centreDetent ? ThroughDetent(v, detentCentre, detentWidth) : v;
     bounceValue();
     if (static_cast<float>(value) != oldValue && parameter != nullptr)
     {
