@@ -6,13 +6,14 @@
 // parameters to recompute the curves, and takes levels and audio from the effect's per-block
 // update.
 //
-// Threads. setInputLevels, setOutputLevels and feedSpectrum run on the audio thread: the meters
-// keep their states, levels and holds in relaxed atomics (multi_display_meter.h), and the
-// spectrum is handed over as spectrum_analyser.h says (the feed only stores samples and raises
+// Threads. setInputLevels, setOutputLevels and feedSpectrum run on the thread that feeds the
+// display: the audio thread, or the editor's idle pass draining what the audio thread left. The
+// meters keep their states, levels and holds in relaxed atomics (multi_display_meter.h), and
+// the spectrum is handed over as spectrum_analyser.h says (the feed only stores samples and raises
 // the new-data flag when a window is full; the transform, the bins and the drawing are the GUI
 // thread's, which clears the flag). Nothing there allocates, locks or waits. resetDisplay may
 // come from any thread (the product's reset): it raises a request each side honours for what it
-// owns, the audio thread for the meters and the window at its next call, the GUI thread for the
+// owns, the feeding thread for the meters and the window at its next call, the GUI thread for the
 // bins at its next draw. A parameter broadcast from the audio thread only raises the control's
 // pending flag (control.h); the recompute flags are set on the GUI thread, by the frame's idle
 // pass or the next draw, and the curves are computed only there.
