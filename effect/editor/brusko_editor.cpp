@@ -109,6 +109,7 @@ void CBruskoEditor::close()
     // them may go.
     feed.stop();
     feedSink = nullptr;
+    viewsSink.setMultiDisplay(nullptr);
     CTessimorEditor::close();
 }
 
@@ -129,6 +130,12 @@ void CBruskoEditor::idle()
         idleWorked = true;
     }
     idleBusy = false;
+}
+
+void CBruskoEditor::setMultiDisplay(Tessim::CMultiDisplay* display)
+{
+    viewsSink.setMultiDisplay(display);
+    feedSink = &viewsSink;
 }
 
 void CBruskoEditor::beginEdit(int32_t tag)

@@ -24,6 +24,7 @@
 
 #include "effect/editor/brusko_audio_feed.h"
 #include "effect/editor/brusko_feed_sink.h"
+#include "effect/editor/brusko_views_sink.h"
 #include "effect/framework/parameter.h"
 #include "effect/framework/parameter_change_listener.h"
 #include "effect/framework/preset_interface.h"
@@ -38,7 +39,8 @@ class CMyFrame;
 namespace Tessim
 {
 class CBitmap;
-}
+class CMultiDisplay;
+} // namespace Tessim
 
 class CBruskoEditor : public Tessim::CTessimorEditor,
                       public Tovrik::ParameterChangeListener,
@@ -90,6 +92,10 @@ public:
     // close clears it with them. Null: what arrives is dropped.
     void setFeedSink(BruskoFeedSink* sink) { feedSink = sink; }
     BruskoFeedSink* getFeedSink() const { return feedSink; }
+    // The layout's multi display (a view of the open frame): from here idle drains the feed into
+    // it, through the editor's own sink; close lets it go with the other views.
+    void setMultiDisplay(Tessim::CMultiDisplay* display);
+    Tessim::CMultiDisplay* getMultiDisplay() const { return viewsSink.getMultiDisplay(); }
 
     CBrusko* getProduct() const { return product_; }
     Tovrik::CParameter* getReadoutParameter() { return &readout; }
@@ -125,6 +131,7 @@ private:
 
     BruskoAudioFeed feed;
     BruskoFeedSink* feedSink = nullptr;
+    BruskoViewsSink viewsSink;
 };
 
 // The factory the plug-in binaries give the product: the real editor of that product.

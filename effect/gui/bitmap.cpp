@@ -235,6 +235,20 @@ bool CBitmap::loadFromResource(const CResourceId& resourceId)
     return loadPngFromMemory(static_cast<const uint8_t*>(data), static_cast<size_t>(size));
 }
 
+bool CBitmap::create(uint32_t pictureWidth, uint32_t pictureHeight)
+{
+    unload();
+    if (pictureWidth == 0 || pictureHeight == 0 || pictureWidth > kMaxSide || pictureHeight > kMaxSide ||
+        static_cast<size_t>(pictureWidth) * pictureHeight * 4 > kMaxBytes ||
+        !pixelMap.create(pictureWidth, pictureHeight))
+        return false;
+    width = pictureWidth;
+    height = pictureHeight;
+    loaded = true;
+    attachRows();
+    return true;
+}
+
 bool CBitmap::loadFromFile(const char* path)
 {
     unload();

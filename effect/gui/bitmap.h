@@ -87,6 +87,10 @@ public:
     virtual bool loadFromResource(const CResourceId& resourceId);
     // A name is looked up in the process-wide resource archive.
     virtual bool loadFromArchive(const char* name);
+    // Replaces the picture by width × height transparent pixels, to be drawn into through the
+    // bitmap's contexts (an off-screen picture); false, leaving it empty, for an empty size or one
+    // beyond kMaxSide or kMaxBytes, or without memory.
+    bool create(uint32_t pictureWidth, uint32_t pictureHeight);
 
     double getWidth() const { return width; }
     double getHeight() const { return height; }

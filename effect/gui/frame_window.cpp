@@ -2,6 +2,7 @@
 
 #include "effect/gui/draw_context.h"
 #include "effect/gui/frame.h"
+#include "effect/gui/frame_popup.h"
 #include "effect/gui/mouse_events.h"
 
 #include "os/x11/pump.h"
@@ -185,6 +186,11 @@ void FrameWindow::pumpWhileTracking()
     ++tracking;
     os::x11::Pump();
     --tracking;
+}
+
+std::unique_ptr<PlatformPopup> FrameWindow::createPopup()
+{
+    return std::unique_ptr<PlatformPopup>(new (std::nothrow) FramePopup(*window));
 }
 
 // What the layer tells

@@ -59,6 +59,7 @@ public:
     void pumpWhileTracking() override;
     bool takeKeyboardFocus() override;
     void giveBackKeyboardFocus() override;
+    std::unique_ptr<PlatformPopup> createPopup() override;
 
 private:
     explicit FrameWindow(CFrame& frame) : frame(frame) {}

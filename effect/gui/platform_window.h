@@ -8,10 +8,12 @@
 // Threads and lifetime: GUI thread only. Whoever hands a window to a frame or a draw context
 // keeps it alive for as long as they may ask it.
 
+#include "effect/gui/platform_popup.h"
 #include "effect/gui/point.h"
 #include "effect/gui/rect.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Tessim
 {
@@ -75,6 +77,9 @@ public:
     // it has moved on meanwhile. A window without a keyboard of its own has neither.
     virtual bool takeKeyboardFocus() { return false; }
     virtual void giveBackKeyboardFocus() {}
+    // A popup for the menus of the frame's views, over this window; null where the window has
+    // none to offer.
+    virtual std::unique_ptr<PlatformPopup> createPopup() { return nullptr; }
 
 protected:
     ~PlatformWindow() = default;

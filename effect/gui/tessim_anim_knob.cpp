@@ -8,6 +8,7 @@
 #include "effect/gui/curve_functions.h"
 #include "effect/gui/draw_context.h"
 #include "effect/gui/frame.h"
+#include "effect/gui/vertical_drag.h"
 
 #include <cmath>
 #include <cstring>
@@ -261,16 +262,14 @@ int32_t Tessim_AnimKnob::onMouseDown(CPoint& where, const int32_t& buttons)
     startValue = getOldValue();
     range = baseRange();
     linearMode = false;
-    float entry = static_cast<float>(value);
     // The zone of the detent is one value wide: the entry point is moved back out by its width.
-    if (centreDetent && std::fabs(entry - detentCentre) >= 0.00001f)
-        entry += entry >= detentCentre ? detentWidth : -detentWidth;
-    entryValue = entry;
+    entryValue = centreDetent ? DetentEntry(static_cast<float>(value), detentCentre, detentWidth)
+                              : static_cast<float>(value);
     coef = (getMax() - getMin()) / range;
     oldButtons = buttons;
     if ((buttons & (MouseLeft | MouseRight)) != 0)
     {
-        if ((buttons & (ModifierShift | MouseRight)) != 0)
+        if (FineDrag(buttons))
             range *= zoomFactor;
         lastPoint = where;
         linearMode = true;
@@ -294,25 +293,11 @@ int32_t Tessim_AnimKnob::onMouseMoved(CPoint& where, const int32_t& buttons)
     if (buttons != oldButtons)
     {
         // Rebased, so that the value goes on from where it is at the new speed.
-        range = baseRange();
-        if ((buttons & (ModifierShift | MouseRight)) != 0)
-            range *= zoomFactor;
-        const float coef2 = (getMax() - getMin()) / range;
-        entryValue += (coef - coef2) * diff;
-        coef = coef2;
+        RescaleDrag(buttons, baseRange(), zoomFactor, getMax() - getMin(), diff, range, coef, entryValue);
         oldButtons = buttons;
     }
-    float v = coef * diff + entryValue;
-    if (centreDetent)
-    {
-        if (v >= detentCentre - detentWidth && v <= detentCentre + detentWidth)
-            v = detentCentre;
-        else if (v < detentCentre)
-            v += detentWidth;
-        else
-            v -= detentWidth;
-    }
-    value = ClampPosition(v);
+    const float v = coef * diff + entryValue;
+    value = ClampPosition(centreDetent ? ThroughDetent(v, detentCentre, detentWidth) : v);
     bounceValue();
 
     if (static_cast<float>(value) != getOldValue())

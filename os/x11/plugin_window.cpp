@@ -384,6 +384,17 @@ bool PluginWindow::getSize(int32_t& width, int32_t& height) const
     return true;
 }
 
+bool PluginWindow::screenSize(int32_t& width, int32_t& height) const
+{
+    const Impl* w = Usable(impl);
+    if (w == nullptr)
+        return false;
+    Screen* screen = ScreenOfDisplay(w->display(), w->screen);
+    width = WidthOfScreen(screen);
+    height = HeightOfScreen(screen);
+    return true;
+}
+
 void PluginWindow::setCursor(MouseCursor shape)
 {
     Impl* w = Usable(impl);

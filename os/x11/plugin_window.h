@@ -119,6 +119,8 @@ public:
     bool setSize(int32_t width, int32_t height);
     // Our window's size; false without window.
     bool getSize(int32_t& width, int32_t& height) const;
+    // The size of the screen the window is on (where popups are kept); false without window.
+    bool screenSize(int32_t& width, int32_t& height) const;
     void setCursor(MouseCursor shape);
 
     // Takes a press of button (one of kAnyButton) that waits for this window out of the queue,

@@ -1,8 +1,11 @@
 // The effect's editor opened and closed a hundred times on the GUI thread while another thread
 // processes 64-frame blocks through the product and a third resets it, as a host's audio runs
 // while the user opens and closes the editor and the transport jumps: the audio thread allocates
-// nothing, and the views get blocks only while they exist.
+// nothing, and the views get blocks only while they exist; a multi display of each open frame
+// is fed and drawn meanwhile.
 
+#include "effect/gui/draw_context.h"
+#include "effect/gui/multi_display.h"
 #include "tests/effect/editor/editor_test_support.h"
 #include "tests/effect/product/brusko_test_support.h"
 #include "tests/support/counting_allocator.h"
@@ -24,41 +27,65 @@ using editortest::MakeProductWithTestEditor;
 using editortest::RecordingSink;
 using editortest::TestEditor;
 
+// The host's side: one thread processes 64-frame blocks through the product, counting what it
+// allocates, while another resets the product every 3 ms, until stopped.
+class RunningHost
+{
+public:
+    explicit RunningHost(CBrusko& product) : product(product)
+    {
+        audio = std::thread(
+            [this]
+            {
+                StereoBuffer in(64), out(64);
+                for (int i = 0; i < 64; ++i)
+                {
+                    in.left[static_cast<size_t>(i)] = 0.5f * std::sin(0.1f * static_cast<float>(i));
+                    in.right[static_cast<size_t>(i)] = -in.left[static_cast<size_t>(i)];
+                }
+                testsupport::AllocationScope scope;
+                while (!stopped.load())
+                {
+                    RunBlock(this->product, in.channels, out.channels, 64);
+                    blocks.fetch_add(1);
+                }
+                audioAllocations.store(scope.allocations());
+            });
+        resets = std::thread(
+            [this]
+            {
+                while (!stopped.load())
+                {
+                    this->product.reset();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                }
+            });
+    }
+    ~RunningHost() { stop(); }
+
+    void stop()
+    {
+        stopped.store(true);
+        if (audio.joinable())
+            audio.join();
+        if (resets.joinable())
+            resets.join();
+    }
+
+    CBrusko& product;
+    std::atomic<bool> stopped{false};
+    std::atomic<int64_t> audioAllocations{-1};
+    std::atomic<int> blocks{0};
+    std::thread audio;
+    std::thread resets;
+};
+
 TEST(BruskoEditorThreads, HundredOpenCloseCyclesWhileAudioRunsAndResetsComeFromAnotherThread)
 {
     auto product = MakeProductWithTestEditor();
     TestEditor* editor = EditorOf(*product);
-    std::atomic<bool> stop{false};
-    std::atomic<int64_t> audioAllocations{-1};
-    std::atomic<int> blocks{0};
-    std::thread audio(
-        [&]
-        {
-            StereoBuffer in(64), out(64);
-            for (int i = 0; i < 64; ++i)
-            {
-                in.left[static_cast<size_t>(i)] = 0.5f * std::sin(0.1f * static_cast<float>(i));
-                in.right[static_cast<size_t>(i)] = -in.left[static_cast<size_t>(i)];
-            }
-            testsupport::AllocationScope scope;
-            while (!stop.load())
-            {
-                RunBlock(*product, in.channels, out.channels, 64);
-                blocks.fetch_add(1);
-            }
-            audioAllocations.store(scope.allocations());
-        });
-    std::thread resets(
-        [&]
-        {
-            while (!stop.load())
-            {
-                product->reset();
-                std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            }
-        });
+    RunningHost host(*product);
 
-    RecordingSink shown;
     size_t blocksShown = 0;
     for (int cycle = 0; cycle < 100; ++cycle)
     {
@@ -78,12 +105,44 @@ TEST(BruskoEditorThreads, HundredOpenCloseCyclesWhileAudioRunsAndResetsComeFromA
         EXPECT_EQ(seen, sink.log.size()) << "a closed editor's views are given nothing";
         blocksShown += sink.blocks.size();
     }
-    stop.store(true);
-    audio.join();
-    resets.join();
-    EXPECT_EQ(0, audioAllocations.load()) << "the audio thread allocates nothing";
-    EXPECT_GT(blocks.load(), 0);
+    host.stop();
+    EXPECT_EQ(0, host.audioAllocations.load()) << "the audio thread allocates nothing";
+    EXPECT_GT(host.blocks.load(), 0);
     EXPECT_GT(blocksShown, 0u);
+}
+
+TEST(BruskoEditorThreads, AMultiDisplayFedAndDrawnThroughOpenCloseCyclesWhileAudioRuns)
+{
+    auto product = MakeProductWithTestEditor();
+    TestEditor* editor = EditorOf(*product);
+    RunningHost host(*product);
+
+    bool shownLevels = false;
+    for (int cycle = 0; cycle < 30; ++cycle)
+    {
+        ASSERT_TRUE(editor->openInTestWindow());
+        Tessim::CMultiDisplay::CInfo record;
+        record.size = Tessim::CRect(100, 50, 400, 250);
+        record.construct();
+        auto* display = static_cast<Tessim::CMultiDisplay*>(record.object);
+        ASSERT_NE(nullptr, display);
+        editor->getMyFrame()->addView(display);
+        editor->setMultiDisplay(display);
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            editor->now += 40;
+            editor->idle();
+            auto* context = new Tessim::CDrawContext(nullptr, nullptr);
+            display->draw(context);
+            context->forget();
+        }
+        shownLevels = shownLevels || display->getMeter(Tessim::CMultiDisplay::InputLeft).getHold() > -20.0f;
+        editor->close();
+    }
+    host.stop();
+    EXPECT_EQ(0, host.audioAllocations.load()) << "the audio thread allocates nothing";
+    EXPECT_TRUE(shownLevels) << "the display showed the blocks";
 }
 
 } // namespace

@@ -395,4 +395,33 @@ TEST(Bitmap, UnloadEmptiesItAndAnotherLoadFillsItAgain)
     EXPECT_EQ(Stored(*bitmap, 0, 0), (Bgra{9, 9, 9, 255}));
 }
 
+// An off-screen picture: made empty and transparent, drawn into through its own context, kept
+// premultiplied like a loaded one, and refused (empty) at sizes a picture may not have.
+TEST(Bitmap, CreateMakesATransparentPictureToDrawInto)
+{
+    Bitmap bitmap = Stripes(5, 3);
+    ASSERT_TRUE(bitmap->create(6, 4));
+    EXPECT_TRUE(bitmap->isLoaded());
+    EXPECT_EQ(bitmap->getWidth(), 6.0);
+    EXPECT_EQ(bitmap->getHeight(), 4.0);
+    EXPECT_EQ(Stored(*bitmap, 0, 0), (Bgra{0, 0, 0, 0})) << "the stripes are gone";
+    CDrawContext& context = bitmap->getDrawContext();
+    context.setFillColor(Tessim::CColor(255, 0, 0, 128));
+    context.drawRect(CRect(1, 1, 3, 3), Tessim::DrawStyleFilled);
+    const Bgra drawn = Stored(*bitmap, 2, 2);
+    EXPECT_EQ(drawn.a, 128);
+    EXPECT_NEAR(drawn.r, 128, 1) << "premultiplied";
+    EXPECT_EQ(Stored(*bitmap, 4, 2), (Bgra{0, 0, 0, 0}));
+
+    const struct
+    {
+        uint32_t width, height;
+    } refused[] = {{0, 4}, {4, 0}, {CBitmap::kMaxSide + 1, 1}, {CBitmap::kMaxSide, CBitmap::kMaxSide}};
+    for (const auto& size : refused)
+    {
+        EXPECT_FALSE(bitmap->create(size.width, size.height)) << size.width << " x " << size.height;
+        ExpectEmpty(*bitmap, "refused size");
+    }
+}
+
 } // namespace

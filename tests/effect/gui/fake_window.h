@@ -5,8 +5,10 @@
 // its sizes, its cursors and the pumps of tracking loops.
 
 #include "effect/gui/platform_window.h"
+#include "tests/effect/gui/fake_popup.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace guitest
@@ -76,6 +78,10 @@ public:
         return true;
     }
     void giveBackKeyboardFocus() override { hasKeyboardFocus = false; }
+    std::unique_ptr<Tessim::PlatformPopup> createPopup() override
+    {
+        return std::unique_ptr<Tessim::PlatformPopup>(new FakePopup(popups));
+    }
 
     // Screen positions of the pointer, one per query.
     void script(std::vector<Tessim::CPoint> positions) { cursor = std::move(positions), cursorQueries = 0; }
@@ -111,6 +117,8 @@ public:
     int32_t sizeHeight = 0;
     std::vector<int32_t> cursors;
     int trackingPumps = 0;
+    // The popups the window made for menus.
+    FakePopupRecord popups;
 
 private:
     template <class T> static T Next(const std::vector<T>& values, size_t& queries)

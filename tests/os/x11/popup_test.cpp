@@ -261,4 +261,16 @@ TEST_F(PopupTest, LevelsAreKeptOnTheScreenAndTheTopmostGetsThePointer)
     EXPECT_EQ(0, menu->result);
 }
 
+// Menus lay out their levels for the screen their window is on.
+TEST_F(PopupTest, TheWindowTellsTheSizeOfTheScreenItsPopupsAreKeptOn)
+{
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(window->screenSize(width, height));
+    EXPECT_EQ(DisplayWidth(host->display(), DefaultScreen(host->display())), width);
+    EXPECT_EQ(DisplayHeight(host->display(), DefaultScreen(host->display())), height);
+    host->destroyWindow();
+    ASSERT_TRUE(pumpUntil([&] { return !window->isOpen(); }));
+    EXPECT_FALSE(window->screenSize(width, height)) << "no window, no screen";
+}
+
 } // namespace
