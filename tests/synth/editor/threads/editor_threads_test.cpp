@@ -7,6 +7,7 @@
 #include "tests/synth/editor/editor_fixture.h"
 
 #include "synth/editor/option_menu_fix.h"
+#include "tests/host/common/x11_input.h"
 
 #include <atomic>
 #include <thread>
@@ -130,6 +131,10 @@ TEST_F(EditorTest, HostAutomationRacesNoDragNorPanelSwap)
 TEST_F(EditorTest, ProgramChangesFromTheAudioThreadRaceNoMenu)
 {
     REQUIRE_WINDOW();
+    std::string error;
+    const std::unique_ptr<testhost::X11Input> input = testhost::X11Input::Create(&error);
+    if (!input)
+        GTEST_SKIP() << error;
     plugin->start(44100.0f, 256);
     OSVEL::CVSTEffect& object = plugin->object();
     std::atomic<int32_t> blocks{0};
@@ -169,10 +174,14 @@ TEST_F(EditorTest, ProgramChangesFromTheAudioThreadRaceNoMenu)
             idle();
         }
         CRect menu = tabs->programMenu->getViewSize();
-        tabs->localToFrame(menu);
+        tabs->programMenu->localToFrame(menu);
         CPoint at((menu.left + menu.right) / 2, (menu.top + menu.bottom) / 2);
-        editor->getFrame()->onMouseDown(at, kLButton);
-        EXPECT_TRUE(tabs->programMenu->isPopupOpen());
+        // The list opens at a click of the X server's pointer (the window lies in the screen's
+        // lower right).
+        input->moveTo(1280 - 908 + at.x, 1024 - 591 + at.y);
+        input->click(1);
+        input->sync();
+        EXPECT_TRUE(idleUntil([&] { return tabs->programMenu->isPopupOpen(); }));
         idle(3);
         close();
     }
