@@ -223,6 +223,9 @@ TEST_F(MasterTab, APageTabAsksThePlugInAndThePageShowsWhenItAnswers)
     EXPECT_EQ(0, tabs->currentPage);
     EXPECT_GT(indexOf(tabs->copyButton), indexOf(tabs->pages[0]));
     EXPECT_GT(indexOf(tabs->pasteButton), indexOf(tabs->pages[0]));
+    // The page shown, shown again (the plug-in told of it twice): its tab stays lit.
+    tabs->setPage(0);
+    EXPECT_EQ(1.0f, tabs->pageTabs[0]->getValue());
     int shown = 0;
     for (CPanelView* page : tabs->pages)
         shown += tabs->isChild(page) ? 1 : 0;
