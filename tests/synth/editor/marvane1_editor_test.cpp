@@ -248,6 +248,25 @@ protected:
         input->sync();
         idleFor(30);
     }
+    // A press at (x, y) of the editor, moves upwards by pixels in steps of 10, and the release.
+    void dragUp(int x, int y, int pixels)
+    {
+        input->moveTo(kLeft + x, kTop + y);
+        input->sync();
+        idleFor(30);
+        input->press(1);
+        input->sync();
+        idleFor(30);
+        for (int moved = 10; moved <= pixels; moved += 10)
+        {
+            input->moveTo(kLeft + x, kTop + y - moved);
+            input->sync();
+            idleFor(30);
+        }
+        input->release(1);
+        input->sync();
+        idleFor(60);
+    }
     void showPart(float value)
     {
         plugin->setParameter(kPartSelect, value);
@@ -294,22 +313,7 @@ TEST_F(Marvane1EditorInput, AKnobDraggedUpwardsIsOneGestureAndTheStatusLinesName
     plugin->setParameter(91, 0.0f);
     openShown();
     plugin->clearLog();
-    const int x = 30 + 118, y = 31 + 42; // "Osc A1 Volume"
-    input->moveTo(kLeft + x, kTop + y);
-    input->sync();
-    idleFor(30);
-    input->press(1);
-    input->sync();
-    idleFor(30);
-    for (int step = 1; step <= 6; ++step)
-    {
-        input->moveTo(kLeft + x, kTop + y - 10 * step);
-        input->sync();
-        idleFor(30);
-    }
-    input->release(1);
-    input->sync();
-    idleFor(60);
+    dragUp(30 + 118, 31 + 42, 60); // "Osc A1 Volume"
 
     const testhost::HostLog log = plugin->log();
     ASSERT_EQ(2u, log.edits.size());
@@ -454,31 +458,13 @@ TEST_F(Marvane1EditorInput, TheRoutingPictureIgnoresTheMouseAndFollowsTheInputSe
     plugin->setParameter(kPartSelect, 0.0f);
     plugin->setParameter(kInputA, 0.0f);
     openShown();
-    const auto drag = [&](int x, int y, int pixels)
-    {
-        input->moveTo(kLeft + x, kTop + y);
-        input->sync();
-        idleFor(30);
-        input->press(1);
-        input->sync();
-        idleFor(30);
-        for (int moved = 10; moved <= pixels; moved += 10)
-        {
-            input->moveTo(kLeft + x, kTop + y - moved);
-            input->sync();
-            idleFor(30);
-        }
-        input->release(1);
-        input->sync();
-        idleFor(60);
-    };
     plugin->clearLog();
-    drag(30 + 14 + 29, 136 + 16 + 15, 60); // the routing picture
+    dragUp(30 + 14 + 29, 136 + 16 + 15, 60); // the routing picture
     click(30 + 14 + 29, 136 + 16 + 15);
     EXPECT_TRUE(plugin->log().automation.empty());
     EXPECT_EQ(0.0f, plugin->getParameter(kInputA));
 
-    drag(30 + 74 + 17, 136 + 38 + 11, 70); // the input selector, to its last position
+    dragUp(30 + 74 + 17, 136 + 38 + 11, 70); // the input selector, to its last position
     const testhost::HostLog log = plugin->log();
     ASSERT_FALSE(log.automation.empty());
     for (const testhost::AutomationRecord& record : log.automation)
