@@ -13,10 +13,12 @@
 #include "synth/editor/option_menu_fix.h"
 #include "synth/editor/value_ids.h"
 #include "tests/host/common/scratch_folder.h"
+#include "tests/support/counting_allocator.h"
 
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -278,6 +280,36 @@ TEST_F(MasterTab, BankButtonsAndTheProgramMenuChooseProgramsOfTheBankShown)
     EXPECT_EQ(389, program());
     idle();
     EXPECT_EQ("390: " + name(389), currentEntry());
+}
+
+// A MIDI program change arrives on the audio thread: the plug-in's notifications from there are
+// only recorded, without allocating; the bank, the list and its entry change at the next idle.
+TEST_F(MasterTab, ProgramNotificationsFromTheAudioThreadAllocateNothingAndShowAtTheIdle)
+{
+    const std::string before = currentEntry();
+    int64_t allocations = -1;
+    std::thread audio(
+        [&]
+        {
+            testsupport::AllocationScope scope;
+            object().SetProgramAtTime(0, 300); // notification 6
+            const int32_t program = 300;
+            editor->HandleNotification(8, &program, nullptr);
+            editor->HandleNotification(7, &program, "Renamed by MIDI");
+            allocations = scope.allocations();
+        });
+    audio.join();
+    EXPECT_EQ(0, allocations);
+    EXPECT_EQ(0, tabs->currentBank) << "nothing shown before the idle";
+    EXPECT_EQ(before, currentEntry());
+    idle();
+    EXPECT_EQ(2, tabs->currentBank);
+    EXPECT_EQ(1.0f, tabs->bankButtons[2]->getValue());
+    EXPECT_EQ(0.0f, tabs->bankButtons[0]->getValue());
+    ASSERT_EQ(128, tabs->programMenu->getNbEntries());
+    EXPECT_EQ("257: " + name(256), entry(0));
+    EXPECT_EQ("300: " + name(299), entry(43));
+    EXPECT_EQ("301: Renamed by MIDI", currentEntry());
 }
 
 TEST_F(MasterTab, RenamingStartsWithTheNameAndOnlyEnterSendsIt)
