@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -516,6 +517,36 @@ TEST_F(PresetFiles, ABankAndAProgramSavedAndLoadedAgainRestoreWhatWasSaved)
     EXPECT_NEAR(0.2f, object().getParameter(42), 1e-6f);
     EXPECT_EQ("Program 200", name(200));
     EXPECT_EQ("Program 0", name(0)) << "the others untouched";
+}
+
+TEST_F(PresetFiles, AFileThatCannotBeReadOrWrittenShowsThePlugInsMessageAndChangesNothing)
+{
+    {
+        std::ofstream garbage(folder.path("garbage.fxb"), std::ios::binary);
+        garbage << "not a bank at all, only some text of a good length for a header";
+    }
+    struct Case
+    {
+        int32_t entry;
+        const char* chosen;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "missing.fxp", "Unable to open file"},
+        {2, "garbage.fxb", "Invalid preset file"},
+        {1, "no folder/x", "Error writing preset file"},
+        {3, "no folder/x", "Error writing preset file"},
+    };
+    const std::vector<uint8_t> before = bankChunk();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        editor->ShowStatusMessage("");
+        run(c.entry, folder.path(c.chosen));
+        EXPECT_EQ(c.message, status());
+        EXPECT_EQ(before, bankChunk()) << "every program as it was";
+    }
+    EXPECT_FALSE(exists("no folder"));
 }
 
 // Each page shown, a rename open or not: every view the display holds goes with the window (the
