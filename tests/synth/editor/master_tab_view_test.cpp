@@ -372,6 +372,74 @@ TEST_F(MasterTab, RenamingStartsWithTheNameAndOnlyEnterSendsIt)
     EXPECT_FALSE(tabs->isChild(tabs->nameEdit));
 }
 
+// The preset menu's entries 5 to 11 act on the current program; the list follows each.
+TEST_F(MasterTab, ThePresetMenusProgramCommandsActOnTheCurrentProgramAndTheListFollows)
+{
+    const auto rename = [&](int32_t number, std::string label)
+    {
+        select(number);
+        object().SetValueById(label.data(), kIdRenameProgram);
+        idle();
+    };
+    rename(11, "Eleven");
+    rename(10, "Ten");
+    rename(3, "Three");
+    const auto command = [&](int32_t entry)
+    {
+        choose(tabs->presetMenu, entry);
+        idle();
+    };
+
+    command(5); // copy "Three"
+    select(10);
+    command(6); // paste it over "Ten"
+    EXPECT_EQ("Three", name(10));
+    EXPECT_EQ("011: Three", currentEntry());
+
+    rename(10, "Ten");
+    command(7); // insert the copy before "Ten"
+    EXPECT_EQ("Three", name(10));
+    EXPECT_EQ("Ten", name(11));
+    EXPECT_EQ("Eleven", name(12));
+    EXPECT_EQ("012: Ten", entry(11));
+    EXPECT_EQ("013: Eleven", entry(12));
+    command(8); // and delete it again
+    EXPECT_EQ("Ten", name(10));
+    EXPECT_EQ("Eleven", name(11));
+    EXPECT_EQ("011: Ten", currentEntry());
+    EXPECT_EQ("012: Eleven", entry(11));
+
+    command(9); // initialise
+    EXPECT_EQ("Init", name(10));
+    EXPECT_EQ("011: Init", currentEntry());
+
+    const auto values = [&]
+    {
+        std::vector<float> all;
+        for (int32_t i = 0; i < CGuiEditor::kParameterCount; ++i)
+            all.push_back(object().getParameter(i));
+        return all;
+    };
+    const std::vector<float> initialised = values();
+    command(10); // randomise
+    EXPECT_NE(initialised, values());
+    select(3);
+    const std::vector<float> three = values();
+    object().setParameter(42, three[42] < 0.5f ? 0.9f : 0.1f);
+    command(11); // reset to the program as last loaded or saved (a rename is no save)
+    EXPECT_EQ(three, values());
+    EXPECT_EQ("004: " + name(3), currentEntry());
+
+    // The separators do nothing.
+    for (int32_t separator : {4, 12})
+    {
+        command(separator);
+        EXPECT_EQ(three, values());
+        EXPECT_EQ(3, program());
+        EXPECT_EQ(0, tabs->currentPage);
+    }
+}
+
 class PresetFiles : public MasterTab
 {
 protected:
