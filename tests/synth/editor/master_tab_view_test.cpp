@@ -27,10 +27,6 @@ namespace
 
 using namespace editortest;
 
-// Where the central display lies in the frame.
-constexpr CCoord kLeft = 274;
-constexpr CCoord kTop = 153;
-
 class MasterTab : public EditorTest
 {
 protected:
