@@ -5,9 +5,11 @@
 #include "os/process.h"
 #include "os/x11/pump.h"
 #include "sdk/vstgui/bitmap.h"
+#include "sdk/vstgui/file_selector.h"
 #include "sdk/vstgui/frame.h"
 #include "sdk/vstgui/text_edit.h"
 #include "synth/editor/buttons.h"
+#include "synth/editor/filter_views.h"
 #include "synth/editor/key_octave_view.h"
 #include "synth/editor/label.h"
 #include "synth/editor/master_tab_view.h"
@@ -23,6 +25,8 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <strings.h>
 #include <utility>
 
 namespace VSTGUI
@@ -56,6 +60,34 @@ constexpr int32_t kIdActiveVoices = 12;
 constexpr int32_t kIdMaximumVoices = 13;
 constexpr int32_t kIdLevelLeft = 15;
 constexpr int32_t kIdLevelRight = 16;
+
+// The preset menu's file dialogs, entries 0 to 3.
+constexpr CGuiEditor::PresetDialog kPresetDialogs[] = {
+    {false, "Preset File", "fxp", "FXP", "Open Marvane1 Preset", false, 35},
+    {true, "Preset File", "fxp", "FXP", "Save Marvane1 Preset", false, 38},
+    {false, "Bank File", "fxb", "FXB", "Open Marvane1 Bank", true, 36},
+    {true, "Bank File", "fxb", "FXB", "Save Marvane1 Bank", true, 39},
+};
+// The chosen path's buffer, the file request's.
+constexpr int32_t kPathBufferSize = 1024;
+constexpr const char* kPathTooLong = "File name too long";
+
+// Appends "." and extension to the terminated path in its buffer of size bytes, unless the text
+// from its last point on already is that ending in any letter case. False, and the path left as
+// it was, when the longer path would not fit.
+bool AppendExtension(char* path, size_t size, const char* extension)
+{
+    const size_t length = std::strlen(path);
+    const char* point = std::strrchr(path, '.');
+    if (point != nullptr && strcasecmp(point + 1, extension) == 0)
+        return true;
+    const size_t added = 1 + std::strlen(extension);
+    if (length + added + 1 > size)
+        return false;
+    path[length] = '.';
+    std::memcpy(path + length + 1, extension, added); // with its terminator
+    return true;
+}
 
 bool LookUpPicture(int32_t id, const uint8_t** data, size_t* size)
 {
@@ -805,7 +837,46 @@ void CGuiEditor::RunPresetMenuEntry(int32_t entry)
         int32_t page = kAboutPage;
         plugin->SetValueById(&page, kIdPage);
     }
-    // TODO(issue 36): entries 0 to 3, the program and bank file dialogs.
+    else if (entry >= 0 && entry < static_cast<int32_t>(sizeof kPresetDialogs / sizeof kPresetDialogs[0]))
+    {
+        RunPresetDialog(kPresetDialogs[entry]);
+    }
+}
+
+void CGuiEditor::RunPresetDialog(const PresetDialog& dialog)
+{
+    OSVEL::CVSTEffect* plugin = Plugin();
+    VstFileType type{};
+    os::CopyBounded(type.name, sizeof type.name, dialog.description);
+    os::CopyBounded(type.dosType, sizeof type.dosType, dialog.typeCode);
+    os::CopyBounded(type.unixType, sizeof type.unixType, dialog.extension);
+    VstFileSelect request{};
+    request.command = dialog.save ? kVstFileSave : kVstFileLoad;
+    request.type = kVstFileType;
+    request.nbFileTypes = 1;
+    request.fileTypes = &type;
+    os::CopyBounded(request.title, sizeof request.title, dialog.title);
+    // Owned here, so they go on every way out, a cancel included.
+    std::unique_ptr<FolderRequest> folder;
+    if (dialog.bankFolder)
+    {
+        folder = std::make_unique<FolderRequest>();
+        if (plugin->GetValueById(folder.get(), kIdBankFolder))
+            request.initialPath = folder->folder;
+    }
+    std::unique_ptr<char[]> path(new char[kPathBufferSize]());
+    request.returnPath = path.get();
+    request.sizeReturnPath = kPathBufferSize;
+    auto selector = std::make_unique<CFileSelector>(plugin);
+    if (selector->run(&request) == 0)
+        return;
+    path[kPathBufferSize - 1] = 0;
+    if (dialog.save && !AppendExtension(path.get(), kPathBufferSize, dialog.extension))
+    {
+        ShowStatusMessage(kPathTooLong);
+        return;
+    }
+    plugin->SetValueById(path.get(), dialog.valueId);
 }
 
 } // namespace VSTGUI

@@ -108,6 +108,20 @@ public:
     void SelectPartViews(float value);
     void FillProgramList(int32_t bank);
 
+    // A file dialog of the preset menu: what it asks for and which value by identifier takes the
+    // chosen path. A save appends the extension unless the path ends in it already.
+    struct PresetDialog
+    {
+        bool save;
+        const char* description;
+        const char* extension;
+        const char* typeCode;
+        const char* title;
+        // Starts in the folder the plug-in keeps (identifier 8); else where the desktop likes.
+        bool bankFolder;
+        int32_t valueId;
+    };
+
     OSVEL::CVSTEffect* Plugin() const;
     // Finds the controls that report to the editor in every view it built, shown or put aside,
     // for setParameter to move: open does it once its views stand (again after a view gained a
@@ -165,6 +179,7 @@ private:
     void SelectProgram(int32_t program);
     void RenameProgram(CControl* nameEdit);
     void RunPresetMenuEntry(int32_t entry);
+    void RunPresetDialog(const PresetDialog& dialog);
 
     // The copy and paste stores, kept across windows.
     SectionClipboard clipboard;

@@ -1,31 +1,16 @@
 #include "synth/editor/panel_views.h"
 
 #include "synth/editor/label.h"
-#include "synth/editor/panel_builder.h"
 
 #include <cstdio>
 
 namespace VSTGUI
 {
 
-namespace
-{
-
-constexpr int32_t kPartBFilterPicture = 10020;
-
-} // namespace
-
 CPanelView::CPanelView(const CRect& rect, CFrame* frame, CControlListener* listener)
     : CViewContainer(rect, frame), listener(listener)
 {
     setTransparency(true);
-}
-
-CPartBFiltView::CPartBFiltView(const CRect& rect, CFrame* frame, CControlListener* listener)
-    : CPanelView(rect, frame, listener)
-{
-    // Its own picture, drawn opaque over the part A artwork below it.
-    PanelBuilder(*this, listener).background(kPartBFilterPicture, false);
 }
 
 void VoiceCountDisplay(CTopBarView* topBar, int32_t activeVoices, int32_t maxVoices)

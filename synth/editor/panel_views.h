@@ -52,12 +52,6 @@ public:
     using CPanelView::CPanelView;
 };
 
-class CFiltCtlView : public CPanelView
-{
-public:
-    using CPanelView::CPanelView;
-};
-
 class CMixerView : public CPanelView
 {
 public:
@@ -68,18 +62,6 @@ class CModView : public CPanelView
 {
 public:
     using CPanelView::CPanelView;
-};
-
-class CPartAFiltView : public CPanelView
-{
-public:
-    using CPanelView::CPanelView;
-};
-
-class CPartBFiltView : public CPanelView
-{
-public:
-    CPartBFiltView(const CRect& rect, CFrame* frame, CControlListener* listener);
 };
 
 } // namespace VSTGUI

@@ -8,6 +8,7 @@
 #include "os/x11/pump.h"
 #include "sdk/vstgui/frame.h"
 #include "synth/editor/buttons.h"
+#include "synth/editor/filter_views.h"
 #include "synth/editor/gui_editor.h"
 #include "synth/editor/key_octave_view.h"
 #include "synth/editor/master_tab_view.h"

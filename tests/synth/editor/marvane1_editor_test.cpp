@@ -5,6 +5,7 @@
 
 #include "synth/editor/label.h"
 #include "synth/editor/master_tab_view.h"
+#include "synth/editor/option_menu_fix.h"
 #include "synth/resources/synth_pictures.h"
 #include "tests/host/common/x11_input.h"
 #include "tests/host/common/x11_window.h"
@@ -247,6 +248,25 @@ protected:
         input->sync();
         idleFor(30);
     }
+    // A press at (x, y) of the editor, moves upwards by pixels in steps of 10, and the release.
+    void dragUp(int x, int y, int pixels)
+    {
+        input->moveTo(kLeft + x, kTop + y);
+        input->sync();
+        idleFor(30);
+        input->press(1);
+        input->sync();
+        idleFor(30);
+        for (int moved = 10; moved <= pixels; moved += 10)
+        {
+            input->moveTo(kLeft + x, kTop + y - moved);
+            input->sync();
+            idleFor(30);
+        }
+        input->release(1);
+        input->sync();
+        idleFor(60);
+    }
     void showPart(float value)
     {
         plugin->setParameter(kPartSelect, value);
@@ -293,22 +313,7 @@ TEST_F(Marvane1EditorInput, AKnobDraggedUpwardsIsOneGestureAndTheStatusLinesName
     plugin->setParameter(91, 0.0f);
     openShown();
     plugin->clearLog();
-    const int x = 30 + 118, y = 31 + 42; // "Osc A1 Volume"
-    input->moveTo(kLeft + x, kTop + y);
-    input->sync();
-    idleFor(30);
-    input->press(1);
-    input->sync();
-    idleFor(30);
-    for (int step = 1; step <= 6; ++step)
-    {
-        input->moveTo(kLeft + x, kTop + y - 10 * step);
-        input->sync();
-        idleFor(30);
-    }
-    input->release(1);
-    input->sync();
-    idleFor(60);
+    dragUp(30 + 118, 31 + 42, 60); // "Osc A1 Volume"
 
     const testhost::HostLog log = plugin->log();
     ASSERT_EQ(2u, log.edits.size());
@@ -371,6 +376,107 @@ TEST_F(Marvane1EditorInput, AnOscillatorCopiedIntoItsTwinReachesTheHostAsAutomat
         EXPECT_EQ(plugin->getParameter(81 + i), log.automation[static_cast<size_t>(i)].value);
         EXPECT_EQ(plugin->getParameter(81 + i), plugin->getParameter(117 + i));
     }
+}
+
+// Every opaque pixel of frame of a filmstrip picture (frames stacked, frameHeight each) is shown
+// at (left, top) of the editor.
+bool ShowsFrame(const std::vector<uint32_t>& pixels, int left, int top, const PngImage& picture, int frame,
+                int frameHeight)
+{
+    int opaque = 0;
+    for (int y = 0; y < frameHeight; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const uint8_t* p = picture.At(x, frame * frameHeight + y);
+            if (p[3] != 255)
+                continue;
+            ++opaque;
+            if (pixels[static_cast<size_t>((top + y) * kWidth + left + x)] !=
+                Rgb(picture, x, frame * frameHeight + y))
+                return false;
+        }
+    return opaque > 0;
+}
+
+// Where the central display and its controls lie in the editor.
+constexpr int kTabsLeft = 274, kTabsTop = 153;
+
+TEST_F(Marvane1EditorInput, PageTabsShowThePageThePlugInKeepsAndTheAboutPageTakesTheCopyButtons)
+{
+    const PngImage copy = Picture(10056);
+    ASSERT_TRUE(copy.ok);
+    const auto tabShows = [&](const std::vector<uint32_t>& pixels, int page, int frame)
+    {
+        static std::vector<PngImage> tabPictures;
+        if (tabPictures.empty())
+            for (int k = 0; k < 8; ++k)
+                tabPictures.push_back(Picture(10023 + k));
+        return ShowsFrame(pixels, kTabsLeft + 26, kTabsTop + 48 + 16 * page,
+                          tabPictures[static_cast<size_t>(page)], frame, 17);
+    };
+    const auto copyShown = [&](const std::vector<uint32_t>& pixels)
+    { return ShowsFrame(pixels, kTabsLeft + 319, kTabsTop + 50, copy, 0, 13); };
+    openShown();
+    ASSERT_TRUE(
+        showsEventually([&](const std::vector<uint32_t>& pixels)
+                        { return tabShows(pixels, 0, 1) && tabShows(pixels, 3, 0) && copyShown(pixels); }))
+        << "page 0's tab lit, the copy button above it";
+
+    click(kTabsLeft + 26 + 37, kTabsTop + 48 + 48 + 8);
+    EXPECT_TRUE(
+        showsEventually([&](const std::vector<uint32_t>& pixels)
+                        { return tabShows(pixels, 3, 1) && tabShows(pixels, 0, 0) && copyShown(pixels); }))
+        << "page 3's tab lit after the plug-in answered";
+
+    // "About", the preset menu's last entry, in the list that opens below the menu.
+    VSTGUI::CRect entry;
+    {
+        using namespace VSTGUI;
+        kittest::HeadlessFrame h(kWidth, kHeight);
+        auto* tabs = new CMasterTabView(CRect(kTabsLeft, kTabsTop, 629, 335), h.frame, nullptr);
+        h.frame->addView(tabs);
+        ASSERT_TRUE(tabs->presetMenu->getEntryRect(13, entry));
+    }
+    click(kTabsLeft + 50, kTabsTop + 36);
+    click(kTabsLeft + 10 + (entry.left + entry.right) / 2, kTabsTop + 45 + (entry.top + entry.bottom) / 2);
+    EXPECT_TRUE(showsEventually([&](const std::vector<uint32_t>& pixels)
+                                { return tabShows(pixels, 3, 0) && !copyShown(pixels); }))
+        << "the about page shown, the copy button gone";
+
+    click(kTabsLeft + 26 + 37, kTabsTop + 48 + 8);
+    EXPECT_TRUE(showsEventually([&](const std::vector<uint32_t>& pixels)
+                                { return tabShows(pixels, 0, 1) && copyShown(pixels); }))
+        << "page 0 brings the buttons back";
+}
+
+TEST_F(Marvane1EditorInput, TheRoutingPictureIgnoresTheMouseAndFollowsTheInputSelector)
+{
+    constexpr VstInt32 kInputA = 44;
+    const PngImage routing = Picture(10016);
+    const PngImage choice = Picture(10015);
+    ASSERT_TRUE(routing.ok && choice.ok);
+    plugin->setParameter(kPartSelect, 0.0f);
+    plugin->setParameter(kInputA, 0.0f);
+    openShown();
+    plugin->clearLog();
+    dragUp(30 + 14 + 29, 136 + 16 + 15, 60); // the routing picture
+    click(30 + 14 + 29, 136 + 16 + 15);
+    EXPECT_TRUE(plugin->log().automation.empty());
+    EXPECT_EQ(0.0f, plugin->getParameter(kInputA));
+
+    dragUp(30 + 74 + 17, 136 + 38 + 11, 70); // the input selector, to its last position
+    const testhost::HostLog log = plugin->log();
+    ASSERT_FALSE(log.automation.empty());
+    for (const testhost::AutomationRecord& record : log.automation)
+        EXPECT_EQ(kInputA, record.index);
+    EXPECT_EQ(1.0f, plugin->getParameter(kInputA));
+    EXPECT_TRUE(showsEventually(
+        [&](const std::vector<uint32_t>& pixels)
+        {
+            return ShowsFrame(pixels, 30 + 14, 136 + 16, routing, 2, 30) &&
+                   ShowsFrame(pixels, 30 + 74, 136 + 38, choice, 2, 22);
+        }))
+        << "both controls show the last position";
 }
 
 } // namespace

@@ -6,8 +6,12 @@
 
 #include "tests/synth/editor/editor_fixture.h"
 
+#include "synth/editor/option_menu_fix.h"
+#include "tests/host/common/x11_input.h"
+
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -119,6 +123,71 @@ TEST_F(EditorTest, HostAutomationRacesNoDragNorPanelSwap)
     paste->forget();
     idle();
     close();
+}
+
+// MIDI program changes on the audio thread (inside its blocks, as the engine makes them) and
+// the plug-in's program notifications from there, while the GUI thread changes banks (the menu
+// refilled), draws, and opens the program menu's list; each window closes with the list open.
+TEST_F(EditorTest, ProgramChangesFromTheAudioThreadRaceNoMenu)
+{
+    REQUIRE_WINDOW();
+    std::string error;
+    const std::unique_ptr<testhost::X11Input> input = testhost::X11Input::Create(&error);
+    if (!input)
+        GTEST_SKIP() << error;
+    plugin->start(44100.0f, 256);
+    OSVEL::CVSTEffect& object = plugin->object();
+    std::atomic<int32_t> blocks{0};
+    plugin->engine().onSubBlock = [&](int32_t, int32_t)
+    {
+        const int32_t block = blocks.fetch_add(1);
+        if (block % 3 == 0)
+            object.SetProgramAtTime(0, (block * 37) % 512);
+    };
+    std::atomic<bool> done{false};
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> left(256), right(256);
+            float* outputs[2] = {left.data(), right.data()};
+            int32_t step = 0;
+            while (!done.load())
+            {
+                plugin->effect()->processReplacing(plugin->effect(), nullptr, outputs, 256);
+                const int32_t program = (step * 53) % 512;
+                editor->HandleNotification(6, &program, nullptr);
+                editor->HandleNotification(7, &program, "From the audio thread");
+                editor->HandleNotification(8, &program, nullptr);
+                ++step;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    for (int round = 0; round < 20; ++round)
+    {
+        ASSERT_TRUE(open());
+        CMasterTabView* tabs = editor->masterTabView;
+        for (int32_t bank = 0; bank < CMasterTabView::kBankCount; ++bank)
+        {
+            tabs->bankControl->setValue(static_cast<float>(bank));
+            editor->valueChanged(tabs->bankControl);
+            editor->getFrame()->setDirty();
+            idle();
+        }
+        CRect menu = tabs->programMenu->getViewSize();
+        tabs->programMenu->localToFrame(menu);
+        CPoint at((menu.left + menu.right) / 2, (menu.top + menu.bottom) / 2);
+        // The list opens at a click of the X server's pointer (the window lies in the screen's
+        // lower right).
+        input->moveTo(1280 - 908 + at.x, 1024 - 591 + at.y);
+        input->click(1);
+        input->sync();
+        EXPECT_TRUE(idleUntil([&] { return tabs->programMenu->isPopupOpen(); }));
+        idle(3);
+        close();
+    }
+    done = true;
+    audio.join();
+    EXPECT_GT(blocks.load(), 0);
 }
 
 } // namespace
