@@ -140,6 +140,13 @@ TEST(Graph, EveryModuleAndContainerIsThereWithItsNameAndSize)
         {engine.m_pActiveVoices, "ActiveVoices 13"},
         {engine.m_pArp, "Arp 17"},
         {engine.m_pLFOSync, "LFOSync 30"},
+        {engine.m_pDistortion, "Distortion 16"},
+        {engine.m_pPhaser, "Phaser 18"},
+        {engine.m_pChorus, "Chorus 19"},
+        {engine.m_pEQ, "EQ 20"},
+        {engine.m_pReverb, "Reverb 21"},
+        {engine.m_pEcho, "Echo 22"},
+        {engine.m_pCompressor, "Compressor 23"},
         {engine.m_pVUMeter, "VUMeter 15"},
     };
     for (const auto& [module, name] : standalone)
@@ -749,9 +756,9 @@ TEST(Graph, EachMatrixDestinationReachesItsTargetsAndNothingElse)
         {"AddMixB"},                                                              // "Mix B"
         {"AddMixA", "AddMixB"},                                                   // "Mix AB"
         {"P2MLFO1Rate"},                                                          // "LFO1Rate"
-        {"LFO1Gain delay"},                                                       // "LFO1Gain"
+        {"LFO1Gain delay", "AddLFO1Volume"},                                      // "LFO1Gain"
         {"P2MLFO2Rate"},                                                          // "LFO2Rate"
-        {"LFO2Gain delay"},                                                       // "LFO2Gain"
+        {"LFO2Gain delay", "AddLFO2Volume"},                                      // "LFO2Gain"
         {"P2MDistAmount"},                                                        // "DistAmnt"
         {},
         {},
@@ -760,7 +767,9 @@ TEST(Graph, EachMatrixDestinationReachesItsTargetsAndNothingElse)
         {}, // 28 ... 32: not wired
     };
     RouteModWheel(engine);
-    // Every destination in turn, and back to none: the one left goes back to 0.
+    // Every destination in turn, and back to none: the one left goes back to 0. Three blocks
+    // are enough for the LFO gains, which reach their sums through the feedback delays one
+    // block late.
     std::vector<int32_t> order;
     for (int32_t d = 0; d <= 32; ++d)
         order.push_back(d);
@@ -782,7 +791,9 @@ TEST(Graph, AnOscillatorsPitchIsTheVoicePitchWithTheBendAndItsTuningKnobs)
     CModEngine engine;
     ASSERT_TRUE(engine.Resume(44100.0f, 128));
     synthtest::SendSinePartA(engine);
-    engine.ApplyParameter(0, 137, 0.03f); // "PitchBend"
+    engine.ApplyParameter(0, 138, 1.5f / 24.0f); // "PitchBend Range": 2 semitones
+    engine.ApplyParameter(0, 137, 0.75f);        // "PitchBend": half of it up
+    const float bend = 1.0f / 120.0f;
     struct Oscillator
     {
         CProcessHandler<CModOsc>* oscillators;
@@ -790,16 +801,22 @@ TEST(Graph, AnOscillatorsPitchIsTheVoicePitchWithTheBendAndItsTuningKnobs)
     };
     const Oscillator oscillators[] = {
         {engine.m_pOscA1, 81}, {engine.m_pOscA2, 93}, {engine.m_pOscB1, 105}, {engine.m_pOscB2, 117}};
-    float tuning[4];
+    // Octave, note and fine of each oscillator, and the pitch offsets they come to.
+    const struct
+    {
+        float octave, note, fine;
+        float offset;
+    } tunings[4] = {
+        {4.5f / 7.0f, 8.5f / 15.0f, 0.75f, 0.1f + 1.0f / 120.0f + 0.5f / 120.0f},
+        {0.0f, 1.0f, 0.5f, -0.3f + 7.0f / 120.0f},
+        {1.0f, 0.0f, 0.0f, 0.3f - 7.0f / 120.0f - 1.0f / 120.0f},
+        {2.5f / 7.0f, 5.5f / 15.0f, 1.0f, -0.1f - 2.0f / 120.0f + 1.0f / 120.0f},
+    };
     for (int32_t i = 0; i < 4; ++i)
     {
-        // Octave, note and fine as their knobs carry them (no conversion yet).
-        const float octave = 0.1f * static_cast<float>(i + 1), note = 0.01f * static_cast<float>(i + 2),
-                    fine = 0.001f * static_cast<float>(i + 3);
-        engine.ApplyParameter(0, oscillators[i].b + 4, octave);
-        engine.ApplyParameter(0, oscillators[i].b + 3, note);
-        engine.ApplyParameter(0, oscillators[i].b + 1, fine);
-        tuning[i] = octave + note + fine;
+        engine.ApplyParameter(0, oscillators[i].b + 4, tunings[i].octave);
+        engine.ApplyParameter(0, oscillators[i].b + 3, tunings[i].note);
+        engine.ApplyParameter(0, oscillators[i].b + 1, tunings[i].fine);
     }
     RenderBlocks(engine, 1);
     engine.m_pVoiceMan->HandleMidiEvent(40, NoteOn(64));
@@ -813,7 +830,7 @@ TEST(Graph, AnOscillatorsPitchIsTheVoicePitchWithTheBendAndItsTuningKnobs)
         EXPECT_FLOAT_EQ((static_cast<float>(note) - 9.0f) / 120.0f, voicePitch[0]);
         for (int32_t i = 0; i < 4; ++i)
             for (int32_t k = 0; k < 128; ++k)
-                ASSERT_NEAR(voicePitch[k] + 0.03f + tuning[i],
+                ASSERT_NEAR(voicePitch[k] + bend + tunings[i].offset,
                             oscillators[i].oscillators->GetModule(slot)->pitch[k], 1e-6f)
                     << "note " << note << ", oscillator " << i << " at " << k;
     }
