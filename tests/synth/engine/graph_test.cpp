@@ -541,6 +541,49 @@ TEST(Graph, EachSignalInputReadsTheOutputConnectedToItLast)
         {e.m_pSyncLFO1Rate, "Value", e.m_pKnob->GetModule(61), "Output"},
         {e.m_pSyncDelayLeft, "Value", e.m_pKnob->GetModule(32), "Output"},
         {e.m_pSyncPhaserRate, "Tempo", e.m_pKnob->GetModule(245), "Output"},
+        // The voices' sum through the chain to the output and the meter.
+        {e.m_pDistortion, "InputL", e.m_pAddPoly2Mono->GetModule(0), "Output"},
+        {e.m_pDistortion, "InputR", e.m_pAddPoly2Mono->GetModule(1), "Output"},
+        {e.m_pDistortion, "Amount", e.m_pAddDistAmount, "Output"},
+        {e.m_pDistortion, "DryWet", e.m_pKnob->GetModule(36), "Output"},
+        {e.m_pPhaser, "InputR", e.m_pDistortion, "OutputR"},
+        {e.m_pPhaser, "CenterFreq", e.m_pAddPhaserFreq, "Output"},
+        {e.m_pPhaser, "Depth", e.m_pKnob->GetModule(130), "Output"},
+        {e.m_pPhaserLFO, "Volume", e.m_pKnob->GetModule(132), "Output"},
+        {e.m_pPhaserLFO, "Offset", e.m_pConst0, "Output"},
+        {e.m_pPhaserLFO, "Pitch", e.m_pSyncPhaserRate, "Output"},
+        {e.m_pChorus, "InputL", e.m_pPhaser, "OutputL"},
+        {e.m_pChorus, "Amp", e.m_pKnob->GetModule(15), "Output"},
+        {e.m_pEQ, "InputR", e.m_pChorus, "OutputR"},
+        {e.m_pEQ, "TrebleFreq", e.m_pKnob->GetModule(41), "Output"},
+        {e.m_pReverb, "InputL", e.m_pEQ, "OutputL"},
+        {e.m_pReverb, "PreDelay", e.m_pKnob->GetModule(144), "Output"},
+        {e.m_pEcho, "InputR", e.m_pReverb, "OutputR"},
+        {e.m_pEcho, "DelayL", e.m_pSyncDelayLeft, "Output"},
+        {e.m_pEcho, "HPFreq", e.m_pKnob->GetModule(28), "Output"},
+        {e.m_pEcho, "LPFreq", e.m_pKnob->GetModule(27), "Output"},
+        {e.m_pCompressor, "InputL", e.m_pEcho, "OutputL"},
+        {e.m_pCompressor, "Gain", e.m_pKnob->GetModule(68), "Output"},
+        {e.m_pCompressor, "Threshold", e.m_pKnob->GetModule(24), "Output"},
+        {e.m_pOutput, "InputL", e.m_pCompressor, "OutputL"},
+        {e.m_pOutput, "InputR", e.m_pCompressor, "OutputR"},
+        {e.m_pVUMeter, "InputL", e.m_pCompressor, "OutputL"},
+        {e.m_pVUMeter, "InputR", e.m_pCompressor, "OutputR"},
+        // The global sums: distortion amount and phaser centre, knob first; the LFO rates with
+        // the delayed matrix rates last; the arpeggiator's step time.
+        {e.m_pAddDistAmount, "Input1", e.m_pKnob->GetModule(35), "Output"},
+        {e.m_pAddDistAmount, "Input2", e.m_pP2MDistAmountMono, "Output"},
+        {e.m_pAddPhaserFreq, "Input1", e.m_pKnob->GetModule(129), "Output"},
+        {e.m_pAddPhaserFreq, "Input2", e.m_pP2MPhaserFreqMono, "Output"},
+        {e.m_pAddPhaserFreq, "Input3", e.m_pPhaserLFO, "Output"},
+        {e.m_pAddLFO1Pitch, "Input1", e.m_pSyncLFO1Rate, "Output"},
+        {e.m_pAddLFO1Pitch, "Input2", e.m_pFdbkDelay->GetModule(0), "Output1"},
+        {e.m_pAddLFO2Pitch, "Input2", e.m_pFdbkDelay->GetModule(0), "Output3"},
+        {e.m_pFdbkDelay->GetModule(0), "Input1", e.m_pP2MLFO1RateMono, "Output"},
+        {e.m_pFdbkDelay->GetModule(0), "Input3", e.m_pP2MLFO2RateMono, "Output"},
+        {e.m_pFdbkDelay->GetModule(7), "Input1", nullptr, nullptr},
+        {e.m_pArp, "Time", e.m_pSyncArpTime, "Output"},
+        {e.m_pArp, "Length", e.m_pKnob->GetModule(8), "Output"},
     };
     for (int32_t v : {0, 31})
     {
@@ -601,10 +644,16 @@ TEST(Graph, EachSignalInputReadsTheOutputConnectedToItLast)
             {m(e.m_pFdbkDelay), "Input4", m(e.m_pModMatrix), "Out26"},
         };
         reads.insert(reads.end(), voice.begin(), voice.end());
+        EXPECT_EQ(OutputBuffer(e.m_pP2MLFO1RateMono, "Output"),
+                  OutputBuffer(e.m_pFdbkDelay->GetModule(0), "Output1"));
+        EXPECT_EQ(OutputBuffer(e.m_pP2MLFO2RateMono, "Output"),
+                  OutputBuffer(e.m_pFdbkDelay->GetModule(0), "Output3"));
         // The feedback delays were prepared after the matrix was wired: each output passes on
-        // the buffer the matrix writes into its input.
+        // the buffer the matrix writes into its input, to the voice's LFO gain sums.
         EXPECT_EQ(OutputBuffer(m(e.m_pModMatrix), "Out24"), OutputBuffer(m(e.m_pFdbkDelay), "Output2"));
         EXPECT_EQ(OutputBuffer(m(e.m_pModMatrix), "Out26"), OutputBuffer(m(e.m_pFdbkDelay), "Output4"));
+        EXPECT_EQ(OutputBuffer(m(e.m_pModMatrix), "Out24"), InputBuffer(m(e.m_pAddLFO1Volume), "Input2"));
+        EXPECT_EQ(OutputBuffer(m(e.m_pModMatrix), "Out26"), InputBuffer(m(e.m_pAddLFO2Volume), "Input2"));
     }
     for (const Read& r : reads)
     {

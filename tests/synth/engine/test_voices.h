@@ -3,6 +3,7 @@
 // them, notes as MIDI messages, and the voices heard at their filters, before their sum.
 
 #include "synth/engine/mod_engine.h"
+#include "synth/plugin/parameter_table.h"
 
 #include <cstdint>
 #include <utility>
@@ -29,6 +30,13 @@ inline constexpr std::pair<int32_t, float> kSinePartA[] = {
     {69, 1.0f / 1.5f}, // "Mix A": 1
     {68, 0.5f},        // "Main Volume": 1
 };
+
+// Every parameter at its "Init" value, as the plug-in sends a fresh program.
+inline void SendInitProgram(OSVEL::CModEngine& engine, int32_t time = 0)
+{
+    for (int32_t i = 0; i < OSVEL::kParameterCount; ++i)
+        engine.ApplyParameter(time, i, OSVEL::ParameterDefault(i));
+}
 
 // Sends the sound's parameters at time.
 inline void SendSinePartA(OSVEL::CModEngine& engine, int32_t time = 0)
