@@ -235,17 +235,7 @@ void CModOsc::RenderTone(int32_t n)
     std::fill(left, left + n, 0.0f);
     std::fill(right, right + n, 0.0f);
     for (int32_t i = 0; i < unison.voiceCount; ++i)
-    {
-        UnisonVoice& voice = unison.voices[i];
-        const float gL = unison.gainL[i];
-        const float gR = unison.gainR[i];
-        for (int32_t k = 0; k < n; ++k)
-        {
-            const float v = voice.Next();
-            left[k] += v * gL;
-            right[k] += v * gR;
-        }
-    }
+        unison.voices[i].AddTo(left, right, n, unison.gainL[i], unison.gainR[i]);
     const float* vol = volume + position;
     const float* env = adsr + position;
     const float* p = pan + position;

@@ -13,7 +13,93 @@ bool HasJumps(int32_t waveform)
     return waveform == 1 || waveform == 3 || waveform == 4 || waveform == 5 || waveform == 6;
 }
 
+// Where a block reads table 0 of a shape with jumps without interpolation: nowhere, at every
+// sample (the pulses), after the saw's jump, after either of the tri-saw's.
+enum class Edges
+{
+    kNone,
+    kAll,
+    kSaw,
+    kTriSaw,
+};
+
+// UnisonVoice::Next() for n samples, its members held in registers through the block (the
+// stores into the outputs could otherwise be taken to change them).
+template <Edges kEdges, bool kCrossfade>
+uint32_t AddSamples(const UnisonVoice& voice, float* left, float* right, int32_t n, float gainL, float gainR)
+{
+    const float* main = voice.mainTable;
+    const float* second = voice.secondTable;
+    const float weight = voice.weight;
+    const uint32_t increment = voice.increment;
+    uint32_t phase = voice.phase;
+    for (int32_t k = 0; k < n; ++k)
+    {
+        phase += increment;
+        const uint32_t i = phase >> 24;
+        float v;
+        if (kEdges == Edges::kAll || (kEdges == Edges::kSaw && i == UnisonVoice::kEdge1) ||
+            (kEdges == Edges::kTriSaw && (i == UnisonVoice::kEdge1 || i == UnisonVoice::kEdge2)))
+        {
+            v = main[i];
+        }
+        else
+        {
+            const float f = static_cast<float>(phase & 0xFFFFFFu) * 5.9604645e-8f; // 2^-24
+            const float m = main[i] + f * (main[i + 1] - main[i]);
+            if (kCrossfade)
+            {
+                const float s = second[i] + f * (second[i + 1] - second[i]);
+                v = s + (m - s) * weight;
+            }
+            else
+            {
+                v = m;
+            }
+        }
+        left[k] += v * gainL;
+        right[k] += v * gainR;
+    }
+    return phase;
+}
+
+template <Edges kEdges>
+uint32_t AddSamples(const UnisonVoice& voice, float* left, float* right, int32_t n, float gainL, float gainR)
+{
+    return voice.crossfade ? AddSamples<kEdges, true>(voice, left, right, n, gainL, gainR)
+                           : AddSamples<kEdges, false>(voice, left, right, n, gainL, gainR);
+}
+
 } // namespace
+
+void UnisonVoice::AddTo(float* left, float* right, int32_t n, float gainL, float gainR)
+{
+    Edges edges = Edges::kNone;
+    if (hardEdge)
+    {
+        if (waveform == 3 || waveform == 4 || waveform == 5)
+            edges = Edges::kAll;
+        else if (waveform == 1)
+            edges = Edges::kSaw;
+        else if (waveform == 6)
+            edges = Edges::kTriSaw;
+    }
+    switch (edges)
+    {
+    case Edges::kNone:
+        phase = AddSamples<Edges::kNone>(*this, left, right, n, gainL, gainR);
+        break;
+    case Edges::kAll:
+        phase = AddSamples<Edges::kAll>(*this, left, right, n, gainL, gainR);
+        break;
+    case Edges::kSaw:
+        phase = AddSamples<Edges::kSaw>(*this, left, right, n, gainL, gainR);
+        break;
+    case Edges::kTriSaw:
+        phase = AddSamples<Edges::kTriSaw>(*this, left, right, n, gainL, gainR);
+        break;
+    }
+}
 
 void UnisonSet::Setup(int32_t rate, const WaveTableSet* tables, const PitchTable* pitch)
 {
