@@ -2,6 +2,8 @@
 
 #include "synth/modules/table_selection.h"
 
+#include <emmintrin.h>
+
 namespace OSVEL
 {
 
@@ -63,11 +65,71 @@ uint32_t AddSamples(const UnisonVoice& voice, float* left, float* right, int32_t
     return phase;
 }
 
+// The same four samples at a time in vector lanes: each lane makes the scalar operations of its
+// sample (the table reads one by one, a jump's sample taken as it is), so the samples and the
+// sums are those of the scalar loop. The rest of the block goes through that loop.
+template <Edges kEdges, bool kCrossfade>
+uint32_t AddInLanes(const UnisonVoice& voice, float* left, float* right, int32_t n, float gainL, float gainR)
+{
+    const float* main = voice.mainTable;
+    const float* second = voice.secondTable;
+    const uint32_t inc = voice.increment;
+    const __m128i step = _mm_set1_epi32(static_cast<int32_t>(inc * 4u));
+    const __m128i fractionMask = _mm_set1_epi32(0xFFFFFF);
+    const __m128i edge1 = _mm_set1_epi32(static_cast<int32_t>(UnisonVoice::kEdge1));
+    const __m128i edge2 = _mm_set1_epi32(static_cast<int32_t>(UnisonVoice::kEdge2));
+    const __m128 toFraction = _mm_set1_ps(5.9604645e-8f); // 2^-24
+    const __m128 weight = _mm_set1_ps(voice.weight);
+    const __m128 gL = _mm_set1_ps(gainL);
+    const __m128 gR = _mm_set1_ps(gainR);
+    const auto lane = [&voice, inc](uint32_t k) { return static_cast<int32_t>(voice.phase + k * inc); };
+    __m128i phases = _mm_setr_epi32(lane(1), lane(2), lane(3), lane(4));
+    const int32_t whole = n & ~3;
+    alignas(16) uint32_t index[4];
+    for (int32_t k = 0; k < whole; k += 4)
+    {
+        const __m128i i = _mm_srli_epi32(phases, 24);
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), i);
+        const __m128 a = _mm_setr_ps(main[index[0]], main[index[1]], main[index[2]], main[index[3]]);
+        __m128 v = a;
+        if (kEdges != Edges::kAll)
+        {
+            const __m128 f = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(phases, fractionMask)), toFraction);
+            const __m128 b =
+                _mm_setr_ps(main[index[0] + 1], main[index[1] + 1], main[index[2] + 1], main[index[3] + 1]);
+            v = _mm_add_ps(a, _mm_mul_ps(f, _mm_sub_ps(b, a)));
+            if (kCrossfade)
+            {
+                const __m128 c =
+                    _mm_setr_ps(second[index[0]], second[index[1]], second[index[2]], second[index[3]]);
+                const __m128 d = _mm_setr_ps(second[index[0] + 1], second[index[1] + 1], second[index[2] + 1],
+                                             second[index[3] + 1]);
+                const __m128 s = _mm_add_ps(c, _mm_mul_ps(f, _mm_sub_ps(d, c)));
+                v = _mm_add_ps(s, _mm_mul_ps(_mm_sub_ps(v, s), weight));
+            }
+            if (kEdges == Edges::kSaw || kEdges == Edges::kTriSaw)
+            {
+                __m128i jump = _mm_cmpeq_epi32(i, edge1);
+                if (kEdges == Edges::kTriSaw)
+                    jump = _mm_or_si128(jump, _mm_cmpeq_epi32(i, edge2));
+                const __m128 at = _mm_castsi128_ps(jump);
+                v = _mm_or_ps(_mm_and_ps(at, a), _mm_andnot_ps(at, v));
+            }
+        }
+        _mm_storeu_ps(left + k, _mm_add_ps(_mm_loadu_ps(left + k), _mm_mul_ps(v, gL)));
+        _mm_storeu_ps(right + k, _mm_add_ps(_mm_loadu_ps(right + k), _mm_mul_ps(v, gR)));
+        phases = _mm_add_epi32(phases, step);
+    }
+    UnisonVoice rest = voice;
+    rest.phase = voice.phase + static_cast<uint32_t>(whole) * inc;
+    return AddSamples<kEdges, kCrossfade>(rest, left + whole, right + whole, n - whole, gainL, gainR);
+}
+
 template <Edges kEdges>
 uint32_t AddSamples(const UnisonVoice& voice, float* left, float* right, int32_t n, float gainL, float gainR)
 {
-    return voice.crossfade ? AddSamples<kEdges, true>(voice, left, right, n, gainL, gainR)
-                           : AddSamples<kEdges, false>(voice, left, right, n, gainL, gainR);
+    return voice.crossfade ? AddInLanes<kEdges, true>(voice, left, right, n, gainL, gainR)
+                           : AddInLanes<kEdges, false>(voice, left, right, n, gainL, gainR);
 }
 
 } // namespace
