@@ -1,5 +1,6 @@
 #include "synth/modules/mod_osc.h"
 
+#include "synth/modules/block_math.h"
 #include "synth/modules/phase_format.h"
 #include "synth/modules/wave_table_set.h"
 
@@ -236,16 +237,7 @@ void CModOsc::RenderTone(int32_t n)
     std::fill(right, right + n, 0.0f);
     for (int32_t i = 0; i < unison.voiceCount; ++i)
         unison.voices[i].AddTo(left, right, n, unison.gainL[i], unison.gainR[i]);
-    const float* vol = volume + position;
-    const float* env = adsr + position;
-    const float* p = pan + position;
-    for (int32_t k = 0; k < n; ++k)
-    {
-        const float a = vol[k] * env[k];
-        const float b = a * p[k];
-        left[k] = (a - b) * left[k];
-        right[k] = b * right[k];
-    }
+    ApplyPannedLevel(left, right, volume + position, adsr + position, pan + position, n);
 }
 
 void CModOsc::RenderModulated(int32_t n)
