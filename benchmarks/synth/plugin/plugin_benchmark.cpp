@@ -1,8 +1,9 @@
 // The synthesizer as a host runs it: the plug-in object with its engine, fed 128-frame host
 // blocks at 44.1 kHz, as the time per block and the realtime factor (a block's audio time over
 // its processing time). An idle instance, the "Init" program with 16 keys held, and the
-// heaviest sound (16 voices, every oscillator at 8 unison voices, all seven effects on); and
-// the graph build that a resume at a new sample rate makes.
+// heaviest sound (16 voices, every oscillator at 8 unison voices, all seven effects on, with
+// the filters bypassed as "Init" has them and with both running); and the graph build that a
+// resume at a new sample rate makes.
 
 #include "synth/binary/mod_engine_adapter.h"
 #include "synth/plugin/vst_effect.h"
@@ -123,8 +124,8 @@ void MeasureBlocks(benchmark::State& state, Instance& instance)
     }
     state.counters["block"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kFrames / kRate, benchmark::Counter::kIsRate);
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames / kRate,
+                                                    benchmark::Counter::kIsRate);
 }
 
 void BM_PluginIdle(benchmark::State& state)
@@ -151,11 +152,15 @@ void BM_PluginHeaviestSoundSixteenKeys(benchmark::State& state)
         instance.Set(voices, 1.0f); // "Osc .. Voices": 8
     for (VstInt32 effectSwitch = 218; effectSwitch <= 224; ++effectSwitch)
         instance.Set(effectSwitch, 1.0f); // chorus, compressor, delay, distortion, EQ, phaser, reverb
+    // /1: both filters as resonant 24 dB lowpasses as well (the "Init" program bypasses them).
+    if (state.range(0) != 0)
+        for (const auto& [index, value] : {std::pair{46, 0.3f}, {52, 0.3f}, {45, 0.4f}, {51, 0.4f}})
+            instance.Set(index, value);
     instance.Render();
     instance.Hold(SixteenKeys());
     MeasureBlocks(state, instance);
 }
-BENCHMARK(BM_PluginHeaviestSoundSixteenKeys);
+BENCHMARK(BM_PluginHeaviestSoundSixteenKeys)->Arg(0)->Arg(1);
 
 // A resume at another sample rate builds the whole graph anew (and sends every value again).
 void BM_PluginGraphBuildAtResume(benchmark::State& state)
