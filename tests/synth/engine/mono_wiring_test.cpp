@@ -17,8 +17,10 @@ namespace
 {
 
 using namespace OSVEL;
+using synthtest::Destination;
 using synthtest::Midi;
 using synthtest::NoteOn;
+using synthtest::Source;
 
 void RenderBlocks(CModEngine& engine, int32_t blocks)
 {
@@ -32,15 +34,6 @@ int32_t SlotOf(const CModEngine& engine, int32_t note)
         if (engine.m_pVoiceMan->voiceStates[v].on && engine.m_pVoiceMan->voiceStates[v].note == note)
             return v;
     return -1;
-}
-
-float Destination(int32_t d)
-{
-    return (static_cast<float>(d) + 0.5f) / 33.0f;
-}
-float Source(int32_t s)
-{
-    return (static_cast<float>(s) + 0.5f) / 12.0f;
 }
 
 TEST(MonoWiring, WithEveryEffectOffTheOutputIsTheSumOfAllVoicesTimesTheMainVolume)

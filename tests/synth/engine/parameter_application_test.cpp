@@ -16,7 +16,9 @@ namespace
 {
 
 using namespace OSVEL;
+using synthtest::Destination;
 using synthtest::RecordingHost;
+using synthtest::Source;
 
 void RenderBlocks(CModEngine& engine, int32_t blocks)
 {
@@ -228,17 +230,6 @@ size_t Waiting(const CModEngine& engine)
     return waiting + Pending(engine.m_pLFO1, CModLFO::kOnOff).size() +
            Pending(engine.m_pLFO2, CModLFO::kOnOff).size() +
            Pending(engine.m_pArp, CModArp::kStepOnOff).size();
-}
-
-// A destination by number, as its selector's value.
-float Destination(int32_t d)
-{
-    return (static_cast<float>(d) + 0.5f) / 33.0f;
-}
-// A source of the free slots by number.
-float Source(int32_t s)
-{
-    return (static_cast<float>(s) + 0.5f) / 12.0f;
 }
 
 TEST(ParameterApplication, AModulatorRunsOnlyWhileASlotUsesIt)

@@ -68,6 +68,17 @@ inline uint32_t Controller(int32_t number, int32_t value)
     return 0xB0u | static_cast<uint32_t>(number) << 8 | static_cast<uint32_t>(value) << 16;
 }
 
+// The values of a matrix slot's destination and of a free slot's source selector that give
+// destination d (0 ... 32) and source s (0 ... 11).
+inline float Destination(int32_t d)
+{
+    return (static_cast<float>(d) + 0.5f) / 33.0f;
+}
+inline float Source(int32_t s)
+{
+    return (static_cast<float>(s) + 0.5f) / 12.0f;
+}
+
 // A MIDI message through the engine's event dispatch at time.
 inline void Midi(OSVEL::CModEngine& engine, uint32_t message, int32_t time = 0)
 {

@@ -29,20 +29,29 @@ OSVEL::CModEngine& EngineOf(TestPlugin& plugin)
     return static_cast<OSVEL::ModEngineAdapter*>(plugin.object().Engine())->Engine();
 }
 
-// Notices of one code an editor was shown.
-size_t Shown(const RecordingEditor& editor, int32_t code)
+// The plug-in object with its engine, started, and an open editor in its list that has taken
+// what stands already.
+struct PluginWithEditor
 {
-    return editor.Of(code).size();
-}
+    PluginWithEditor()
+    {
+        plugin.start(44100.0f, 256);
+        EXPECT_TRUE(object.RegisterEditor(&editor));
+        object.ApplyEditorUpdates(&editor);
+    }
+    ~PluginWithEditor() { object.UnregisterEditor(&editor); }
+
+    TestPlugin plugin{EngineParts()};
+    OSVEL::CVSTEffect& object = plugin.object();
+    RecordingEditor editor;
+};
 
 TEST(SynthPluginEngine, AProgramChangeFromMidiAppliesTheProgramAndTellsEditorsAndHostLater)
 {
-    TestPlugin plugin(EngineParts());
-    plugin.start(44100.0f, 256);
-    OSVEL::CVSTEffect& object = plugin.object();
-    RecordingEditor editor;
-    ASSERT_TRUE(object.RegisterEditor(&editor));
-    object.ApplyEditorUpdates(&editor);
+    PluginWithEditor p;
+    TestPlugin& plugin = p.plugin;
+    OSVEL::CVSTEffect& object = p.object;
+    RecordingEditor& editor = p.editor;
     // Program 263: part A's oscillator silent.
     object.setProgram(263);
     object.setParameter(90, 0.0f); // "Osc A1 Voices": 0
@@ -76,7 +85,7 @@ TEST(SynthPluginEngine, AProgramChangeFromMidiAppliesTheProgramAndTellsEditorsAn
     EXPECT_TRUE(editor.notices.empty());
     // The editor's idle shows the program and its values, and the host hears of it then.
     object.ApplyEditorUpdates(&editor);
-    ASSERT_EQ(1u, Shown(editor, 6));
+    ASSERT_EQ(1u, editor.Of(6).size());
     EXPECT_EQ(263, editor.Of(6)[0].number);
     EXPECT_EQ(displaysBefore + 1, Answers().updateDisplays);
     bool voicesShown = false;
@@ -98,7 +107,6 @@ TEST(SynthPluginEngine, AProgramChangeFromMidiAppliesTheProgramAndTellsEditorsAn
     const int displays = Answers().updateDisplays;
     plugin.dispatch(effEditIdle);
     EXPECT_EQ(displays + 1, Answers().updateDisplays);
-    object.UnregisterEditor(&editor);
 }
 
 // A learned binding is written into the user's folder: the sandbox's.
@@ -108,12 +116,10 @@ class SynthPluginLearn : public testsupport::Sandbox
 
 TEST_F(SynthPluginLearn, MidiLearnBindsAControllerThatThenSetsItsParameter)
 {
-    TestPlugin plugin(EngineParts());
-    plugin.start(44100.0f, 256);
-    OSVEL::CVSTEffect& object = plugin.object();
-    RecordingEditor editor;
-    ASSERT_TRUE(object.RegisterEditor(&editor));
-    object.ApplyEditorUpdates(&editor);
+    PluginWithEditor p;
+    TestPlugin& plugin = p.plugin;
+    OSVEL::CVSTEffect& object = p.object;
+    RecordingEditor& editor = p.editor;
     plugin.render(256);
     // Learn mode on; the parameter touched next is the target.
     float on = 1.0f;
@@ -143,17 +149,14 @@ TEST_F(SynthPluginLearn, MidiLearnBindsAControllerThatThenSetsItsParameter)
     for (const RecordingEditor::Shown& s : editor.shown)
         shown = shown || (s.index == 42 && s.value == 1.0f);
     EXPECT_TRUE(shown);
-    object.UnregisterEditor(&editor);
 }
 
 TEST(SynthPluginEngine, TheBendIsStoredAndShownAndHeldKeysReachTheKeyboards)
 {
-    TestPlugin plugin(EngineParts());
-    plugin.start(44100.0f, 256);
-    OSVEL::CVSTEffect& object = plugin.object();
-    RecordingEditor editor;
-    ASSERT_TRUE(object.RegisterEditor(&editor));
-    object.ApplyEditorUpdates(&editor);
+    PluginWithEditor p;
+    TestPlugin& plugin = p.plugin;
+    OSVEL::CVSTEffect& object = p.object;
+    RecordingEditor& editor = p.editor;
     editor.shown.clear();
     plugin.sendMidi({{0, 0xE0, 0, 127}, {5, 0x90, 60, 90}, {6, 0x90, 64, 90}, {7, 0x80, 60, 0}});
     plugin.render(256);
@@ -167,7 +170,6 @@ TEST(SynthPluginEngine, TheBendIsStoredAndShownAndHeldKeysReachTheKeyboards)
     // A suspend releases every key.
     plugin.dispatch(effMainsChanged, 0, 0);
     EXPECT_FALSE(object.HeldKeys().IsDown(64));
-    object.UnregisterEditor(&editor);
 }
 
 } // namespace
