@@ -1,6 +1,9 @@
 // "Marvane1.so" plays as a host drives it: the "Init" program sounds each note at its pitch,
 // and the audio thread allocates nothing, whatever MIDI, program changes and resets it meets.
 
+#include "tests/host/common/process_runner.h"
+#include "tests/host/common/scratch_folder.h"
+#include "tests/host/common/wav_file.h"
 #include "tests/host/vst2/vst2_plugin.h"
 #include "tests/host/vst2/vst2_render.h"
 #include "tests/support/counting_allocator.h"
@@ -61,6 +64,30 @@ TEST(Marvane1Plays, TheInitProgramPlaysANoteAtItsPitch)
             EXPECT_NEAR(n.hertz, synthtest::FrequencyByCrossings(channel, n.rate, frames / 4), n.hertz * 2e-3)
                 << int(n.note) << " at " << n.rate;
         }
+    }
+}
+
+TEST(Marvane1Plays, Vst2hostPlaysANoteAtItsPitchIntoAWav)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.made());
+    const std::string wav = folder.path("note.wav");
+    const ProcessResult r = RunProcess({VST2HOST_PROGRAM, "render", MARVANE1_PLUGIN, "--in", "silence",
+                                        "--seconds", "1", "--out", wav, "--note", "0:69:100:30000"},
+                                       120.0);
+    ASSERT_EQ(0, r.exitCode) << r.errors;
+    AudioBuffer audio;
+    std::string error;
+    ASSERT_TRUE(ReadWav(wav, &audio, &error)) << error;
+    ASSERT_EQ(2u, audio.channels.size());
+    for (const std::vector<float>& channel : audio.channels)
+    {
+        EXPECT_NEAR(440.0,
+                    synthtest::FrequencyByCrossings(
+                        std::vector<float>(channel.begin(), channel.begin() + 30000), audio.sampleRate, 5000),
+                    1.0);
+        // After the note's release, silence.
+        EXPECT_EQ(0.0f, channel.back());
     }
 }
 
