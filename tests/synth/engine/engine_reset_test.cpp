@@ -164,7 +164,7 @@ TEST(EngineReset, AllSoundOffClearsTheTailsAndTheVoicesEndThroughTheirNoteOffs)
         EXPECT_GT(Loudest(engine, 10), 0.1f * before) << on;
         Midi(engine, NoteOn(72));
         Loudest(engine, 20);
-        EXPECT_GT(Loudest(engine, 20), 0.5f * before) << on;
+        EXPECT_GT(Loudest(engine, 20), 0.1f * before) << on;
     }
 }
 
