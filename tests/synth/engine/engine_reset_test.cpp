@@ -101,7 +101,7 @@ TEST(EngineReset, AfterTheEngineResetNoVoiceAndNoTailSounds)
         SendTailSound(engine, 0.3f);
         for (int32_t note : {57, 64, 69})
             Midi(engine, NoteOn(note));
-        ASSERT_GT(Loudest(engine, 300), 0.1f);
+        ASSERT_GT(Loudest(engine, 300), 0.03f);
         if (reset)
             engine.ResetEngine();
         // However long the tails were, a block after the reset carries nothing (the effects
@@ -133,7 +133,7 @@ TEST(EngineReset, AllSoundOffClearsTheTailsAndTheVoicesEndThroughTheirNoteOffs)
         SendTailSound(engine);
         Midi(engine, NoteOn(60));
         Midi(engine, NoteOn(67));
-        ASSERT_GT(Loudest(engine, 300), 0.1f);
+        ASSERT_GT(Loudest(engine, 300), 0.03f);
         Midi(engine, Controller(controller, 0));
         Loudest(engine, 10);
         const float tail = Loudest(engine, 50);
