@@ -135,14 +135,18 @@ void BM_PluginIdle(benchmark::State& state)
 }
 BENCHMARK(BM_PluginIdle);
 
+// /0: "Init" as it is, which sounds three of the keys; /1: with "Polyphony" at 16, so that
+// every key sounds its voice.
 void BM_PluginInitProgramSixteenKeys(benchmark::State& state)
 {
     Instance instance;
+    if (state.range(0) != 0)
+        instance.Set(139, 1.0f); // "Polyphony": 16
     instance.Render();
     instance.Hold(SixteenKeys());
     MeasureBlocks(state, instance);
 }
-BENCHMARK(BM_PluginInitProgramSixteenKeys);
+BENCHMARK(BM_PluginInitProgramSixteenKeys)->Arg(0)->Arg(1);
 
 void BM_PluginHeaviestSoundSixteenKeys(benchmark::State& state)
 {
