@@ -65,9 +65,27 @@ uint32_t AddSamples(const UnisonVoice& voice, float* left, float* right, int32_t
     return phase;
 }
 
+// Samples i and i + 1 of a table (which holds one guard sample past its cycle) in the low half
+// of a vector, through one 8-byte load.
+__m128 LoadPair(const float* table, uint32_t i)
+{
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + i)));
+}
+
+// The pairs of four lanes, each at its own index, as the samples at the indices (at) and the
+// samples after them (next).
+void LoadPairs(const float* table, const uint32_t (&index)[4], __m128& at, __m128& next)
+{
+    const __m128 pairs01 = _mm_movelh_ps(LoadPair(table, index[0]), LoadPair(table, index[1]));
+    const __m128 pairs23 = _mm_movelh_ps(LoadPair(table, index[2]), LoadPair(table, index[3]));
+    at = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0));
+    next = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
 // The same four samples at a time in vector lanes: each lane makes the scalar operations of its
-// sample (the table reads one by one, a jump's sample taken as it is), so the samples and the
-// sums are those of the scalar loop. The rest of the block goes through that loop.
+// sample (it reads its own samples, the pair it interpolates in one load; a jump's sample is
+// taken as it is), so the samples and the sums are those of the scalar loop. The rest of the
+// block goes through that loop.
 template <Edges kEdges, bool kCrossfade>
 uint32_t AddInLanes(const UnisonVoice& voice, float* left, float* right, int32_t n, float gainL, float gainR)
 {
@@ -90,20 +108,22 @@ uint32_t AddInLanes(const UnisonVoice& voice, float* left, float* right, int32_t
     {
         const __m128i i = _mm_srli_epi32(phases, 24);
         _mm_store_si128(reinterpret_cast<__m128i*>(index), i);
-        const __m128 a = _mm_setr_ps(main[index[0]], main[index[1]], main[index[2]], main[index[3]]);
-        __m128 v = a;
-        if (kEdges != Edges::kAll)
+        __m128 a, v;
+        if (kEdges == Edges::kAll)
         {
+            a = _mm_setr_ps(main[index[0]], main[index[1]], main[index[2]], main[index[3]]);
+            v = a;
+        }
+        else
+        {
+            __m128 b;
+            LoadPairs(main, index, a, b);
             const __m128 f = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(phases, fractionMask)), toFraction);
-            const __m128 b =
-                _mm_setr_ps(main[index[0] + 1], main[index[1] + 1], main[index[2] + 1], main[index[3] + 1]);
             v = _mm_add_ps(a, _mm_mul_ps(f, _mm_sub_ps(b, a)));
             if (kCrossfade)
             {
-                const __m128 c =
-                    _mm_setr_ps(second[index[0]], second[index[1]], second[index[2]], second[index[3]]);
-                const __m128 d = _mm_setr_ps(second[index[0] + 1], second[index[1] + 1], second[index[2] + 1],
-                                             second[index[3] + 1]);
+                __m128 c, d;
+                LoadPairs(second, index, c, d);
                 const __m128 s = _mm_add_ps(c, _mm_mul_ps(f, _mm_sub_ps(d, c)));
                 v = _mm_add_ps(s, _mm_mul_ps(_mm_sub_ps(v, s), weight));
             }
