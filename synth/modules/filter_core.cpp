@@ -246,7 +246,28 @@ void RenderFilterBypass(const FilterCore& core, const FilterBuffers& b, int32_t 
     const bool mix2 = core.inputMode[1] == kInputBothParts;
     const bool off1 = core.inputMode[0] == kInputNone;
     const bool off2 = core.inputMode[1] == kInputNone;
-    for (int32_t i = 0; i < n; ++i)
+    // Four samples at a time in vector lanes, each lane the operations of the scalar loop below
+    // (an unmixed input still gets its + 0, as there), which takes the rest of the block.
+    const Lanes4 zero = Lanes4::Zero();
+    const auto part = [zero](bool off, bool mix, const float* gain, const float* vol, const float* own,
+                             const float* other, int32_t i)
+    {
+        if (off)
+            return zero;
+        const Lanes4 added = mix ? Lanes4::Load(other + i) : zero;
+        return Lanes4::Load(gain + i) * Lanes4::Load(vol + i) * (Lanes4::Load(own + i) + added);
+    };
+    const int32_t whole = n & ~3;
+    for (int32_t i = 0; i < whole; i += 4)
+    {
+        const Lanes4 l1 = part(off1, mix1, b.gain1, b.vol1, b.in1L, b.in2L, i);
+        const Lanes4 r1 = part(off1, mix1, b.gain1, b.vol1, b.in1R, b.in2R, i);
+        const Lanes4 l2 = part(off2, mix2, b.gain2, b.vol2, b.in2L, b.in1L, i);
+        const Lanes4 r2 = part(off2, mix2, b.gain2, b.vol2, b.in2R, b.in1R, i);
+        (l1 + l2).Store(b.outL + i);
+        (r1 + r2).Store(b.outR + i);
+    }
+    for (int32_t i = whole; i < n; ++i)
     {
         const float l1 = off1 ? 0.0f : b.gain1[i] * b.vol1[i] * (b.in1L[i] + (mix1 ? b.in2L[i] : 0.0f));
         const float r1 = off1 ? 0.0f : b.gain1[i] * b.vol1[i] * (b.in1R[i] + (mix1 ? b.in2R[i] : 0.0f));

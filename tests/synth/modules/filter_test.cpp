@@ -262,6 +262,50 @@ TEST(ModFilter, RoutingSoloAndBypass)
     }
 }
 
+// The bypass path's block, read in vector lanes with a scalar rest, is each sample's routed
+// input times gain and volume, summed over both parts, for every routing of the two filters.
+TEST(FilterCore, ABypassedBlockIsEachSampleRoutedAndScaled)
+{
+    constexpr int32_t kLength = 37; // lanes and a rest
+    std::vector<float> signal[8];
+    for (int32_t s = 0; s < 8; ++s)
+        for (int32_t i = 0; i < kLength; ++i)
+            signal[s].push_back(std::sin(0.37f * static_cast<float>(i * (s + 1)) + static_cast<float>(s)));
+    const float *in1L = signal[0].data(), *in1R = signal[1].data(), *in2L = signal[2].data(),
+                *in2R = signal[3].data(), *gain1 = signal[4].data(), *vol1 = signal[5].data(),
+                *gain2 = signal[6].data(), *vol2 = signal[7].data();
+    for (int32_t mode1 : {kInputOwnPart, kInputBothParts, kInputNone})
+        for (int32_t mode2 : {kInputOwnPart, kInputBothParts, kInputNone})
+        {
+            FilterCore core;
+            InitFilterCore(core, 44100.0f);
+            core.inputMode[0] = mode1;
+            core.inputMode[1] = mode2;
+            std::vector<float> left(kLength), right(kLength);
+            RenderFilterBypass(
+                core,
+                FilterBuffers{in1L, in1R, in2L, in2R, gain1, gain2, vol1, vol2, left.data(), right.data()},
+                kLength);
+            const auto part = [](int32_t mode, float gain, float vol, float own, float other)
+            {
+                if (mode == kInputNone)
+                    return 0.0f;
+                return gain * vol * (own + (mode == kInputBothParts ? other : 0.0f));
+            };
+            for (int32_t i = 0; i < kLength; ++i)
+            {
+                ASSERT_EQ(part(mode1, gain1[i], vol1[i], in1L[i], in2L[i]) +
+                              part(mode2, gain2[i], vol2[i], in2L[i], in1L[i]),
+                          left[static_cast<size_t>(i)])
+                    << mode1 << " " << mode2 << " at " << i;
+                ASSERT_EQ(part(mode1, gain1[i], vol1[i], in1R[i], in2R[i]) +
+                              part(mode2, gain2[i], vol2[i], in2R[i], in1R[i]),
+                          right[static_cast<size_t>(i)])
+                    << mode1 << " " << mode2 << " at " << i;
+            }
+        }
+}
+
 TEST(ModFilter, SteepnessOtherThanOneIsTwelveDecibels)
 {
     std::vector<float> outs[3];
