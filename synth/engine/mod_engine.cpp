@@ -30,6 +30,13 @@ template <auto Member> void ModuleStep(CModEngine& engine, int32_t start, int32_
         module->RunStep(start, count);
 }
 
+// The filters pair the voices whose ladders run steadily.
+void FilterStep(CModEngine& engine, int32_t start, int32_t count)
+{
+    if (engine.m_pFilter != nullptr)
+        CModFilter::ProcessActiveFilters(*engine.m_pFilter, start, count);
+}
+
 void FeedbackOpening(CModEngine& engine, int32_t start, int32_t count)
 {
     if (engine.m_pFdbkDelay != nullptr)
@@ -97,7 +104,7 @@ const StepRun kSubBlockOrder[] = {
     ContainerStep<&CModEngine::m_pAddFilterBCutoff>,
     ContainerStep<&CModEngine::m_pAddFilterAReso>,
     ContainerStep<&CModEngine::m_pAddFilterBReso>,
-    ContainerStep<&CModEngine::m_pFilter>,       // 23
+    FilterStep,                                  // 23
     ContainerStep<&CModEngine::m_pAddPoly2Mono>, // 24
     ModuleStep<&CModEngine::m_pP2MLFO1RateMono>, // 25, the first module of each reducer
     ModuleStep<&CModEngine::m_pP2MLFO2RateMono>,
