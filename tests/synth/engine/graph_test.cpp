@@ -25,18 +25,13 @@ namespace
 
 using namespace OSVEL;
 using synthtest::NoteOn;
+using synthtest::RenderBlocks;
 
 uint32_t Bits(float f)
 {
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     return bits;
-}
-
-void RenderBlocks(CModEngine& engine, int32_t blocks)
-{
-    for (int32_t b = 0; b < blocks; ++b)
-        engine.ProcessSubBlock(0, engine.m_BlockLength);
 }
 
 // A value to knob k as the plug-in sends it: a parameter, or the host tempo to knob 245.

@@ -21,6 +21,7 @@ namespace
 {
 
 using namespace OSVEL;
+using synthtest::RenderBlocks;
 using synthtest::SubBlockClock;
 using synthtest::Timeline;
 
@@ -51,12 +52,6 @@ int32_t ActiveModules(CModEngine& engine)
     int32_t active = 0;
     engine.ForEachModule([&](CModBase* m) { active += m->active ? 1 : 0; });
     return active;
-}
-
-void RenderBlocks(CModEngine& engine, int32_t blocks)
-{
-    for (int32_t b = 0; b < blocks; ++b)
-        engine.ProcessSubBlock(0, engine.m_BlockLength);
 }
 
 TEST(ModEngine, ResumeBuildsTheGraphForTheRateAndBlockLength)

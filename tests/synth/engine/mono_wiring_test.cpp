@@ -20,13 +20,8 @@ using namespace OSVEL;
 using synthtest::Destination;
 using synthtest::Midi;
 using synthtest::NoteOn;
+using synthtest::RenderBlocks;
 using synthtest::Source;
-
-void RenderBlocks(CModEngine& engine, int32_t blocks)
-{
-    for (int32_t b = 0; b < blocks; ++b)
-        engine.ProcessSubBlock(0, engine.m_BlockLength);
-}
 
 int32_t SlotOf(const CModEngine& engine, int32_t note)
 {

@@ -18,13 +18,8 @@ namespace
 using namespace OSVEL;
 using synthtest::Destination;
 using synthtest::RecordingHost;
+using synthtest::RenderBlocks;
 using synthtest::Source;
-
-void RenderBlocks(CModEngine& engine, int32_t blocks)
-{
-    for (int32_t b = 0; b < blocks; ++b)
-        engine.ProcessSubBlock(0, engine.m_BlockLength);
-}
 
 // The pending events of a module on one port, in time order.
 std::vector<PortEvent> Pending(const CModBase* module, int32_t port)

@@ -11,6 +11,13 @@
 namespace synthtest
 {
 
+// Whole blocks of the engine, one sub-block each.
+inline void RenderBlocks(OSVEL::CModEngine& engine, int32_t blocks)
+{
+    for (int32_t b = 0; b < blocks; ++b)
+        engine.ProcessSubBlock(0, engine.m_BlockLength);
+}
+
 // The parameter values (0 ... 1, as the host sends them) of a plain sound: part A's first
 // oscillator alone, a sine of one unison voice at full volume in the middle under an envelope
 // that holds at full level, through a bypassed filter A at mix level 1, at the main volume of 1;
