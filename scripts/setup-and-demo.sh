@@ -45,3 +45,18 @@ echo
 echo "VST 3 against VST 2.4, low-pass: $("$vst3host" compare "$demo/brusko-lowpass-vst3.wav" "$demo/brusko-lowpass.wav")"
 echo
 echo "Rendered $demo/brusko-lowpass.wav, $demo/brusko-highpass.wav and $demo/brusko-lowpass-vst3.wav"
+
+# Demo of Marvane1 (VST 2.4), installed beside KRX brusko: a short phrase on its "Init" program
+# (one saw per voice, three voices) with the reverb switched on, played by the test host as
+# MIDI notes: C4, E4 and G4 one after the other, then the three together as a chord.
+marvane="$demo/install/lib/vst/Marvane1.so"
+echo
+echo "=== Marvane1 (VST 2.4), installed as $marvane"
+echo "A phrase on the Init program with its reverb on: C4, E4, G4 (a quarter second each), then the"
+echo "C major chord for 1.5 s, and the reverb's tail; 4 s of audio into marvane1-phrase.wav"
+"$vst2host" render "$marvane" --in silence --seconds 4 --out "$demo/marvane1-phrase.wav" \
+    --set "xSw ReverbOnOff=1" \
+    --note 0:60:100:11025 --note 11025:64:100:11025 --note 22050:67:100:11025 \
+    --note 44100:60:90:66150 --note 44100:64:90:66150 --note 44100:67:90:66150
+echo
+echo "Rendered $demo/marvane1-phrase.wav"

@@ -30,6 +30,13 @@ template <auto Member> void ModuleStep(CModEngine& engine, int32_t start, int32_
         module->RunStep(start, count);
 }
 
+// The filters pair the voices whose ladders run steadily.
+void FilterStep(CModEngine& engine, int32_t start, int32_t count)
+{
+    if (engine.m_pFilter != nullptr)
+        CModFilter::ProcessActiveFilters(*engine.m_pFilter, start, count);
+}
+
 void FeedbackOpening(CModEngine& engine, int32_t start, int32_t count)
 {
     if (engine.m_pFdbkDelay != nullptr)
@@ -46,8 +53,7 @@ void FeedbackClosing(CModEngine& engine, int32_t start, int32_t count)
 // values it reads in the same sub-block (knobs first, then pitch and envelopes, modulation,
 // the per-voice sums, oscillators, mixers, filters, the voice sum, the effects, the meter).
 // Values that travel against it go through the feedback delays, whose two passes open and
-// close the sub-block. Each row runs completely before the next. The effects (27) take their
-// place before the meter once they are built.
+// close the sub-block. Each row runs completely before the next.
 const StepRun kSubBlockOrder[] = {
     FeedbackOpening,                                // 1
     ContainerStep<&CModEngine::m_pKnob>,            // 2
@@ -98,20 +104,27 @@ const StepRun kSubBlockOrder[] = {
     ContainerStep<&CModEngine::m_pAddFilterBCutoff>,
     ContainerStep<&CModEngine::m_pAddFilterAReso>,
     ContainerStep<&CModEngine::m_pAddFilterBReso>,
-    ContainerStep<&CModEngine::m_pFilter>,       // 23
+    FilterStep,                                  // 23
     ContainerStep<&CModEngine::m_pAddPoly2Mono>, // 24
     ModuleStep<&CModEngine::m_pP2MLFO1RateMono>, // 25, the first module of each reducer
     ModuleStep<&CModEngine::m_pP2MLFO2RateMono>,
     ModuleStep<&CModEngine::m_pP2MPhaserFreqMono>,
     ModuleStep<&CModEngine::m_pP2MDistAmountMono>,
     ContainerStep<&CModEngine::m_pAddMulti>, // 26
-    ModuleStep<&CModEngine::m_pVUMeter>,     // 28
-    FeedbackClosing,                         // 29
+    ModuleStep<&CModEngine::m_pDistortion>,  // 27, the effect chain in its order
+    ModuleStep<&CModEngine::m_pPhaser>,
+    ModuleStep<&CModEngine::m_pChorus>,
+    ModuleStep<&CModEngine::m_pEQ>,
+    ModuleStep<&CModEngine::m_pReverb>,
+    ModuleStep<&CModEngine::m_pEcho>,
+    ModuleStep<&CModEngine::m_pCompressor>,
+    ModuleStep<&CModEngine::m_pVUMeter>, // 28
+    FeedbackClosing,                     // 29
 };
 
 } // namespace
 
-CModEngine::CModEngine(CVSTEffect* effect) : m_pEffect(effect) {}
+CModEngine::CModEngine(CEngineHost* effect) : m_pEffect(effect) {}
 
 CModEngine::~CModEngine()
 {
@@ -201,21 +214,6 @@ void CModEngine::ProcessSubBlock(int32_t start, int32_t count)
         return;
     for (StepRun step : kSubBlockOrder)
         step(*this, start, count);
-}
-
-void CModEngine::DispatchEvent(int32_t type, int32_t data, float value, int32_t time)
-{
-    if (!m_bBuilt)
-        return;
-    if (type == kEventParameter)
-        ApplyParameter(time, data, value);
-}
-
-void CModEngine::ApplyParameter(int32_t time, int32_t index, float value)
-{
-    if (!m_bBuilt || index < 0 || index >= kParameterCount)
-        return;
-    m_pKnob->GetModule(index)->ScheduleEvent(InBlock(time), kActivityIdle, 0, value, CModKnob::kInput1);
 }
 
 void CModEngine::SetTempo(int32_t time, float tempo)

@@ -10,17 +10,26 @@
 //
 // Threads: Resume, BuildGraph and DestroyGraph run while no block renders; the plug-in
 // object guarantees that with its engine guard (the audio thread only tries it and renders
-// silence when it is taken). ProcessSubBlock and DispatchEvent run on the audio thread and
-// never allocate, lock or wait. The editors read m_Displays from their own thread.
+// silence when it is taken). ProcessSubBlock, DispatchEvent, ApplyParameter and the resets
+// run on the audio thread (ResetEngine also on a host thread that holds the guard) and never
+// allocate, lock or wait. The editors read m_Displays from their own thread. The plug-in
+// object is reached through CEngineHost only, and only from the audio thread.
 
+#include "synth/engine/engine_host.h"
+#include "synth/modules/held_note_list.h"
 #include "synth/modules/mod_active_voices.h"
 #include "synth/modules/mod_add2.h"
 #include "synth/modules/mod_add_int.h"
 #include "synth/modules/mod_adsr.h"
 #include "synth/modules/mod_arp.h"
+#include "synth/modules/mod_chorus.h"
+#include "synth/modules/mod_compr.h"
 #include "synth/modules/mod_const.h"
 #include "synth/modules/mod_container.h"
+#include "synth/modules/mod_dist.h"
+#include "synth/modules/mod_echo.h"
 #include "synth/modules/mod_engine_context.h"
+#include "synth/modules/mod_eq.h"
 #include "synth/modules/mod_fdbk_delay.h"
 #include "synth/modules/mod_filter.h"
 #include "synth/modules/mod_knob.h"
@@ -31,8 +40,10 @@
 #include "synth/modules/mod_multi_add_dyn.h"
 #include "synth/modules/mod_osc.h"
 #include "synth/modules/mod_output.h"
+#include "synth/modules/mod_phaser.h"
 #include "synth/modules/mod_poly2mono.h"
 #include "synth/modules/mod_portamento.h"
+#include "synth/modules/mod_reverb.h"
 #include "synth/modules/mod_sync_time.h"
 #include "synth/modules/mod_voice_man.h"
 #include "synth/modules/mod_voice_on_off.h"
@@ -44,8 +55,6 @@
 namespace OSVEL
 {
 
-class CVSTEffect;
-
 class CModEngine : public ModEngineContext
 {
 public:
@@ -53,12 +62,15 @@ public:
     static constexpr int32_t kKnobCount = 246;
     static constexpr int32_t kParameterCount = 243;
     static constexpr int32_t kVoices = 32;
+    static constexpr int32_t kPressureKnob = 244;
     static constexpr int32_t kTempoKnob = 245;
     // Kinds of queued event handed to DispatchEvent.
     static constexpr int32_t kEventMidi = 0;
     static constexpr int32_t kEventParameter = 1;
 
-    explicit CModEngine(CVSTEffect* effect = nullptr);
+    // effect: the plug-in object that owns the engine; without one the engine reads the
+    // values it was given itself, and program changes and MIDI learn do nothing.
+    explicit CModEngine(CEngineHost* effect = nullptr);
     ~CModEngine();
     CModEngine(const CModEngine&) = delete;
     CModEngine& operator=(const CModEngine&) = delete;
@@ -80,11 +92,26 @@ public:
     // Renders samples start ... start + count - 1 of the block buffers through the graph.
     // Without a graph, or for a sub-block outside the buffers, it does nothing.
     void ProcessSubBlock(int32_t start, int32_t count);
-    // One queued event at its index in the block buffers (kept within them). Parameter
-    // changes reach their knobs; MIDI messages have no receiver in the graph yet.
+    // One queued event at its index in the block buffers (kept within them): a parameter
+    // change (kEventParameter, data the index) or a packed MIDI message (kEventMidi): notes,
+    // the sustain pedal, pitch bend, channel pressure, program and bank changes, all notes and
+    // all sound off, and the other controllers through MIDI learn. Nothing here queues events.
     void DispatchEvent(int32_t type, int32_t data, float value, int32_t time);
-    // A parameter value (0 ... 1) on its knob at time; indices outside the table do nothing.
+    // A parameter value (0 ... 1) at time: what acts on modules directly (the tuning
+    // conversions, the bend range, polyphony, mono mode, portamento mode, solo, the modulator
+    // switches), then always the knob of the same number. Indices outside the table do nothing.
     void ApplyParameter(int32_t time, int32_t index, float value);
+    // A note into the arpeggiator (which plays it or passes it to the voice manager).
+    void NoteOn(int32_t time, int32_t note, int32_t velocity);
+    void NoteOff(int32_t time, int32_t note);
+    // Ends every note and sound without a rebuild: the held notes are released at index 0,
+    // the effects cleared, envelopes, oscillators and filters reset, one whole block rendered
+    // and the meter zeroed. The pedal flag stays.
+    void ResetEngine();
+    // Clears the effect chain's memories and the final output buffers; with enterDraining the
+    // reverb, echo and chorus also drain (the resets), without they keep running (a program
+    // change).
+    void ResetEffects(bool enterDraining);
     // The host tempo in beats per minute to its knob (245) at time; m_Tempo keeps it.
     void SetTempo(int32_t time, float tempo);
 
@@ -198,13 +225,26 @@ public:
     CModMultiAddDyn* m_pAddDistAmount = nullptr;
     CModMultiAddDyn* m_pAddPhaserFreq = nullptr;
     CModAddInt* m_pLFOSync = nullptr;
+    CModDist* m_pDistortion = nullptr;
     CModArp* m_pArp = nullptr;
+    CModPhaser* m_pPhaser = nullptr;
+    CModChorus* m_pChorus = nullptr;
+    CModEQ* m_pEQ = nullptr;
+    CModReverb* m_pReverb = nullptr;
+    CModEcho* m_pEcho = nullptr;
+    CModCompr* m_pCompressor = nullptr;
 
+    // The notes whose keys are down or held by the pedal, in the order they were pressed.
+    HeldNoteList m_HeldNotes;
     bool m_bSustain = false;
     bool m_bBuilt = false;
     float m_Tempo = 0.0f; // the host tempo last sent to knob 245
+    // The modulation slots' state: entries 0 ... 3 whether the ModEnv 1, ModEnv 2, LFO 1 and
+    // LFO 2 slots modulate, 4 ... 7 the source of the Misc 1A, 1B, 2A and 2B slots while they
+    // modulate, 12 ... 16 the switches last sent to ModEnv 1, ModEnv 2, LFO 1, LFO 2 and the
+    // arpeggiator's step velocity.
     int32_t m_ModSlotState[17] = {};
-    CVSTEffect* m_pEffect = nullptr;
+    CEngineHost* m_pEffect = nullptr;
 
 private:
     // The build steps in their order; each stores what it makes in its member at once, so
@@ -223,7 +263,18 @@ private:
     void BuildFilterControls();
     void BuildMonoModules();
     void BuildModMatrix();
-    void PrepareFeedbackDelays();
+    void BuildFeedbackDelays();
+    void BuildEffects();
+    // The special handling of ApplyParameter.
+    float TuningValue(int32_t index, float value) const;
+    void ApplyPitchBendRange(int32_t time, float value);
+    void ApplySolo(int32_t time, int32_t index);
+    void ApplyModSlot(int32_t time, int32_t index);
+    // Sends each modulator's switch that differs from the one last sent.
+    void UpdateModulatorSwitches(int32_t time);
+    // The current program's value of a parameter.
+    float ProgramValue(int32_t index);
+    void HeldNotesChanged();
     // Knob n, as the wiring rows name it.
     CModKnob* Knob(int32_t n) const { return m_pKnob->GetModule(n); }
     // A time stamp kept within the block buffers: a stamp outside them would make modules
@@ -301,10 +352,19 @@ private:
         visit(m_pP2MLFO2Rate);
         visit(m_pModMatrix);
         visit(m_pAddMulti);
+        visit(m_pDistortion);
+        visit(m_pPhaser);
+        visit(m_pChorus);
+        visit(m_pEQ);
+        visit(m_pReverb);
+        visit(m_pEcho);
+        visit(m_pCompressor);
         visit(m_pVUMeter);
     }
 
     char m_BuildFailure[160] = {};
+    // Without a plug-in object: the values ApplyParameter was given, as its program.
+    float m_GivenValues[kParameterCount] = {};
 };
 
 } // namespace OSVEL

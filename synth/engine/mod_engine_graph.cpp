@@ -1,5 +1,6 @@
 // The graph builder: every module and container of the synthesizer with its settings, and the
-// voice side of the wiring, in the order of the build. Each section wires right after it has
+// wiring from the voices through their sum and the effect chain to the output, in the order of
+// the build. Each section wires right after it has
 // created its modules; the rows of a section are made in the order written, which decides
 // the buffer a signal input reads (the one connected last) and the order of every output's
 // sends. Modules are reached through the engine's members only: two containers share the
@@ -10,6 +11,7 @@
 #include "synth/engine/mod_engine.h"
 
 #include <cstddef>
+#include <cstdio>
 
 namespace OSVEL
 {
@@ -54,6 +56,7 @@ void CModEngine::BuildSteps()
     m_bSustain = false;
     m_Tempo = 0.0f;
     m_pSilentBuffer = new float[static_cast<size_t>(m_BlockLength)]();
+    m_HeldNotes.count = 0;
 
     BuildStandaloneModules();
     BuildKnobs();
@@ -67,16 +70,26 @@ void CModEngine::BuildSteps()
     BuildFilterControls();
     BuildMonoModules();
     BuildModMatrix();
-    PrepareFeedbackDelays();
+    BuildFeedbackDelays();
 
     MakeContainer("AddMulti", 4, &m_pAddMulti);
     m_pAddDistAmount = m_pAddMulti->GetModule(0);
     m_pAddPhaserFreq = m_pAddMulti->GetModule(1);
 
+    BuildEffects();
+    Connect({
+        {m_pCompressor, "OutputL", m_pOutput, "InputL", kSingle},
+        {m_pCompressor, "OutputR", m_pOutput, "InputR", kSingle},
+    });
+
     for (int32_t& state : m_ModSlotState)
         state = 0;
 
     MakeModule("VUMeter", 15, &m_pVUMeter);
+    Connect({
+        {m_pCompressor, "OutputL", m_pVUMeter, "InputL", kSingle},
+        {m_pCompressor, "OutputR", m_pVUMeter, "InputR", kSingle},
+    });
 }
 
 void CModEngine::BuildStandaloneModules()
@@ -430,19 +443,84 @@ void CModEngine::BuildFilterControls()
 
 void CModEngine::BuildMonoModules()
 {
-    // The modules of the mono side that the matrix reads or feeds (the arpeggiator's step
-    // output, the reducers, the feedback delays) exist before it is wired. Their own
-    // connections (the voice sum from the filters, the arpeggiator's controls, the LFO restart,
-    // the reducers' gates, the delays' outputs) are made with the effect chain's.
+    // The sum of all voices, left and right. Both modules' inputs have the same names; the
+    // rows address them by those of module 0.
     MakeContainer("AddPoly2Mono", 2, &m_pAddPoly2Mono);
+    CModMultiAdd* left = m_pAddPoly2Mono->GetModule(0);
+    CModMultiAdd* right = m_pAddPoly2Mono->GetModule(1);
+    for (int32_t i = 0; i < kVoices; ++i)
+    {
+        const char* input = left->ports[i]->name;
+        Connect({
+            {m_pFilter->GetModule(i), "Output L", left, input, kSingle},
+            {m_pFilter->GetModule(i), "Output R", right, input, kSingle},
+        });
+    }
+
     // Notes reach the voice manager through the arpeggiator.
-    MakeModule("Arp", 17, &m_pArp)->voiceManager = m_pVoiceMan;
-    MakeModule("LFOSync", 30, &m_pLFOSync)->mode = CModAddInt::kModeOrRetrigger;
+    CModArp* arp = MakeModule("Arp", 17, &m_pArp);
+    arp->voiceManager = m_pVoiceMan;
+    Connect({
+        {m_pSyncArpTime, "Output", arp, "Time", kSingle},
+        {Knob(8), "Output", arp, "Length", kSingle},       // "Arp Gate"
+        {Knob(9), "OutputInt", arp, "Mode", kSingle},      // "Arp Mode"
+        {Knob(10), "OutputInt", arp, "Octave", kSingle},   // "Arp Octave"
+        {Knob(12), "OutputInt", arp, "VeloMode", kSingle}, // "Arp Velo"
+        {Knob(13), "OutputInt", arp, "Wrap", kSingle},     // "Arp Wrap"
+        {Knob(217), "OutputInt", arp, "OnOff", kSingle},   // "xSw ArpOnOff"
+    });
+    // The step grid, step by step: velocity, transpose, hold.
+    for (int32_t n = 1; n <= 16; ++n)
+    {
+        char velo[16], pitch[16], hold[16];
+        std::snprintf(velo, sizeof velo, "Velo%d", n);
+        std::snprintf(pitch, sizeof pitch, "Pitch%d", n);
+        std::snprintf(hold, sizeof hold, "Hold%d", n);
+        Connect({
+            {Knob(180 + n), "OutputInt", arp, velo, kSingle},  // "xArpVelo.."
+            {Knob(164 + n), "OutputInt", arp, pitch, kSingle}, // "xArpTransp.."
+            {Knob(148 + n), "OutputInt", arp, hold, kSingle},  // "xArpHold.."
+        });
+    }
+
+    // LFO 1 and 2 restart with the first note of a phrase or the arpeggiator's gate.
+    CModAddInt* sync = MakeModule("LFOSync", 30, &m_pLFOSync);
+    sync->mode = CModAddInt::kModeOrRetrigger;
+    Connect({
+        {m_pPorta->GetModule(0), "GateSyncMono", sync, "Input1", kSingle},
+        {arp, "GateOut", sync, "Input2", kSingle},
+        {sync, "Output", m_pLFO1, "Sync", kSingle},
+        {sync, "Output", m_pLFO2, "Sync", kSingle},
+    });
+
     MakeContainer("m_pFdbkDelay", kVoices, &m_pFdbkDelay);
-    m_pP2MPhaserFreqMono = MakeContainer("P2MPhaserFreq", kVoices, &m_pP2MPhaserFreq)->GetModule(0);
-    m_pP2MDistAmountMono = MakeContainer("P2MDistAmount", kVoices, &m_pP2MDistAmount)->GetModule(0);
-    m_pP2MLFO1RateMono = MakeContainer("P2MLFO1Rate", kVoices, &m_pP2MLFO1Rate)->GetModule(0);
-    m_pP2MLFO2RateMono = MakeContainer("P2MLFO2Rate", kVoices, &m_pP2MLFO2Rate)->GetModule(0);
+
+    // The reducers of what exists once; module 0 of each carries the mono result. The LFO
+    // rates go on through feedback delay 0, one engine block late.
+    struct Reducer
+    {
+        const char* name;
+        CProcessHandler<CModPoly2Mono>** member;
+        CModPoly2Mono** mono;
+        const char* delayInput; // or null
+    };
+    const Reducer reducers[] = {
+        {"P2MPhaserFreq", &m_pP2MPhaserFreq, &m_pP2MPhaserFreqMono, nullptr},
+        {"P2MDistAmount", &m_pP2MDistAmount, &m_pP2MDistAmountMono, nullptr},
+        {"P2MLFO1Rate", &m_pP2MLFO1Rate, &m_pP2MLFO1RateMono, "Input1"},
+        {"P2MLFO2Rate", &m_pP2MLFO2Rate, &m_pP2MLFO2RateMono, "Input3"},
+    };
+    for (const Reducer& r : reducers)
+    {
+        CProcessHandler<CModPoly2Mono>* reducer = MakeContainer(r.name, kVoices, r.member);
+        *r.mono = reducer->GetModule(0);
+        Connect({
+            {m_pActiveVoices, "ActiveOut", *r.mono, "OnOff", kSingle},
+            {m_pVoiceOnOff, "Output", reducer, "VoiceOnOff", kVoice},
+        });
+        if (r.delayInput != nullptr)
+            Connect({{*r.mono, "Output", m_pFdbkDelay->GetModule(0), r.delayInput, kSingle}});
+    }
 }
 
 void CModEngine::BuildModMatrix()
@@ -546,12 +624,126 @@ void CModEngine::BuildModMatrix()
         Connect({{Knob(selection.knob), "OutputInt", matrix, selection.input, kAll}});
 }
 
-void CModEngine::PrepareFeedbackDelays()
+void CModEngine::BuildFeedbackDelays()
 {
     // Their inputs are connected by now: from here on each output passes on the very buffer of
-    // its input. The outputs are wired with the voice sum and the effect chain.
+    // its input, and only then are the outputs wired. The LFO rates reach the global LFOs
+    // through delay 0, the LFO gains each voice's gain sums through that voice's delay.
     for (int32_t i = 0; i < m_pFdbkDelay->count; ++i)
         m_pFdbkDelay->GetModule(i)->PassInputBuffers();
+    CModFdbkDelay* first = m_pFdbkDelay->GetModule(0);
+    Connect({
+        {first, "Output1", m_pAddLFO1Pitch, kNew, kSingle},
+        {m_pFdbkDelay, "Output2", m_pAddLFO1Volume, kNew, kVoice},
+        {first, "Output3", m_pAddLFO2Pitch, kNew, kSingle},
+        {m_pFdbkDelay, "Output4", m_pAddLFO2Volume, kNew, kVoice},
+    });
+}
+
+void CModEngine::BuildEffects()
+{
+    CModDist* distortion = MakeModule("Distortion", 16, &m_pDistortion);
+    Connect({
+        {Knob(35), "Output", m_pAddDistAmount, kNew, kSingle}, // "Distort Amount"
+        {m_pP2MDistAmountMono, "Output", m_pAddDistAmount, kNew, kSingle},
+        {m_pAddDistAmount, "Output", distortion, "Amount", kSingle},
+        {Knob(36), "Output", distortion, "DryWet", kSingle},  // "Distort DryWet"
+        {Knob(37), "OutputInt", distortion, "Mode", kSingle}, // "Distort Type"
+        {Knob(221), "OutputInt", distortion, "OnOff", kSingle},
+        {m_pAddPoly2Mono->GetModule(0), "Output", distortion, "InputL", kSingle},
+        {m_pAddPoly2Mono->GetModule(1), "Output", distortion, "InputR", kSingle},
+    });
+
+    // The phaser's centre is its knob, the matrix's phaser destination and its own LFO; its
+    // switch switches the LFO too.
+    CModPhaser* phaser = MakeModule("Phaser", 18, &m_pPhaser);
+    Connect({
+        {distortion, "OutputL", phaser, "InputL", kSingle},
+        {distortion, "OutputR", phaser, "InputR", kSingle},
+        {Knob(129), "Output", m_pAddPhaserFreq, kNew, kSingle}, // "Phaser CenterFreq"
+        {m_pP2MPhaserFreqMono, "Output", m_pAddPhaserFreq, kNew, kSingle},
+        {m_pAddPhaserFreq, "Output", phaser, "CenterFreq", kSingle},
+        {Knob(134), "Output", phaser, "LROffset", kSingle},     // "Phaser LR-Offset"
+        {Knob(135), "Output", phaser, "Spread", kSingle},       // "Phaser Spread"
+        {Knob(131), "Output", phaser, "Feedback", kSingle},     // "Phaser Feedback"
+        {Knob(130), "Output", phaser, "Depth", kSingle},        // "Phaser Dry/Wet"
+        {Knob(136), "Output", phaser, "StereoWidth", kSingle},  // "Phaser Width"
+        {Knob(223), "OutputInt", phaser, "OnOff", kSingle},     // "xSw PhaserOnOff"
+        {Knob(132), "Output", m_pPhaserLFO, "Volume", kSingle}, // "Phaser LFO Gain"
+        {m_pConst0, "Output", m_pPhaserLFO, "Offset", kSingle},
+        {m_pSyncPhaserRate, "Output", m_pPhaserLFO, "Pitch", kSingle},
+        {Knob(223), "OutputInt", m_pPhaserLFO, "OnOff", kSingle},
+        {m_pPhaserLFO, "Output", m_pAddPhaserFreq, kNew, kSingle},
+    });
+
+    // Built after every other module that seeds the shared noise, the chorus seeds it last.
+    CModChorus* chorus = MakeModule("Chorus", 19, &m_pChorus);
+    Connect({
+        {phaser, "OutputL", chorus, "InputL", kSingle},
+        {phaser, "OutputR", chorus, "InputR", kSingle},
+        {Knob(16), "Output", chorus, "DryWet", kSingle},   // "Chorus Dry/Wet"
+        {Knob(14), "Output", chorus, "Delay", kSingle},    // "Chorus Delay"
+        {Knob(15), "Output", chorus, "Amp", kSingle},      // "Chorus Depth"
+        {Knob(19), "Output", chorus, "Freq", kSingle},     // "Chorus Rate"
+        {Knob(17), "Output", chorus, "Feedback", kSingle}, // "Chorus Feedback"
+        {Knob(20), "Output", chorus, "Stereo", kSingle},   // "Chorus Width"
+        {Knob(18), "OutputInt", chorus, "Mode", kSingle},  // "Chorus Mode"
+        {Knob(218), "OutputInt", chorus, "OnOff", kSingle},
+    });
+
+    CModEQ* eq = MakeModule("EQ", 20, &m_pEQ);
+    Connect({
+        {chorus, "OutputL", eq, "InputL", kSingle},
+        {chorus, "OutputR", eq, "InputR", kSingle},
+        {Knob(38), "Output", eq, "Bass", kSingle},       // "EQ Bass"
+        {Knob(39), "Output", eq, "BassFreq", kSingle},   // "EQ Bass Freq"
+        {Knob(40), "Output", eq, "Treble", kSingle},     // "EQ Treble"
+        {Knob(41), "Output", eq, "TrebleFreq", kSingle}, // "EQ Treble Freq"
+        {Knob(242), "OutputInt", eq, "Mode", kSingle},   // "zEQ Mode"
+        {Knob(222), "OutputInt", eq, "OnOff", kSingle},
+    });
+
+    CModReverb* reverb = MakeModule("Reverb", 21, &m_pReverb);
+    Connect({
+        {eq, "OutputL", reverb, "InputL", kSingle},
+        {eq, "OutputR", reverb, "InputR", kSingle},
+        {Knob(145), "Output", reverb, "RoomSize", kSingle}, // "Reverb Size"
+        {Knob(142), "Output", reverb, "Damp", kSingle},     // "Reverb Damp"
+        {Knob(146), "Output", reverb, "Width", kSingle},    // "Reverb Width"
+        {Knob(144), "Output", reverb, "PreDelay", kSingle}, // "Reverb Predelay"
+        {Knob(143), "Output", reverb, "DryWet", kSingle},   // "Reverb Dry/Wet"
+        {Knob(224), "OutputInt", reverb, "OnOff", kSingle},
+    });
+
+    CModEcho* echo = MakeModule("Echo", 22, &m_pEcho);
+    Connect({
+        {reverb, "OutputL", echo, "InputL", kSingle},
+        {reverb, "OutputR", echo, "InputR", kSingle},
+        {m_pSyncDelayLeft, "Output", echo, "DelayL", kSingle},
+        {m_pSyncDelayRight, "Output", echo, "DelayR", kSingle},
+        {Knob(30), "Output", echo, "Smearing", kSingle}, // "Delay Smear"
+        {Knob(28), "Output", echo, "HPFreq", kSingle},   // "Delay LowCut"
+        {Knob(27), "Output", echo, "LPFreq", kSingle},   // "Delay HighCut"
+        {Knob(31), "Output", echo, "Spread", kSingle},   // "Delay Spread"
+        {Knob(26), "Output", echo, "Feedback", kSingle}, // "Delay Feedback"
+        {Knob(34), "Output", echo, "Width", kSingle},    // "Delay Width"
+        {Knob(25), "Output", echo, "DryWet", kSingle},   // "Delay Dry/Wet"
+        {Knob(29), "OutputInt", echo, "Mode", kSingle},  // "Delay PingPong"
+        {Knob(220), "OutputInt", echo, "OnOff", kSingle},
+    });
+
+    // The compressor applies the main volume, compressing or not.
+    CModCompr* compressor = MakeModule("Compressor", 23, &m_pCompressor);
+    Connect({
+        {echo, "OutputL", compressor, "InputL", kSingle},
+        {echo, "OutputR", compressor, "InputR", kSingle},
+        {Knob(22), "Output", compressor, "Ratio", kSingle},     // "Comp Ratio"
+        {Knob(24), "Output", compressor, "Threshold", kSingle}, // "Comp Threshold"
+        {Knob(21), "Output", compressor, "Attack", kSingle},    // "Comp Attack"
+        {Knob(23), "Output", compressor, "Release", kSingle},   // "Comp Release"
+        {Knob(68), "Output", compressor, "Gain", kSingle},      // "Main Volume"
+        {Knob(219), "OutputInt", compressor, "OnOff", kSingle},
+    });
 }
 
 } // namespace OSVEL

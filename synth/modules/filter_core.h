@@ -94,6 +94,10 @@ void LoadFilterLanes(FilterCore& core);
 
 // n samples through both ladders with the current coefficients.
 void RenderFilter(FilterCore& core, const FilterBuffers& b, int32_t n);
+// RenderFilter of two cores (two voices) in one loop, which runs their chains side by side:
+// each core computes exactly what it computes alone. The cores and buffers are distinct.
+void RenderFilterPair(FilterCore& first, const FilterBuffers& firstBuffers, FilterCore& second,
+                      const FilterBuffers& secondBuffers, int32_t n);
 // n samples of gain x vol x routed input, the ladders not stepped (both filters bypassed).
 void RenderFilterBypass(const FilterCore& core, const FilterBuffers& b, int32_t n);
 // Clears the stage states and the coefficient g: the ladder rests until the next update.

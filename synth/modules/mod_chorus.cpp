@@ -272,7 +272,10 @@ void CModChorus::RenderChorusTail(int32_t start, int32_t n)
 void CModChorus::DrainChorus(int32_t start, int32_t n)
 {
     if (Drain(start, n))
+    {
         lfoPhasesSet = false;
+        ResumeIfLive(n);
+    }
 }
 
 void CModChorus::ResetChorus(bool enterDraining)

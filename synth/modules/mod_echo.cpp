@@ -156,7 +156,8 @@ void CModEcho::Render(int32_t n)
     switch (runState)
     {
     case kRunDraining:
-        Drain(position, n);
+        if (Drain(position, n))
+            ResumeIfLive(n);
         break;
     case kRunRunning:
         RenderEcho(position, n);

@@ -91,6 +91,15 @@ bool CModEffect::Drain(int32_t start, int32_t n)
     return false;
 }
 
+void CModEffect::ResumeIfLive(int32_t n)
+{
+    if (InputsSilent())
+        return;
+    Update(ports[kInputL].get());
+    if (runState != kRunIdle && runState != kRunDraining)
+        Render(n);
+}
+
 bool CModEffect::OutputsSilentOver(int32_t start, int32_t n) const
 {
     for (int32_t i = start + n - 1; i >= start; --i)

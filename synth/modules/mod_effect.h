@@ -93,6 +93,12 @@ protected:
     // The draining step: zeros for up to n samples from start, counting the drain down. True when
     // the countdown had run out: the effect is idle and nothing was written.
     bool Drain(int32_t start, int32_t n);
+    // After a drain that has run out, in the effects a reset drains. A reset drains them under a
+    // signal that goes on (the voices releasing after all sound off), whose activity does not
+    // change again while it plays: when the inputs still carry a signal, the effect takes its
+    // state from them, as when they became live, and renders the n samples of the step in it,
+    // instead of staying idle until every voice has ended.
+    void ResumeIfLive(int32_t n);
     // True when no sample of either output from start to start + n - 1 is audible.
     bool OutputsSilentOver(int32_t start, int32_t n) const;
 

@@ -178,6 +178,32 @@ void CModFilter::Drain(int32_t n)
     drain -= m;
 }
 
+void CModFilter::ProcessActiveFilters(CProcessHandler<CModFilter>& filters, int32_t start, int32_t count)
+{
+    CModFilter* waiting = nullptr; // a steady filter without its partner yet
+    filters.WalkActiveTyped(
+        [&waiting, start, count](CModFilter* filter)
+        {
+            if (filter->eventCount != 0 || filter->runState != kRunRunning)
+            {
+                filter->RunStep(start, count);
+                return;
+            }
+            filter->position = start;
+            filter->segmentLength = count;
+            if (waiting == nullptr)
+            {
+                waiting = filter;
+                return;
+            }
+            RenderFilterPair(*waiting->core, waiting->BuffersAt(start), *filter->core,
+                             filter->BuffersAt(start), count);
+            waiting = nullptr;
+        });
+    if (waiting != nullptr)
+        RenderFilter(*waiting->core, waiting->BuffersAt(start), count);
+}
+
 void CModFilter::Render(int32_t n)
 {
     switch (runState)

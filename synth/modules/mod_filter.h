@@ -12,6 +12,7 @@
 
 #include "synth/modules/filter_core.h"
 #include "synth/modules/mod_base.h"
+#include "synth/modules/mod_container.h"
 
 #include <memory>
 
@@ -37,6 +38,10 @@ public:
     void Render(int32_t n) override;
 
     const FilterCore& Core() const { return *core; }
+
+    // The container's step of a sub-block: every active filter runs it as RunStep does, and
+    // two voices whose ladders run steadily, with no event to take, render them together.
+    static void ProcessActiveFilters(CProcessHandler<CModFilter>& filters, int32_t start, int32_t count);
 
     float* input1L = nullptr;
     float* input1R = nullptr;

@@ -1,5 +1,7 @@
 #include "synth/modules/mod_multi_add_base.h"
 
+#include "synth/modules/block_math.h"
+
 namespace OSVEL
 {
 
@@ -34,11 +36,7 @@ void CModMultiAddBase::Render(int32_t n)
     for (int32_t k = position; k < end; ++k)
         output[k] = constant;
     for (int32_t i = 0; i < runningInputs.count; ++i)
-    {
-        const float* in = runningInputs.items[i]->buffer;
-        for (int32_t k = position; k < end; ++k)
-            output[k] += in[k];
-    }
+        AddInto(output + position, runningInputs.items[i]->buffer + position, n);
 }
 
 } // namespace OSVEL

@@ -1,5 +1,6 @@
 #include "synth/modules/mod_osc.h"
 
+#include "synth/modules/block_math.h"
 #include "synth/modules/phase_format.h"
 #include "synth/modules/wave_table_set.h"
 
@@ -235,27 +236,8 @@ void CModOsc::RenderTone(int32_t n)
     std::fill(left, left + n, 0.0f);
     std::fill(right, right + n, 0.0f);
     for (int32_t i = 0; i < unison.voiceCount; ++i)
-    {
-        UnisonVoice& voice = unison.voices[i];
-        const float gL = unison.gainL[i];
-        const float gR = unison.gainR[i];
-        for (int32_t k = 0; k < n; ++k)
-        {
-            const float v = voice.Next();
-            left[k] += v * gL;
-            right[k] += v * gR;
-        }
-    }
-    const float* vol = volume + position;
-    const float* env = adsr + position;
-    const float* p = pan + position;
-    for (int32_t k = 0; k < n; ++k)
-    {
-        const float a = vol[k] * env[k];
-        const float b = a * p[k];
-        left[k] = (a - b) * left[k];
-        right[k] = b * right[k];
-    }
+        unison.voices[i].AddTo(left, right, n, unison.gainL[i], unison.gainR[i]);
+    ApplyPannedLevel(left, right, volume + position, adsr + position, pan + position, n);
 }
 
 void CModOsc::RenderModulated(int32_t n)

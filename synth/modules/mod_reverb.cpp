@@ -117,7 +117,8 @@ void CModReverb::Render(int32_t n)
     switch (runState)
     {
     case kRunDraining:
-        Drain(position, n);
+        if (Drain(position, n))
+            ResumeIfLive(n);
         break;
     case kRunRunning:
         RenderReverb(position, n);

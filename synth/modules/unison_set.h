@@ -35,6 +35,10 @@ struct UnisonVoice
         return s + (m - s) * weight;
     }
 
+    // n samples of Next(), each times gainL added to left[k] and times gainR to right[k]: the
+    // same samples, with the choice between the reading rules made once for the block.
+    void AddTo(float* left, float* right, int32_t n, float gainL, float gainR);
+
     int32_t tableIndex = 0;
     int32_t waveform = 0;
     const float* mainTable = nullptr;

@@ -1,11 +1,13 @@
 #pragma once
 // The synthesizer's 243 host parameters: names, "Init" defaults, the texts a host shows for a
-// value (display and label), and QuantizeValue, the step function every stepped parameter
+// value (display and label), with QuantizeValue, the step function every stepped parameter
 // shares with the engine so that the shown step and the sounding step agree.
 //
 // Everything here is a pure function of the values it is given: the tables are constant, and
 // the few texts that depend on other parameters ("Sync", the LFO "Free" switches) or on the
 // host's tempo read them through a ParameterSource.
+
+#include "synth/modules/quantize_value.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,11 +58,6 @@ bool IsParameterIndex(int32_t index);
 const char* ParameterName(int32_t index);
 // The "Init" value; 0 outside 0 .. 242.
 float ParameterDefault(int32_t index);
-
-// lo + the bin of v when 0 .. 1 is cut into hi - lo + 1 equal bins (v = 1 falls into the last);
-// for hi <= lo the table's own rule for that case. A v outside 0 .. 1 counts as the nearer end
-// (NaN as 0), so a step never leaves the range that indexes a name table.
-int32_t QuantizeValue(float v, int32_t lo, int32_t hi);
 
 // The object's number texts: "%6.2f", and "%d" with "Huge!" / "-Huge!" for values that do not
 // fit; at most maxLen characters, terminated (text holds maxLen + 1 bytes).

@@ -25,18 +25,13 @@ namespace
 
 using namespace OSVEL;
 using synthtest::NoteOn;
+using synthtest::RenderBlocks;
 
 uint32_t Bits(float f)
 {
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     return bits;
-}
-
-void RenderBlocks(CModEngine& engine, int32_t blocks)
-{
-    for (int32_t b = 0; b < blocks; ++b)
-        engine.ProcessSubBlock(0, engine.m_BlockLength);
 }
 
 // A value to knob k as the plug-in sends it: a parameter, or the host tempo to knob 245.
@@ -140,6 +135,13 @@ TEST(Graph, EveryModuleAndContainerIsThereWithItsNameAndSize)
         {engine.m_pActiveVoices, "ActiveVoices 13"},
         {engine.m_pArp, "Arp 17"},
         {engine.m_pLFOSync, "LFOSync 30"},
+        {engine.m_pDistortion, "Distortion 16"},
+        {engine.m_pPhaser, "Phaser 18"},
+        {engine.m_pChorus, "Chorus 19"},
+        {engine.m_pEQ, "EQ 20"},
+        {engine.m_pReverb, "Reverb 21"},
+        {engine.m_pEcho, "Echo 22"},
+        {engine.m_pCompressor, "Compressor 23"},
         {engine.m_pVUMeter, "VUMeter 15"},
     };
     for (const auto& [module, name] : standalone)
@@ -534,6 +536,49 @@ TEST(Graph, EachSignalInputReadsTheOutputConnectedToItLast)
         {e.m_pSyncLFO1Rate, "Value", e.m_pKnob->GetModule(61), "Output"},
         {e.m_pSyncDelayLeft, "Value", e.m_pKnob->GetModule(32), "Output"},
         {e.m_pSyncPhaserRate, "Tempo", e.m_pKnob->GetModule(245), "Output"},
+        // The voices' sum through the chain to the output and the meter.
+        {e.m_pDistortion, "InputL", e.m_pAddPoly2Mono->GetModule(0), "Output"},
+        {e.m_pDistortion, "InputR", e.m_pAddPoly2Mono->GetModule(1), "Output"},
+        {e.m_pDistortion, "Amount", e.m_pAddDistAmount, "Output"},
+        {e.m_pDistortion, "DryWet", e.m_pKnob->GetModule(36), "Output"},
+        {e.m_pPhaser, "InputR", e.m_pDistortion, "OutputR"},
+        {e.m_pPhaser, "CenterFreq", e.m_pAddPhaserFreq, "Output"},
+        {e.m_pPhaser, "Depth", e.m_pKnob->GetModule(130), "Output"},
+        {e.m_pPhaserLFO, "Volume", e.m_pKnob->GetModule(132), "Output"},
+        {e.m_pPhaserLFO, "Offset", e.m_pConst0, "Output"},
+        {e.m_pPhaserLFO, "Pitch", e.m_pSyncPhaserRate, "Output"},
+        {e.m_pChorus, "InputL", e.m_pPhaser, "OutputL"},
+        {e.m_pChorus, "Amp", e.m_pKnob->GetModule(15), "Output"},
+        {e.m_pEQ, "InputR", e.m_pChorus, "OutputR"},
+        {e.m_pEQ, "TrebleFreq", e.m_pKnob->GetModule(41), "Output"},
+        {e.m_pReverb, "InputL", e.m_pEQ, "OutputL"},
+        {e.m_pReverb, "PreDelay", e.m_pKnob->GetModule(144), "Output"},
+        {e.m_pEcho, "InputR", e.m_pReverb, "OutputR"},
+        {e.m_pEcho, "DelayL", e.m_pSyncDelayLeft, "Output"},
+        {e.m_pEcho, "HPFreq", e.m_pKnob->GetModule(28), "Output"},
+        {e.m_pEcho, "LPFreq", e.m_pKnob->GetModule(27), "Output"},
+        {e.m_pCompressor, "InputL", e.m_pEcho, "OutputL"},
+        {e.m_pCompressor, "Gain", e.m_pKnob->GetModule(68), "Output"},
+        {e.m_pCompressor, "Threshold", e.m_pKnob->GetModule(24), "Output"},
+        {e.m_pOutput, "InputL", e.m_pCompressor, "OutputL"},
+        {e.m_pOutput, "InputR", e.m_pCompressor, "OutputR"},
+        {e.m_pVUMeter, "InputL", e.m_pCompressor, "OutputL"},
+        {e.m_pVUMeter, "InputR", e.m_pCompressor, "OutputR"},
+        // The global sums: distortion amount and phaser centre, knob first; the LFO rates with
+        // the delayed matrix rates last; the arpeggiator's step time.
+        {e.m_pAddDistAmount, "Input1", e.m_pKnob->GetModule(35), "Output"},
+        {e.m_pAddDistAmount, "Input2", e.m_pP2MDistAmountMono, "Output"},
+        {e.m_pAddPhaserFreq, "Input1", e.m_pKnob->GetModule(129), "Output"},
+        {e.m_pAddPhaserFreq, "Input2", e.m_pP2MPhaserFreqMono, "Output"},
+        {e.m_pAddPhaserFreq, "Input3", e.m_pPhaserLFO, "Output"},
+        {e.m_pAddLFO1Pitch, "Input1", e.m_pSyncLFO1Rate, "Output"},
+        {e.m_pAddLFO1Pitch, "Input2", e.m_pFdbkDelay->GetModule(0), "Output1"},
+        {e.m_pAddLFO2Pitch, "Input2", e.m_pFdbkDelay->GetModule(0), "Output3"},
+        {e.m_pFdbkDelay->GetModule(0), "Input1", e.m_pP2MLFO1RateMono, "Output"},
+        {e.m_pFdbkDelay->GetModule(0), "Input3", e.m_pP2MLFO2RateMono, "Output"},
+        {e.m_pFdbkDelay->GetModule(7), "Input1", nullptr, nullptr},
+        {e.m_pArp, "Time", e.m_pSyncArpTime, "Output"},
+        {e.m_pArp, "Length", e.m_pKnob->GetModule(8), "Output"},
     };
     for (int32_t v : {0, 31})
     {
@@ -594,10 +639,16 @@ TEST(Graph, EachSignalInputReadsTheOutputConnectedToItLast)
             {m(e.m_pFdbkDelay), "Input4", m(e.m_pModMatrix), "Out26"},
         };
         reads.insert(reads.end(), voice.begin(), voice.end());
+        EXPECT_EQ(OutputBuffer(e.m_pP2MLFO1RateMono, "Output"),
+                  OutputBuffer(e.m_pFdbkDelay->GetModule(0), "Output1"));
+        EXPECT_EQ(OutputBuffer(e.m_pP2MLFO2RateMono, "Output"),
+                  OutputBuffer(e.m_pFdbkDelay->GetModule(0), "Output3"));
         // The feedback delays were prepared after the matrix was wired: each output passes on
-        // the buffer the matrix writes into its input.
+        // the buffer the matrix writes into its input, to the voice's LFO gain sums.
         EXPECT_EQ(OutputBuffer(m(e.m_pModMatrix), "Out24"), OutputBuffer(m(e.m_pFdbkDelay), "Output2"));
         EXPECT_EQ(OutputBuffer(m(e.m_pModMatrix), "Out26"), OutputBuffer(m(e.m_pFdbkDelay), "Output4"));
+        EXPECT_EQ(OutputBuffer(m(e.m_pModMatrix), "Out24"), InputBuffer(m(e.m_pAddLFO1Volume), "Input2"));
+        EXPECT_EQ(OutputBuffer(m(e.m_pModMatrix), "Out26"), InputBuffer(m(e.m_pAddLFO2Volume), "Input2"));
     }
     for (const Read& r : reads)
     {
@@ -749,9 +800,9 @@ TEST(Graph, EachMatrixDestinationReachesItsTargetsAndNothingElse)
         {"AddMixB"},                                                              // "Mix B"
         {"AddMixA", "AddMixB"},                                                   // "Mix AB"
         {"P2MLFO1Rate"},                                                          // "LFO1Rate"
-        {"LFO1Gain delay"},                                                       // "LFO1Gain"
+        {"LFO1Gain delay", "AddLFO1Volume"},                                      // "LFO1Gain"
         {"P2MLFO2Rate"},                                                          // "LFO2Rate"
-        {"LFO2Gain delay"},                                                       // "LFO2Gain"
+        {"LFO2Gain delay", "AddLFO2Volume"},                                      // "LFO2Gain"
         {"P2MDistAmount"},                                                        // "DistAmnt"
         {},
         {},
@@ -760,7 +811,9 @@ TEST(Graph, EachMatrixDestinationReachesItsTargetsAndNothingElse)
         {}, // 28 ... 32: not wired
     };
     RouteModWheel(engine);
-    // Every destination in turn, and back to none: the one left goes back to 0.
+    // Every destination in turn, and back to none: the one left goes back to 0. Three blocks
+    // are enough for the LFO gains, which reach their sums through the feedback delays one
+    // block late.
     std::vector<int32_t> order;
     for (int32_t d = 0; d <= 32; ++d)
         order.push_back(d);
@@ -782,7 +835,9 @@ TEST(Graph, AnOscillatorsPitchIsTheVoicePitchWithTheBendAndItsTuningKnobs)
     CModEngine engine;
     ASSERT_TRUE(engine.Resume(44100.0f, 128));
     synthtest::SendSinePartA(engine);
-    engine.ApplyParameter(0, 137, 0.03f); // "PitchBend"
+    engine.ApplyParameter(0, 138, 1.5f / 24.0f); // "PitchBend Range": 2 semitones
+    engine.ApplyParameter(0, 137, 0.75f);        // "PitchBend": half of it up
+    const float bend = 1.0f / 120.0f;
     struct Oscillator
     {
         CProcessHandler<CModOsc>* oscillators;
@@ -790,16 +845,22 @@ TEST(Graph, AnOscillatorsPitchIsTheVoicePitchWithTheBendAndItsTuningKnobs)
     };
     const Oscillator oscillators[] = {
         {engine.m_pOscA1, 81}, {engine.m_pOscA2, 93}, {engine.m_pOscB1, 105}, {engine.m_pOscB2, 117}};
-    float tuning[4];
+    // Octave, note and fine of each oscillator, and the pitch offsets they come to.
+    const struct
+    {
+        float octave, note, fine;
+        float offset;
+    } tunings[4] = {
+        {4.5f / 7.0f, 8.5f / 15.0f, 0.75f, 0.1f + 1.0f / 120.0f + 0.5f / 120.0f},
+        {0.0f, 1.0f, 0.5f, -0.3f + 7.0f / 120.0f},
+        {1.0f, 0.0f, 0.0f, 0.3f - 7.0f / 120.0f - 1.0f / 120.0f},
+        {2.5f / 7.0f, 5.5f / 15.0f, 1.0f, -0.1f - 2.0f / 120.0f + 1.0f / 120.0f},
+    };
     for (int32_t i = 0; i < 4; ++i)
     {
-        // Octave, note and fine as their knobs carry them (no conversion yet).
-        const float octave = 0.1f * static_cast<float>(i + 1), note = 0.01f * static_cast<float>(i + 2),
-                    fine = 0.001f * static_cast<float>(i + 3);
-        engine.ApplyParameter(0, oscillators[i].b + 4, octave);
-        engine.ApplyParameter(0, oscillators[i].b + 3, note);
-        engine.ApplyParameter(0, oscillators[i].b + 1, fine);
-        tuning[i] = octave + note + fine;
+        engine.ApplyParameter(0, oscillators[i].b + 4, tunings[i].octave);
+        engine.ApplyParameter(0, oscillators[i].b + 3, tunings[i].note);
+        engine.ApplyParameter(0, oscillators[i].b + 1, tunings[i].fine);
     }
     RenderBlocks(engine, 1);
     engine.m_pVoiceMan->HandleMidiEvent(40, NoteOn(64));
@@ -813,7 +874,7 @@ TEST(Graph, AnOscillatorsPitchIsTheVoicePitchWithTheBendAndItsTuningKnobs)
         EXPECT_FLOAT_EQ((static_cast<float>(note) - 9.0f) / 120.0f, voicePitch[0]);
         for (int32_t i = 0; i < 4; ++i)
             for (int32_t k = 0; k < 128; ++k)
-                ASSERT_NEAR(voicePitch[k] + 0.03f + tuning[i],
+                ASSERT_NEAR(voicePitch[k] + bend + tunings[i].offset,
                             oscillators[i].oscillators->GetModule(slot)->pitch[k], 1e-6f)
                     << "note " << note << ", oscillator " << i << " at " << k;
     }

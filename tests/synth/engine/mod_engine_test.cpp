@@ -3,7 +3,6 @@
 
 #include "synth/engine/mod_engine.h"
 #include "tests/support/counting_allocator.h"
-#include "tests/synth/engine/test_chain.h"
 #include "tests/synth/engine/test_voices.h"
 #include "tests/synth/support/module_rig.h"
 
@@ -22,6 +21,7 @@ namespace
 {
 
 using namespace OSVEL;
+using synthtest::RenderBlocks;
 using synthtest::SubBlockClock;
 using synthtest::Timeline;
 
@@ -52,12 +52,6 @@ int32_t ActiveModules(CModEngine& engine)
     int32_t active = 0;
     engine.ForEachModule([&](CModBase* m) { active += m->active ? 1 : 0; });
     return active;
-}
-
-void RenderBlocks(CModEngine& engine, int32_t blocks)
-{
-    for (int32_t b = 0; b < blocks; ++b)
-        engine.ProcessSubBlock(0, engine.m_BlockLength);
 }
 
 TEST(ModEngine, ResumeBuildsTheGraphForTheRateAndBlockLength)
@@ -112,8 +106,9 @@ TEST(ModEngine, ResumeBuildsTheGraphForTheRateAndBlockLength)
     EXPECT_EQ(1, engine.m_pADSR2->GetModule(31)->onOff);
     EXPECT_EQ(0, engine.m_pADSR3->GetModule(0)->onOff);
     EXPECT_EQ(0, engine.m_pADSR4->GetModule(31)->onOff);
-    // Until the chain is wired the output reads the silence.
-    EXPECT_EQ(engine.m_pSilentBuffer, engine.OutputLeft());
+    // The output reads the end of the effect chain.
+    EXPECT_EQ(engine.m_pCompressor->outputL, engine.OutputLeft());
+    EXPECT_EQ(engine.m_pCompressor->outputR, engine.OutputRight());
 }
 
 TEST(ModEngine, DestroyGraphWithoutAGraphDoesNothing)
@@ -290,11 +285,11 @@ TEST(ModEngine, AnAllocationFailureDuringTheBuildLeavesSilenceAndTheNextResumeBu
     }
 }
 
-// Renders frames in host blocks through the engine, dispatching the timeline's parameter
-// changes like the plug-in, and returns the left and right output.
+// Renders frames in host blocks through the engine, dispatching the timeline's events like
+// the plug-in, and returns the left and right output and the voices' sum before the effects.
 struct Rendered
 {
-    std::vector<float> left, right;
+    std::vector<float> left, right, voices;
 };
 Rendered Render(CModEngine& engine, Timeline& timeline, int32_t frames, int32_t hostBlock)
 {
@@ -309,6 +304,8 @@ Rendered Render(CModEngine& engine, Timeline& timeline, int32_t frames, int32_t 
                                             engine.OutputLeft() + start + count);
                             out.right.insert(out.right.end(), engine.OutputRight() + start,
                                              engine.OutputRight() + start + count);
+                            for (int32_t k = start; k < start + count; ++k)
+                                out.voices.push_back(synthtest::VoicesLeft(engine, k));
                         });
     return out;
 }
@@ -319,36 +316,67 @@ void Parameter(Timeline& timeline, CModEngine& engine, int64_t sample, int32_t i
                 { engine.DispatchEvent(CModEngine::kEventParameter, index, value, time); });
 }
 
+void Midi(Timeline& timeline, CModEngine& engine, int64_t sample, uint32_t message)
+{
+    timeline.At(sample, [&engine, message](int32_t time) { synthtest::Midi(engine, message, time); });
+}
+
 TEST(ModEngine, AChangeReachesTheOutputAtItsSampleThroughTheOrderOfSteps)
 {
+    // "Main Volume" acts last in the chain, on the voices' sum that its knob's step, run first,
+    // scales from the same sample on.
     for (int32_t blockSize : {1, 37, 128})
     {
         CModEngine engine;
         ASSERT_TRUE(engine.Resume(44100.0f, blockSize));
-        synthtest::WireTestChain(engine);
         Timeline timeline;
-        Parameter(timeline, engine, 0, 0, 0.0f); // the first value is taken at once
-        Parameter(timeline, engine, 300, 0, 1.0f);
+        timeline.At(0, [&engine](int32_t time) { synthtest::SendSinePartA(engine, time); });
+        Parameter(timeline, engine, 0, 68, 0.25f); // the first value is taken at once: a gain of 0.5
+        Midi(timeline, engine, 0, synthtest::NoteOn(69));
+        Parameter(timeline, engine, 300, 68, 0.5f); // towards 1
         const Rendered out = Render(engine, timeline, 1000, 29);
-        EXPECT_EQ(0.0f, out.left[299]) << blockSize;
-        EXPECT_GT(out.left[300], 0.0f) << blockSize; // gliding from this sample on
-        EXPECT_LT(out.left[300], 0.01f) << blockSize;
-        EXPECT_GT(out.left[999], out.left[400]) << blockSize;
+        const auto gain = [&out](int32_t k) { return out.left[k] / out.voices[k]; };
+        ASSERT_NE(0.0f, out.voices[299]);
+        EXPECT_NEAR(0.5f, gain(299), 1e-5f) << blockSize;
+        EXPECT_NEAR(0.5f, gain(200), 1e-5f) << blockSize;
+        EXPECT_GT(gain(300) - 0.5f, 1e-5f) << blockSize; // gliding from this sample on
+        EXPECT_LT(gain(300), 0.51f) << blockSize;
+        EXPECT_GT(gain(999), gain(400)) << blockSize;
+        EXPECT_LT(gain(999), 1.0f) << blockSize;
     }
 }
 
 TEST(ModEngine, AChangeThroughAFeedbackDelayArrivesOneBlockLater)
 {
+    // The mod wheel through slot Misc 1A (amount 0.5) into "LFO1Gain": the matrix writes it
+    // into the delays' buffers at once, each voice's LFO 1 gain sum takes it a block later.
     for (int32_t hostBlock : {1, 37, 128, 300})
     {
         CModEngine engine;
         ASSERT_TRUE(engine.Resume(44100.0f, 128));
-        synthtest::WireTestChain(engine);
         Timeline timeline;
-        Parameter(timeline, engine, 10, 2, 0.75f);
-        const Rendered out = Render(engine, timeline, 600, hostBlock);
+        Parameter(timeline, engine, 0, 207, 2.5f / 12.0f);  // "xModMisc1A Source": "ModWheel"
+        Parameter(timeline, engine, 0, 205, 0.75f);         // "xModMisc1A Dest1Am": 0.5
+        Parameter(timeline, engine, 0, 233, 24.5f / 33.0f); // "yModMisc1A Dest1": "LFO1Gain"
+        Parameter(timeline, engine, 10, 79, 0.75f);         // "ModWheel", taken at once
+        SubBlockClock clock(128, &timeline);
+        std::vector<float> matrix, gainSum;
+        for (int32_t done = 0; done < 600; done += hostBlock)
+            clock.HostBlock(std::min(hostBlock, 600 - done),
+                            [&](int32_t start, int32_t count)
+                            {
+                                engine.ProcessSubBlock(start, count);
+                                const float* out =
+                                    engine.m_pModMatrix->GetModule(5)->ports[CModMatrix::kOut1 + 23]->buffer;
+                                const float* sum = engine.m_pAddLFO1Volume->GetModule(5)->output;
+                                matrix.insert(matrix.end(), out + start, out + start + count);
+                                gainSum.insert(gainSum.end(), sum + start, sum + start + count);
+                            });
         for (int32_t k = 0; k < 600; ++k)
-            ASSERT_EQ(k < 128 + 10 ? 0.0f : 0.75f, out.right[k]) << hostBlock << " at " << k;
+        {
+            ASSERT_EQ(k < 10 ? 0.0f : 0.375f, matrix[k]) << hostBlock << " at " << k;
+            ASSERT_EQ(k < 128 + 10 ? 0.0f : 0.375f, gainSum[k]) << hostBlock << " at " << k;
+        }
     }
 }
 
@@ -356,46 +384,81 @@ TEST(ModEngine, TheMeterSeesTheFinalSignal)
 {
     CModEngine engine;
     ASSERT_TRUE(engine.Resume(44100.0f, 128));
-    synthtest::WireTestChain(engine);
-    Timeline timeline;
-    Parameter(timeline, engine, 0, 0, 0.0f);
-    Parameter(timeline, engine, 1, 0, 1.0f);
-    // An editor's idle after every host block: the glide towards 1.0 climbs the steps up to
-    // 0.95; once the knob rests the signal is constant and the meter drops to 0.
-    SubBlockClock clock(128, &timeline);
+    synthtest::SendSinePartA(engine);
+    engine.ApplyParameter(0, 2, 0.0f); // "AmpEnv A Release": at once
+    synthtest::Midi(engine, synthtest::NoteOn(69, 127));
+    // An editor's idle after every host block: the held note's level, then, once it has
+    // ended, 0.
     uint32_t seen = 0;
     std::vector<float> shown;
-    for (int32_t block = 0; block < 40; ++block)
+    float peak = 0.0f;
+    for (int32_t block = 0; block < 80; ++block)
     {
-        clock.HostBlock(512, [&](int32_t start, int32_t count) { engine.ProcessSubBlock(start, count); });
+        if (block == 40)
+            synthtest::Midi(engine, synthtest::NoteOff(69));
+        for (int32_t sub = 0; sub < 4; ++sub)
+        {
+            engine.ProcessSubBlock(0, 128);
+            for (int32_t k = 0; k < 128; ++k)
+                peak = std::max(peak, std::fabs(engine.OutputLeft()[k]));
+        }
         float level;
         if (engine.m_Displays.outputLevelL.TakeIfNewer(&seen, &level))
             shown.push_back(level);
     }
     ASSERT_GE(shown.size(), 2u);
-    EXPECT_NEAR(0.95f, *std::max_element(shown.begin(), shown.end()), 1e-3f);
-    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end() - 1));
+    ASSERT_GT(peak, 0.1f);
+    EXPECT_NEAR(CModVUMeter::LevelOf(peak), *std::max_element(shown.begin(), shown.end()), 0.1f);
     EXPECT_EQ(0.0f, shown.back());
-    EXPECT_EQ(0.0f, engine.m_Displays.outputLevelR.Load());
 }
 
 TEST(ModEngine, RenderingAndDispatchingAllocateNothing)
 {
     CModEngine engine;
     ASSERT_TRUE(engine.Resume(44100.0f, 128));
-    synthtest::WireTestChain(engine);
     Timeline timeline;
+    // Every parameter at a middle value, then each moving, the effects switched on among them.
     for (int32_t i = 0; i < CModEngine::kParameterCount; ++i)
     {
         Parameter(timeline, engine, 0, i, 0.5f);
         Parameter(timeline, engine, 500 + i * 7, i, 1.0f - static_cast<float>(i) / 243.0f);
     }
+    // Every kind of message: notes, the pedal, bend, pressure, program and bank changes, a
+    // learnable controller, all notes and all sound off.
+    const uint32_t messages[] = {
+        synthtest::NoteOn(60),
+        synthtest::NoteOn(64),
+        synthtest::Controller(64, 127),
+        synthtest::NoteOff(60),
+        0x407FE0u,
+        0x007FD0u,
+        0x000BC0u,
+        synthtest::Controller(0, 2),
+        synthtest::Controller(1, 90),
+        synthtest::Controller(64, 0),
+        synthtest::NoteOn(67, 90),
+        synthtest::Controller(123, 0),
+        synthtest::NoteOn(72, 20),
+        synthtest::Controller(120, 0),
+        synthtest::NoteOn(48),
+    };
+    int64_t at = 0;
+    for (uint32_t message : messages)
+        Midi(timeline, engine, at += 911, message);
     SubBlockClock clock(128, &timeline);
+    float loudest = 0.0f;
     testsupport::AllocationScope scope;
-    for (int32_t block = 0; block < 200; ++block)
-        clock.HostBlock(97, [&](int32_t start, int32_t count) { engine.ProcessSubBlock(start, count); });
+    for (int32_t block = 0; block < 300; ++block)
+        clock.HostBlock(97,
+                        [&](int32_t start, int32_t count)
+                        {
+                            engine.ProcessSubBlock(start, count);
+                            for (int32_t k = start; k < start + count; ++k)
+                                loudest = std::max(loudest, std::fabs(engine.OutputLeft()[k]));
+                        });
+    engine.ResetEngine();
     EXPECT_EQ(0, scope.allocations());
-    EXPECT_GT(engine.OutputLeft()[5], 0.0f);
+    EXPECT_GT(loudest, 0.0f);
 }
 
 TEST(ModEngine, VoicesStartStealAndDieWithoutAllocating)
@@ -470,7 +533,7 @@ TEST(ModEngine, EventsOutsideTheTableOrTheBuffersAreKeptInBounds)
         {CModEngine::kEventParameter, 4, 10, 4, 10},  {CModEngine::kEventParameter, 242, 0, 242, 0},
         {CModEngine::kEventParameter, 5, 500, 5, 63}, {CModEngine::kEventParameter, 6, -9, 6, 0},
         {CModEngine::kEventParameter, 243, 3, -1, 0}, {CModEngine::kEventParameter, -1, 3, -1, 0},
-        {CModEngine::kEventMidi, 0x7F3C90, 3, -1, 0}, {7, 2, 3, -1, 0},
+        {CModEngine::kEventMidi, 0x7F3CA0, 3, -1, 0}, {7, 2, 3, -1, 0}, // key pressure: nothing
     };
     for (const auto& c : cases)
     {

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -259,6 +261,148 @@ TEST(ModFilter, RoutingSoloAndBypass)
         EXPECT_NEAR(c.right, right, std::fabs(c.right) * c.tolerance) << c.what;
         EXPECT_EQ(c.type1 == 0 && c.type2 == 0 ? CModFilter::kRunBypass : kRunRunning, m.filter->runState)
             << c.what;
+    }
+}
+
+// The bypass path's block, read in vector lanes with a scalar rest, is each sample's routed
+// input times gain and volume, summed over both parts, for every routing of the two filters.
+TEST(FilterCore, ABypassedBlockIsEachSampleRoutedAndScaled)
+{
+    constexpr int32_t kLength = 37; // lanes and a rest
+    std::vector<float> signal[8];
+    for (int32_t s = 0; s < 8; ++s)
+        for (int32_t i = 0; i < kLength; ++i)
+            signal[s].push_back(std::sin(0.37f * static_cast<float>(i * (s + 1)) + static_cast<float>(s)));
+    const float *in1L = signal[0].data(), *in1R = signal[1].data(), *in2L = signal[2].data(),
+                *in2R = signal[3].data(), *gain1 = signal[4].data(), *vol1 = signal[5].data(),
+                *gain2 = signal[6].data(), *vol2 = signal[7].data();
+    for (int32_t mode1 : {kInputOwnPart, kInputBothParts, kInputNone})
+        for (int32_t mode2 : {kInputOwnPart, kInputBothParts, kInputNone})
+        {
+            FilterCore core;
+            InitFilterCore(core, 44100.0f);
+            core.inputMode[0] = mode1;
+            core.inputMode[1] = mode2;
+            std::vector<float> left(kLength), right(kLength);
+            RenderFilterBypass(
+                core,
+                FilterBuffers{in1L, in1R, in2L, in2R, gain1, gain2, vol1, vol2, left.data(), right.data()},
+                kLength);
+            const auto part = [](int32_t mode, float gain, float vol, float own, float other)
+            {
+                if (mode == kInputNone)
+                    return 0.0f;
+                return gain * vol * (own + (mode == kInputBothParts ? other : 0.0f));
+            };
+            for (int32_t i = 0; i < kLength; ++i)
+            {
+                ASSERT_EQ(part(mode1, gain1[i], vol1[i], in1L[i], in2L[i]) +
+                              part(mode2, gain2[i], vol2[i], in2L[i], in1L[i]),
+                          left[static_cast<size_t>(i)])
+                    << mode1 << " " << mode2 << " at " << i;
+                ASSERT_EQ(part(mode1, gain1[i], vol1[i], in1R[i], in2R[i]) +
+                              part(mode2, gain2[i], vol2[i], in2R[i], in1R[i]),
+                          right[static_cast<size_t>(i)])
+                    << mode1 << " " << mode2 << " at " << i;
+            }
+        }
+}
+
+// Six voices' filters with their own types, slopes and ladders, fed the same tones: the
+// container's step that pairs the steady ones (two pairs, one left alone, one bypassed beside
+// them) gives every voice exactly what its own step gives, block after block.
+TEST(ModFilter, PairedVoicesRenderWhatEachRendersAlone)
+{
+    struct Voice
+    {
+        int32_t type1, type2, steep1, steep2, warm;
+    };
+    const Voice voices[] = {
+        {kFilterLowpass, kFilterHighpass, 1, 0, 0}, {kFilterBandpass, kFilterLowpass, 1, 1, 1},
+        {kFilterBypass, kFilterBypass, 1, 1, 0},    {kFilterHighpass, kFilterBandpass, 1, 0, 0},
+        {kFilterLowpass, kFilterBandpass, 0, 1, 1}, {kFilterHighpass, kFilterLowpass, 0, 1, 1},
+    };
+    constexpr int32_t kVoices = 6;
+    const auto render = [&voices](bool paired)
+    {
+        ModuleRig rig(128, 44100.0f);
+        auto filters = rig.MakeContainer<CModFilter>("Filter", kVoices);
+        std::map<int32_t, std::unique_ptr<SourceModule>> sources;
+        CModFilter& first = *filters->GetModule(0);
+        for (int32_t port = 0; port < CModFilter::kOutputL; ++port)
+        {
+            if (first.ports[port]->kind != kPortSignal)
+                continue;
+            sources[port] = rig.Make<SourceModule>("Source", port);
+            for (int32_t v = 0; v < kVoices; ++v)
+                ConnectPorts(sources[port]->ports[SourceModule::kSignal].get(),
+                             filters->GetModule(v)->ports[port].get());
+        }
+        const std::pair<int32_t, float> held[] = {
+            {CModFilter::kCutoff1, 0.45f},   {CModFilter::kCutoff2, 0.6f}, {CModFilter::kResonance1, 2.5f},
+            {CModFilter::kResonance2, 1.0f}, {CModFilter::kDrive1, 3.0f},  {CModFilter::kDrive2, 1.5f},
+            {CModFilter::kGain1, 0.8f},      {CModFilter::kGain2, 0.6f},   {CModFilter::kVol1, 0.9f},
+            {CModFilter::kVol2, 0.7f},
+        };
+        for (const auto& [port, value] : held)
+        {
+            sources[port]->Fill(value);
+            sources[port]->SendSignal(0, kActivityIdle);
+        }
+        for (int32_t v = 0; v < kVoices; ++v)
+        {
+            const Voice& c = voices[v];
+            const std::pair<int32_t, int32_t> ints[] = {
+                {CModFilter::kFiltMode1, c.type1},   {CModFilter::kFiltMode2, c.type2},
+                {CModFilter::kSteepness1, c.steep1}, {CModFilter::kSteepness2, c.steep2},
+                {CModFilter::kDistortion, c.warm},   {CModFilter::kInputMode2, v == 3 ? kInputBothParts : 0},
+            };
+            for (const auto& [port, value] : ints)
+                filters->GetModule(v)->ScheduleEvent(0, kActivityIdle, value, 0.0f, port);
+        }
+        std::vector<std::vector<float>> out(kVoices);
+        for (int32_t block = 0; block < 20; ++block)
+        {
+            for (int32_t k = 0; k < 128; ++k)
+            {
+                const int64_t t = block * 128 + k;
+                sources[CModFilter::kInput1L]->signal[k] = synthtest::Sine(0.7, 220.0, 44100.0, t);
+                sources[CModFilter::kInput1R]->signal[k] = synthtest::Sine(0.5, 330.0, 44100.0, t);
+                sources[CModFilter::kInput2L]->signal[k] = synthtest::Sine(0.9, 1250.0, 44100.0, t);
+                sources[CModFilter::kInput2R]->signal[k] = synthtest::Sine(0.3, 95.0, 44100.0, t);
+            }
+            if (block == 0)
+                for (int32_t port :
+                     {CModFilter::kInput1L, CModFilter::kInput1R, CModFilter::kInput2L, CModFilter::kInput2R})
+                    sources[port]->SendSignal(0, kActivityRunning);
+            // Sub-blocks of uneven lengths, the first taking the settings.
+            for (const auto& [start, count] : {std::pair{0, 37}, {37, 64}, {101, 27}})
+                if (paired)
+                    CModFilter::ProcessActiveFilters(*filters, start, count);
+                else
+                    filters->ProcessActive(start, count);
+            for (int32_t v = 0; v < kVoices; ++v)
+            {
+                const CModFilter& f = *filters->GetModule(v);
+                out[static_cast<size_t>(v)].insert(out[static_cast<size_t>(v)].end(), f.outputL,
+                                                   f.outputL + 128);
+                out[static_cast<size_t>(v)].insert(out[static_cast<size_t>(v)].end(), f.outputR,
+                                                   f.outputR + 128);
+            }
+        }
+        EXPECT_EQ(CModFilter::kRunBypass, filters->GetModule(2)->runState);
+        EXPECT_EQ(kRunRunning, filters->GetModule(5)->runState);
+        return out;
+    };
+    const std::vector<std::vector<float>> alone = render(false);
+    const std::vector<std::vector<float>> paired = render(true);
+    for (int32_t v = 0; v < kVoices; ++v)
+    {
+        EXPECT_EQ(alone[static_cast<size_t>(v)], paired[static_cast<size_t>(v)]) << "voice " << v;
+        EXPECT_GT(
+            *std::max_element(alone[static_cast<size_t>(v)].begin(), alone[static_cast<size_t>(v)].end()),
+            0.01f)
+            << "voice " << v;
     }
 }
 

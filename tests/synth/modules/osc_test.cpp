@@ -5,6 +5,9 @@
 #include "synth/modules/fft.h"
 #include "synth/modules/mod_osc.h"
 #include "synth/modules/phase_format.h"
+#include "synth/modules/pitch_table.h"
+#include "synth/modules/unison_set.h"
+#include "synth/modules/wave_table_set.h"
 #include "tests/synth/support/module_rig.h"
 #include "tests/synth/support/step_signal.h"
 #include "tests/synth/support/zero_crossings.h"
@@ -137,6 +140,43 @@ TEST(UnisonSet, GainsAndDetuneSpreadTheVoices)
         set.SetLevel(true);
         EXPECT_FLOAT_EQ(-(1.0f / static_cast<float>(c.voices) + 0.25f), set.level);
     }
+}
+
+// A block of a voice summed into both channels holds the very samples that reading it sample
+// by sample gives, for every shape, from the lowest notes (a shape's jumps read without
+// interpolation) over crossfaded tables to the highest.
+TEST(UnisonSet, ABlockOfAVoiceIsItsSamplesOneByOne)
+{
+    const std::shared_ptr<const PitchTable> pitches = AcquirePitchTable(44100);
+    int32_t hardEdges = 0, crossfades = 0;
+    for (int32_t waveform = 0; waveform < 7; ++waveform)
+        for (float pitch = -0.2f; pitch < 1.0f; pitch += 0.0371f)
+        {
+            UnisonSet set;
+            set.Setup(44100, &SharedWaveTables(), pitches.get());
+            set.voiceCount = 1;
+            set.ApplyWaveform(waveform);
+            set.lastPitch = pitch;
+            set.SetIncrements();
+            UnisonVoice& voice = set.voices[0];
+            voice.phase = 0x7FFF0000u;
+            hardEdges += voice.hardEdge ? 1 : 0;
+            crossfades += voice.crossfade ? 1 : 0;
+            UnisonVoice one = voice;
+            float left[300], right[300];
+            std::fill(left, left + 300, 0.25f);
+            std::fill(right, right + 300, -0.5f);
+            voice.AddTo(left, right, 300, 0.75f, 0.3f);
+            for (int32_t k = 0; k < 300; ++k)
+            {
+                const float v = one.Next();
+                ASSERT_EQ(0.25f + v * 0.75f, left[k]) << waveform << " at " << pitch << ", " << k;
+                ASSERT_EQ(-0.5f + v * 0.3f, right[k]) << waveform << " at " << pitch << ", " << k;
+            }
+            EXPECT_EQ(one.phase, voice.phase);
+        }
+    EXPECT_GT(hardEdges, 0);
+    EXPECT_GT(crossfades, 0);
 }
 
 TEST(ModOsc, NoteSixtyNineOnOneSineVoiceIs439Point90HertzAt44100)

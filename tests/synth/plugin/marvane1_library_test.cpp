@@ -11,6 +11,8 @@
 #include "tests/synth/plugin/preset_images.h"
 #include "tests/synth/plugin/test_host.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -106,7 +108,7 @@ TEST(Marvane1Library, ParametersAndProgramsAsTheHostListsThem)
     EXPECT_EQ(" 10.00", plugin->parameterDisplay(5));
 }
 
-TEST(Marvane1Library, RendersSilenceThroughBadEventListsAndOddBlocks)
+TEST(Marvane1Library, PlaysItsNotesThroughBadEventListsAndOddBlocks)
 {
     auto plugin = Load();
     ASSERT_TRUE(plugin);
@@ -137,9 +139,22 @@ TEST(Marvane1Library, RendersSilenceThroughBadEventListsAndOddBlocks)
     std::string error;
     ASSERT_TRUE(Render(*plugin, silence, 4410, settings, &output, &report, &error)) << error;
     EXPECT_EQ(5u, report.rawEventsSent);
+    // Silence until the one good note, then its sound; nothing the bad records carried plays.
     for (const auto& channel : output.channels)
-        for (float v : channel)
-            ASSERT_EQ(0.0f, v);
+    {
+        ASSERT_EQ(4410u, channel.size());
+        float loudest = 0.0f;
+        for (size_t k = 0; k < channel.size(); ++k)
+        {
+            ASSERT_TRUE(std::isfinite(channel[k])) << k;
+            if (k < 10)
+            {
+                ASSERT_EQ(0.0f, channel[k]) << k;
+            }
+            loudest = std::max(loudest, std::fabs(channel[k]));
+        }
+        EXPECT_GT(loudest, 0.05f);
+    }
     // A list that claims more entries than it has (they are null), and one that claims none.
     EXPECT_EQ(1, plugin->sendEvents({tooSmall}, 0, 40));
     EXPECT_EQ(1, plugin->sendEvents({}, 0, -7));
@@ -173,7 +188,8 @@ TEST(Marvane1Library, Vst2HostListsTheInstrument)
     std::remove(out.c_str());
     ASSERT_EQ(0, r.exitCode) << r.errors;
     EXPECT_TRUE(Has(r.output, "hand-made events: 3\n")) << r.output;
-    EXPECT_TRUE(Has(r.output, "output 1: peak 0.000000")) << r.output;
+    EXPECT_TRUE(Has(r.output, "output 1: peak 0.")) << r.output;
+    EXPECT_FALSE(Has(r.output, "output 1: peak 0.000000")) << r.output;
 }
 
 TEST(Marvane1Library, ItsPresetFilesLoadInVst2hostAndBack)

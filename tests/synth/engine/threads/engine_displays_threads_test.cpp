@@ -3,7 +3,7 @@
 // The thread sanitizer runs this test.
 
 #include "synth/engine/mod_engine.h"
-#include "tests/synth/engine/test_chain.h"
+#include "tests/synth/engine/test_voices.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ TEST(EngineDisplaysThreads, EditorsReadTheLevelsWhileBlocksRender)
 {
     CModEngine engine;
     ASSERT_TRUE(engine.Resume(8000.0f, 128)); // short windows: many reports
-    synthtest::WireTestChain(engine);
+    synthtest::SendSinePartA(engine);
+    engine.ApplyParameter(0, 2, 0.0f); // "AmpEnv A Release": at once
     std::atomic<bool> done{false};
     // Both editors must be reading before the audio starts, and each must have seen a level
     // before it stops, however the machine schedules the threads.
@@ -34,10 +35,11 @@ TEST(EngineDisplaysThreads, EditorsReadTheLevelsWhileBlocksRender)
                 std::this_thread::yield();
             for (int32_t block = 0; block < 3000 || (editorsServed.load() < 2 && block < 3000000); ++block)
             {
-                // A new target every few blocks keeps the knob gliding and the meter moving.
-                if (block % 7 == 0)
-                    engine.DispatchEvent(CModEngine::kEventParameter, 0, static_cast<float>(block % 5) / 4.0f,
-                                         0);
+                // A note now and then, held for a few blocks, keeps the meter moving.
+                if (block % 13 == 0)
+                    synthtest::Midi(engine, synthtest::NoteOn(60 + block % 5, 20 + block % 100));
+                if (block % 13 == 6)
+                    synthtest::Midi(engine, synthtest::Controller(123, 0));
                 engine.ProcessSubBlock(0, 64);
                 engine.ProcessSubBlock(64, 64);
             }

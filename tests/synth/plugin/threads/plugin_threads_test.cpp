@@ -205,4 +205,52 @@ TEST(SynthPluginThreads, TheLibraryRendersWhileASecondThreadAutomates)
     EXPECT_TRUE(value == 0.1f || value == 0.9f) << value;
 }
 
+TEST(SynthPluginThreads, TheLibraryPlaysWhileASecondThreadSuspendsAndResumesIt)
+{
+    std::string error;
+    auto plugin = testhost::Vst2Plugin::Load(MARVANE1_PLUGIN, testhost::HostOptions(), &error);
+    ASSERT_TRUE(plugin) << error;
+    plugin->setSampleRate(44100.0);
+    plugin->setBlockSize(256);
+    plugin->resume();
+    AEffect* effect = plugin->effect();
+    // Reverb and echo on: their tails are what a reset clears.
+    for (VstInt32 effectSwitch : {220, 224})
+        plugin->setParameter(effectSwitch, 1.0f);
+    MidiList notes({{0, 0x90, 60, 100}, {40, 0x90, 67, 90}, {200, 0x80, 60, 0}, {220, 0xB0, 123, 0}});
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    bool finite = true;
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> left(256), right(256);
+            float* outputs[2] = {left.data(), right.data()};
+            while (!done.load())
+            {
+                effect->dispatcher(effect, effProcessEvents, 0, 0, notes.list(), 0.0f);
+                effect->processReplacing(effect, nullptr, outputs, 256);
+                for (float v : left)
+                    finite = finite && std::isfinite(v);
+                blocks.fetch_add(1);
+            }
+        });
+    // The host's main thread suspends and resumes while blocks render: a suspend that finds a
+    // block running leaves the reset to that block's end.
+    for (int i = 0; i < 200; ++i)
+    {
+        const int seen = blocks.load();
+        while (blocks.load() < seen + 1 + i % 3)
+            std::this_thread::yield();
+        effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0.0f);
+        if (i % 4 != 3)
+            std::this_thread::yield();
+        effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+    }
+    done = true;
+    audio.join();
+    EXPECT_TRUE(finite);
+    EXPECT_GT(blocks.load(), 200);
+}
+
 } // namespace
