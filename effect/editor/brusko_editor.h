@@ -70,9 +70,10 @@ public:
     // that came off the GUI thread, the feed is drained into the views, the ring modulator's
     // window gets the carrier frequency, and the whole frame is redrawn.
     void idle() override;
-    // Gestures of the editor's own parameters stay in the editor; the rest reach the product.
+    // Only gestures of the effect's parameters reach the product; the rest stay in the editor.
     void beginEdit(int32_t tag) override;
     void endEdit(int32_t tag) override;
+    bool isEffectParameter(int32_t tag) const;
 
     // The layout's first step: the readout empty, the frame's background "Background.png".
     void buildViews() override;
