@@ -1,10 +1,11 @@
 #pragma once
 // The five attached windows as the editor's layout builds them, from their records, in the
-// frame of an open test editor over the real product's parameters: the frame routes the mouse as
-// it does in a host, gestures reach a recording host callback, and the window's clock stands
-// still until a test moves it. A recording view lies behind everything, to show which presses
-// the windows let through.
+// frame of an open test editor over the real product's parameters (AddAttachedWindows): the frame routes the
+// mouse as it does in a host, gestures reach a recording host callback, and the window's clock stands still
+// until a test moves it. A recording view lies behind everything, to show which presses the windows let
+// through.
 
+#include "effect/editor/attached_windows_layout.h"
 #include "effect/editor/dist_window.h"
 #include "effect/editor/envelope_window.h"
 #include "effect/editor/lfo_window.h"
@@ -30,26 +31,6 @@ namespace windowstest
 using Tessim::CPoint;
 using Tessim::CRect;
 
-// Fills the attached-window part of a record.
-template <class Record>
-void Describe(Record& record, const CRect& open, const char* caption, int32_t side, const CRect& closed,
-              Tovrik::CParameter* selector, int32_t index)
-{
-    record.size = open;
-    record.caption = caption;
-    record.side = side;
-    record.closedRect = closed;
-    record.selector = selector;
-    record.windowIndex = index;
-}
-
-template <class Record> void Give(Record& record, CBrusko& product, std::initializer_list<int32_t> indices)
-{
-    int32_t slot = 0;
-    for (int32_t index : indices)
-        record.parameters[slot++] = index < 0 ? nullptr : product.getParameter(index);
-}
-
 struct WindowsFrame
 {
     WindowsFrame()
@@ -61,47 +42,18 @@ struct WindowsFrame
         behind = new guitest::RecordingView("behind", &log, CRect(0, 0, 534, 488));
         frame->addView(behind);
 
-        Tovrik::CParameter* left = editor->getPageLeftParameter();
-        Tovrik::CParameter* right = editor->getPageRightParameter();
-
-        Tessim::CEnvelopeWindow::CInfo envelopeRecord;
-        Describe(envelopeRecord, CRect(70, 52, 266, 184), "Envelope", 0, CRect(114, 52, 266, 64), left, 1);
-        Give(envelopeRecord, *product, {12, 13, 14, 15, 16, 17, 18, 19});
-        envelope = Build<Tessim::CEnvelopeWindow>(envelopeRecord);
-
-        Tessim::CLFOWindow::CInfo lfoRecord;
-        Describe(lfoRecord, CRect(268, 52, 480, 145), "LFO", 1, CRect(268, 52, 420, 64), right, 1);
-        Give(lfoRecord, *product, {20, 21, 22, 23, 24, 26, 25});
-        lfo = Build<Tessim::CLFOWindow>(lfoRecord);
-
-        Tessim::CRingModWin::CInfo ringRecord;
-        Describe(ringRecord, CRect(36, 114, 150, 206), "Ring Mod.", 2, CRect(40, 194, 150, 206), left, 2);
-        Give(ringRecord, *product, {37, 38, 39, 40});
-        ringMod = Build<Tessim::CRingModWin>(ringRecord);
-
-        Tessim::CDistWindow::CInfo distRecord;
-        Describe(distRecord, CRect(152, 84, 266, 206), "Distortion", 2, CRect(152, 194, 266, 206), left, 2);
-        Give(distRecord, *product, {27, 28, 29, 32, 30, 31});
-        dist = Build<Tessim::CDistWindow>(distRecord);
-
-        Tessim::CLimiterWindow::CInfo limiterRecord;
-        Describe(limiterRecord, CRect(268, 111, 410, 206), "Limiter", 3, CRect(268, 194, 490, 206), right, 2);
-        Give(limiterRecord, *product, {34, 35, 36});
-        limiterRecord.parameters[3] = product->getGlobalLimiterProperty();
-        limiter = Build<Tessim::CLimiterWindow>(limiterRecord);
-
-        Tessim::CXButton::CInfo closeRecord;
-        closeRecord.size = CRect(500, 54, 512, 66);
-        Tessim::CCloseableWindow* const windows[] = {envelope, lfo, ringMod, dist, limiter};
-        std::copy(std::begin(windows), std::end(windows), closeRecord.windows);
-        editor->constructAndAdd(&closeRecord);
-    }
-
-    template <class Window, class Record> Window* Build(Record& record)
-    {
-        editor->constructAndAdd(&record);
-        EXPECT_NE(nullptr, record.object);
-        return static_cast<Window*>(record.object);
+        const BruskoAttachedWindows made = AddAttachedWindows(*editor);
+        envelope = made.envelope;
+        lfo = made.lfo;
+        ringMod = made.ringMod;
+        dist = made.dist;
+        limiter = made.limiter;
+        EXPECT_NE(nullptr, envelope);
+        EXPECT_NE(nullptr, lfo);
+        EXPECT_NE(nullptr, ringMod);
+        EXPECT_NE(nullptr, dist);
+        EXPECT_NE(nullptr, limiter);
+        EXPECT_NE(nullptr, made.closeButton);
     }
 
     Tovrik::CParameter* parameter(int32_t index) const { return product->getParameter(index); }
