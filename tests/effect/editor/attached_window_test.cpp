@@ -350,7 +350,7 @@ TEST(AttachedWindows, AWindowLeavingTheFrameMidDragEndsTheGesture)
 {
     WindowsFrame f;
     f.click(kDistTab.x, kDistTab.y);
-    const CRect& at = f.dist->getSlotDial(0)->getViewSize();
+    const CRect at = f.dist->getSlotDial(0)->getViewSize();
     CPoint press(at.left + 20, at.top + 6);
     f.frame->onMouseDown(press, Tessim::MouseLeft);
     CPoint moved(at.left + 20, at.top - 14);
