@@ -87,5 +87,7 @@ BruskoAttachedWindows AddAttachedWindows(CBruskoEditor& editor)
         closeButton.windows[i] = windows[i];
     editor.constructAndAdd(&closeButton);
     made.closeButton = static_cast<Tessim::CXButton*>(closeButton.object);
+
+    editor.setAttachedWindows(made.envelope, made.limiter, made.ringMod);
     return made;
 }

@@ -4,7 +4,8 @@
 // the effect's parameters and the editor's page selectors: on the left the envelope (page 1),
 // the ring modulator and the distortion (both page 2, so that they may be open together), on the
 // right the LFO (page 1) and the limiter (page 2). A parameter the effect does not have leaves
-// its slot empty.
+// its slot empty. The editor's idle pass then feeds the envelope, limiter and ring-modulator
+// windows (setAttachedWindows), until its close lets them go.
 //
 // Threads: the GUI thread, while the editor builds its views.
 

@@ -110,6 +110,7 @@ void CBruskoEditor::close()
     feed.stop();
     feedSink = nullptr;
     viewsSink.setMultiDisplay(nullptr);
+    viewsSink.setWindows(nullptr, nullptr, nullptr);
     CTessimorEditor::close();
 }
 
@@ -135,6 +136,13 @@ void CBruskoEditor::idle()
 void CBruskoEditor::setMultiDisplay(Tessim::CMultiDisplay* display)
 {
     viewsSink.setMultiDisplay(display);
+    feedSink = &viewsSink;
+}
+
+void CBruskoEditor::setAttachedWindows(Tessim::CEnvelopeWindow* envelope, Tessim::CLimiterWindow* limiter,
+                                       Tessim::CRingModWin* ringMod)
+{
+    viewsSink.setWindows(envelope, limiter, ringMod);
     feedSink = &viewsSink;
 }
 

@@ -39,7 +39,10 @@ class CMyFrame;
 namespace Tessim
 {
 class CBitmap;
+class CEnvelopeWindow;
+class CLimiterWindow;
 class CMultiDisplay;
+class CRingModWin;
 } // namespace Tessim
 
 class CBruskoEditor : public Tessim::CTessimorEditor,
@@ -97,6 +100,10 @@ public:
     // it, through the editor's own sink; close lets it go with the other views.
     void setMultiDisplay(Tessim::CMultiDisplay* display);
     Tessim::CMultiDisplay* getMultiDisplay() const { return viewsSink.getMultiDisplay(); }
+    // The same for the attached windows the feed reaches (null for one the layout lacks).
+    void setAttachedWindows(Tessim::CEnvelopeWindow* envelope, Tessim::CLimiterWindow* limiter,
+                            Tessim::CRingModWin* ringMod);
+    const BruskoViewsSink& getViewsSink() const { return viewsSink; }
 
     CBrusko* getProduct() const { return product_; }
     Tovrik::CParameter* getReadoutParameter() { return &readout; }

@@ -1,11 +1,10 @@
 // The envelope window's graphs: a column per zoom's worth of blocks holding their peak, the
 // scroll, the zoom, values above 1 at the top, flat graphs before any block and after a clear;
-// and the audio feed reaching the envelope, limiter and ring-modulator windows through their
-// sink in block order.
+// and the audio feed reaching the envelope, limiter and ring-modulator windows through the
+// editor's views sink in block order.
 
 #include "tests/effect/editor/windows_test_frame.h"
 
-#include "effect/editor/brusko_windows_sink.h"
 #include "tests/effect/product/brusko_test_support.h"
 
 #include <gtest/gtest.h>
@@ -158,43 +157,53 @@ void RunLoud(CBrusko& product)
 TEST(EnvelopeWindow, TheFeedReachesTheWindowsInBlockOrder)
 {
     WindowsFrame f;
-    editortest::RecordingSink next;
-    BruskoWindowsSink sink;
-    sink.setWindows(f.envelope, f.limiter, f.ringMod);
-    sink.setNext(&next);
-    f.editor->setFeedSink(&sink);
+    CBrusko& product = *f.product;
     Tovrik::SetValue(f.envelope->getZoomParameter(), 1.0f);
     Tovrik::SetValue(f.parameter(39), 1.0f); // the ring modulator follows the low-pass
 
+    // What each block leaves for the editor, as its per-block update reads it.
+    std::vector<float> lows, highs, gains;
     for (int i = 0; i < 6; ++i)
-        RunLoud(*f.product);
+    {
+        RunLoud(product);
+        lows.push_back(product.getLowEnvelopeValue());
+        highs.push_back(product.getHighEnvelopeValue());
+        gains.push_back(product.getLimiterMeterGain());
+    }
+    EXPECT_EQ(0.0f, f.envelope->getUpperHistory()[f.envelope->getHistoryLength() - 1])
+        << "nothing reaches a window from the audio thread";
     f.editor->now += 1000;
     f.editor->idle();
 
-    ASSERT_EQ(6u, next.blocks.size()) << "the other views get every block as well";
     const int n = f.envelope->getHistoryLength();
     float gain = 1.0f;
     for (size_t i = 0; i < 6; ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(next.blocks[i].lowEnvelope, f.envelope->getUpperHistory()[n - 6 + static_cast<int>(i)]);
-        EXPECT_EQ(next.blocks[i].highEnvelope, f.envelope->getLowerHistory()[n - 6 + static_cast<int>(i)]);
-        const float x = next.blocks[i].limiterGain;
+        EXPECT_EQ(lows[i], f.envelope->getUpperHistory()[n - 6 + static_cast<int>(i)]);
+        EXPECT_EQ(highs[i], f.envelope->getLowerHistory()[n - 6 + static_cast<int>(i)]);
+        const float x = gains[i];
         gain = static_cast<float>(static_cast<double>(gain + (x - gain) * (x > gain ? 0.01f : 1.0f)) + 1e-19);
     }
+    EXPECT_GT(lows.back(), 0.0f) << "a loud block moves the follower";
     EXPECT_EQ(gain, f.limiter->getGain());
-    ASSERT_FALSE(next.ringModFrequencies.empty());
-    EXPECT_EQ(Tovrik::ClampToRange(f.ringMod->getLinkedFrequencyParameter(), next.ringModFrequencies.back()),
-              f.ringMod->getLinkedFrequencyParameter()->value.load());
+    Tovrik::CParameter* linked = f.ringMod->getLinkedFrequencyParameter();
+    EXPECT_EQ(Tovrik::ClampToRange(linked, product.getRingModFrequency()), linked->value.load());
 
     // A reset of the effect clears the envelope's graphs at the next pass.
-    f.product->reset();
+    product.reset();
     f.editor->now += 1000;
     f.editor->idle();
     for (int i = 0; i < n; ++i)
         ASSERT_EQ(0.0f, f.envelope->getUpperHistory()[i]) << i;
-    EXPECT_NE(next.log.end(), std::find(next.log.begin(), next.log.end(), "clear envelope"));
-    f.editor->setFeedSink(nullptr);
+
+    // Close lets the windows go with the other views.
+    f.editor->close();
+    EXPECT_EQ(nullptr, f.editor->getViewsSink().getEnvelopeWindow());
+    EXPECT_EQ(nullptr, f.editor->getViewsSink().getLimiterWindow());
+    EXPECT_EQ(nullptr, f.editor->getViewsSink().getRingModWindow());
+    RunLoud(product);
+    f.editor->idle();
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // "KRX brusko Windows Fixture.so": the effect behind its VST 2.4 adapter, as "KRX brusko.so" is,
-// with an editor that places the attached windows and feeds them from the audio feed.
+// with an editor that also places the attached windows.
 
 #include "effect/editor/attached_windows_layout.h"
 #include "effect/editor/brusko_editor.h"
-#include "effect/editor/brusko_windows_sink.h"
 #include "effect/hosts/vst2/tovrik_vst.h"
 #include "effect/product/brusko.h"
 #include "sdk/vst2/plugin_entry.h"
@@ -19,13 +18,8 @@ public:
     void buildViews() override
     {
         CBruskoEditor::buildViews();
-        const BruskoAttachedWindows made = AddAttachedWindows(*this);
-        sink.setWindows(made.envelope, made.limiter, made.ringMod);
-        setFeedSink(&sink);
+        AddAttachedWindows(*this);
     }
-
-private:
-    BruskoWindowsSink sink;
 };
 
 BruskoEditorServices* CreateWindowsEditor(CBrusko* product)
