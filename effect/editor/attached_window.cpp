@@ -84,6 +84,7 @@ void Tessim_AttachedWindow::releaseDials()
     for (Tessim_MiniDial* dial : dials)
         dial->forget();
     dials.clear();
+    slotDials.clear();
 }
 
 void Tessim_AttachedWindow::leaveParameters()
@@ -148,6 +149,19 @@ bool Tessim_AttachedWindow::Inside(const CRect& rect, const CPoint& where)
 Tessim_MiniDial* Tessim_AttachedWindow::getDial(int32_t index) const
 {
     return index >= 0 && index < getDialCount() ? dials[static_cast<size_t>(index)] : nullptr;
+}
+
+Tessim_MiniDial* Tessim_AttachedWindow::getSlotDial(int32_t slot) const
+{
+    return slot >= 0 && static_cast<size_t>(slot) < slotDials.size() ? slotDials[static_cast<size_t>(slot)]
+                                                                     : nullptr;
+}
+
+Tovrik::CParameter* Tessim_AttachedWindow::slotParameter(int32_t slot) const
+{
+    return slot >= 0 && static_cast<size_t>(slot) < slotParameters.size()
+               ? slotParameters[static_cast<size_t>(slot)]
+               : nullptr;
 }
 
 // Open and close
@@ -323,6 +337,36 @@ Tessim_MiniDial* Tessim_AttachedWindow::addDialRow(Tessim_MiniDial::CInfo& recor
         dial->setFrame(dialFrame);
     dials.push_back(dial);
     return dial;
+}
+
+Tessim_MiniDial::CInfo Tessim_AttachedWindow::columnRecord(double width, double left, double top,
+                                                           double indicatorX) const
+{
+    Tessim_MiniDial::CInfo record;
+    record.size = CRect(openRect.left + left, openRect.top + top, openRect.left + left + width,
+                        openRect.top + top + 12.0);
+    record.indicatorPosition = CPoint(indicatorX, 0.0);
+    record.stepped = false;
+    return record;
+}
+
+Tessim_MiniDial* Tessim_AttachedWindow::addSlotDial(int32_t slot, Tessim_MiniDial::CInfo& record,
+                                                    Tovrik::CParameter* parameter, CFrame* dialFrame,
+                                                    bool listen)
+{
+    if (slot < 0 || parameter == nullptr)
+        return nullptr;
+    const size_t at = static_cast<size_t>(slot);
+    if (slotParameters.size() <= at)
+    {
+        slotParameters.resize(at + 1, nullptr);
+        slotDials.resize(at + 1, nullptr);
+    }
+    slotParameters[at] = parameter;
+    if (listen)
+        listenTo(parameter);
+    slotDials[at] = addDialRow(record, parameter, dialFrame);
+    return slotDials[at];
 }
 
 void Tessim_AttachedWindow::drawDials(CDrawContext* context)

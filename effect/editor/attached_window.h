@@ -44,6 +44,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace Tessim
@@ -128,6 +129,8 @@ public:
     // The child dials in the order they were made (and are drawn).
     int32_t getDialCount() const { return static_cast<int32_t>(dials.size()); }
     Tessim_MiniDial* getDial(int32_t index) const;
+    // The dial of a parameter slot of the window's record; null for an empty slot.
+    Tessim_MiniDial* getSlotDial(int32_t slot) const;
     Tessim_MiniDial* getCapturedChild() const { return capturedChild; }
 
     // The selector's index for a value: floor(value + 0.1).
@@ -143,10 +146,24 @@ protected:
 
     // Follows a parameter of the window's own (once, whatever roles it has), at once.
     void listenTo(Tovrik::CParameter* parameter);
+    // The record of a column's first dial: width × 12 at (left, top) inside the open panel, its
+    // indicator at (indicatorX, 0) inside the dial, not stepped.
+    Tessim_MiniDial::CInfo columnRecord(double width, double left, double top, double indicatorX) const;
     // One row of dials: a dial made from the record for the parameter (none and no row for
     // null), given the frame when there is one, and the record moved a row down.
     Tessim_MiniDial* addDialRow(Tessim_MiniDial::CInfo& record, Tovrik::CParameter* parameter,
                                 CFrame* dialFrame);
+    // The same for a slot of the window's record, whose parameter the window keeps (and follows
+    // first, when it listens).
+    Tessim_MiniDial* addSlotDial(int32_t slot, Tessim_MiniDial::CInfo& record, Tovrik::CParameter* parameter,
+                                 CFrame* dialFrame, bool listen);
+    // Null for an empty slot.
+    Tovrik::CParameter* slotParameter(int32_t slot) const;
+    // Whether a changed parameter is that slot's.
+    bool isSlot(const Tovrik::CParameter* changed, int32_t slot) const
+    {
+        return changed != nullptr && changed == slotParameter(slot);
+    }
     // The dials in the order they were made.
     void drawDials(CDrawContext* context);
     // Forgets every dial. A subclass whose dials follow parameters of its own calls it in its
@@ -158,6 +175,16 @@ protected:
     // The copy's state (open flag, rectangles, colour, caption, animation tick) from another
     // window, for newCopy.
     void copyStateFrom(const Tessim_AttachedWindow& other);
+    // A new window of the original's class from its record (with dials of its own), in the
+    // original's state; null without memory.
+    template <class Window>
+    static Window* CopyWindow(const Window& original, const typename Window::CInfo& record)
+    {
+        Window* copy = new (std::nothrow) Window(record);
+        if (copy != nullptr)
+            static_cast<Tessim_AttachedWindow*>(copy)->copyStateFrom(original);
+        return copy;
+    }
 
 private:
     void updateToggleSquare();
@@ -181,6 +208,8 @@ private:
     uint32_t lastTick = 0;
 
     std::vector<Tessim_MiniDial*> dials;
+    std::vector<Tessim_MiniDial*> slotDials;
+    std::vector<Tovrik::CParameter*> slotParameters;
     Tessim_MiniDial* capturedChild = nullptr;
     std::vector<Tovrik::CParameter*> listened;
 };

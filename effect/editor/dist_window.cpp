@@ -19,29 +19,14 @@ CDistWindow::CDistWindow(const CInfo& info) : Tessim_AttachedWindow(info), recor
     setColor(CColor(50, 50, 75, 255));
     setSquareSize(10.0);
 
-    const CRect& panel = getOpenRect();
-    Tessim_MiniDial::CInfo dial;
-    dial.size = CRect(0.0, 0.0, 105.0, 12.0).offset(panel.left + 5.0, panel.top + 4.0);
-    dial.indicatorPosition = CPoint(45.0, 0.0);
-    dial.stepped = false;
+    Tessim_MiniDial::CInfo dial = columnRecord(105.0, 5.0, 4.0, 45.0);
     for (int32_t slot = 0; slot < kSlotCount; ++slot)
     {
-        Tovrik::CParameter* parameter = info.parameters[slot];
-        if (parameter == nullptr)
-            continue;
-        parameters[slot] = parameter;
-        listenTo(parameter);
         // The link amount runs from -1 to +1.
         dial.centreDetent = slot == kSlotCount - 1;
-        slotDials[slot] = addDialRow(dial, parameter, info.frame);
-        if (slot == 1)
+        if (addSlotDial(slot, dial, info.parameters[slot], info.frame, true) != nullptr && slot == 1)
             dial.size.offset(0.0, 5.0);
     }
-}
-
-Tessim_MiniDial* CDistWindow::getSlotDial(int32_t slot) const
-{
-    return slot >= 0 && slot < kSlotCount ? slotDials[slot] : nullptr;
 }
 
 CRect CDistWindow::lockRect() const
@@ -52,7 +37,7 @@ CRect CDistWindow::lockRect() const
 
 void CDistWindow::parameterChanged(Tovrik::CParameter* changed)
 {
-    if (changed != nullptr && changed == parameters[kLinkSlot])
+    if (isSlot(changed, kLinkSlot))
     {
         linked = changed->value >= 0.5f;
         return;
@@ -69,10 +54,7 @@ void CDistWindow::drawContents(CDrawContext* context)
 
 CView* CDistWindow::newCopy() const
 {
-    auto* copy = new (std::nothrow) CDistWindow(record);
-    if (copy != nullptr)
-        copy->copyStateFrom(*this);
-    return copy;
+    return CopyWindow(*this, record);
 }
 
 bool CDistWindow::isTypeOf(const char* className) const

@@ -38,8 +38,6 @@ public:
     const char* getClassName() const override;
 
     bool isLinked() const { return linked; }
-    // The dial of a slot; null for an empty slot.
-    Tessim_MiniDial* getSlotDial(int32_t slot) const;
     // Where the lock sign is drawn.
     CRect lockRect() const;
 
@@ -48,8 +46,6 @@ protected:
 
 private:
     CInfo record;
-    Tovrik::CParameter* parameters[kSlotCount] = {};
-    Tessim_MiniDial* slotDials[kSlotCount] = {};
     bool linked = false;
 };
 

@@ -34,16 +34,13 @@ CEnvelopeWindow::CEnvelopeWindow(const CInfo& info) : Tessim_AttachedWindow(info
     setSquareSize(10.0);
 
     const CRect& panel = getOpenRect();
-    Tessim_MiniDial::CInfo dial;
-    dial.size = CRect(0.0, 0.0, 93.0, 12.0).offset(panel.left + 5.0, panel.top + 16.0);
-    dial.indicatorPosition = CPoint(35.0, 0.0);
-    dial.stepped = false;
+    Tessim_MiniDial::CInfo dial = columnRecord(93.0, 5.0, 16.0, 35.0);
     for (int32_t slot = 0; slot < kSlotCount; ++slot)
     {
         // The strengths and the boost run from negative to positive.
         dial.centreDetent = slot == 2 || slot == 5 || slot == 7;
-        Tessim_MiniDial* made = addDialRow(dial, info.parameters[slot], info.frame);
-        slotDials[slot] = made;
+        // The dials follow their parameters; the window does not.
+        Tessim_MiniDial* made = addSlotDial(slot, dial, info.parameters[slot], info.frame, false);
         if (made == nullptr)
             continue;
         if (slot == 1)
@@ -96,11 +93,6 @@ CEnvelopeWindow::~CEnvelopeWindow()
     // The zoom dial and the window follow the zoom parameter: both leave it before it goes.
     releaseDials();
     leaveParameters();
-}
-
-Tessim_MiniDial* CEnvelopeWindow::getSlotDial(int32_t slot) const
-{
-    return slot >= 0 && slot < kSlotCount ? slotDials[slot] : nullptr;
 }
 
 void CEnvelopeWindow::parameterChanged(Tovrik::CParameter* changed)
@@ -200,10 +192,9 @@ void CEnvelopeWindow::drawContents(CDrawContext* context)
 
 CView* CEnvelopeWindow::newCopy() const
 {
-    auto* copy = new (std::nothrow) CEnvelopeWindow(record);
+    CEnvelopeWindow* copy = CopyWindow(*this, record);
     if (copy == nullptr)
         return nullptr;
-    copy->copyStateFrom(*this);
     Tovrik::SetValue(&copy->zoom, zoom.value);
     copy->blockCounter = blockCounter;
     copy->upperPeak = upperPeak;

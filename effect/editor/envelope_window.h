@@ -63,7 +63,6 @@ public:
     int32_t getBlocksPerColumn() const { return blocksPerColumn; }
     Tovrik::CParameter* getZoomParameter() { return &zoom; }
     Tessim_MiniDial* getZoomDial() const { return zoomDial; }
-    Tessim_MiniDial* getSlotDial(int32_t slot) const;
 
 protected:
     void parameterChanged(Tovrik::CParameter* parameter) override;
@@ -73,7 +72,6 @@ private:
     void drawGraph(CDrawContext* context, const CPoint* points) const;
 
     CInfo record;
-    Tessim_MiniDial* slotDials[kSlotCount] = {};
     Tessim_MiniDial* zoomDial = nullptr;
     CRect upperGraph;
     CRect lowerGraph;

@@ -24,17 +24,12 @@ CLFOWindow::CLFOWindow(const CInfo& info) : Tessim_AttachedWindow(info), record(
     setSquareSize(10.0);
 
     const CRect& panel = getOpenRect();
-    Tessim_MiniDial::CInfo dial;
-    dial.size = CRect(0.0, 0.0, 115.0, 12.0).offset(panel.left + 5.0, panel.top + 16.0);
-    dial.indicatorPosition = CPoint(55.0, 0.0);
+    Tessim_MiniDial::CInfo dial = columnRecord(115.0, 5.0, 16.0, 55.0);
     for (int32_t slot = 0; slot < kSlotCount; ++slot)
     {
         Tovrik::CParameter* parameter = info.parameters[slot];
         if (parameter == nullptr)
             continue;
-        parameters[slot] = parameter;
-        // The sync handler, which runs at once, finds the rate dial made already.
-        listenTo(parameter);
         dial.stepped = false;
         dial.centreDetent = slot == 3 || slot == 4;
         if (slot == kShapeSlot)
@@ -54,8 +49,8 @@ CLFOWindow::CLFOWindow(const CInfo& info) : Tessim_AttachedWindow(info), record(
             dial.stepped = true;
             dial.stepCount = kBpmSteps;
         }
-        Tessim_MiniDial* made = addDialRow(dial, parameter, info.frame);
-        slotDials[slot] = made;
+        // The sync handler, which runs at once, finds the rate dial made already.
+        Tessim_MiniDial* made = addSlotDial(slot, dial, parameter, info.frame, true);
         if (made == nullptr)
             continue;
         if (slot == kShapeSlot)
@@ -80,11 +75,6 @@ CLFOWindow::CLFOWindow(const CInfo& info) : Tessim_AttachedWindow(info), record(
     }
 }
 
-Tessim_MiniDial* CLFOWindow::getSlotDial(int32_t slot) const
-{
-    return slot >= 0 && slot < kSlotCount ? slotDials[slot] : nullptr;
-}
-
 int32_t CLFOWindow::ShapeIndex(float value)
 {
     return SelectorIndex(value);
@@ -92,21 +82,23 @@ int32_t CLFOWindow::ShapeIndex(float value)
 
 int32_t CLFOWindow::currentShape() const
 {
-    return parameters[kShapeSlot] != nullptr ? ShapeIndex(parameters[kShapeSlot]->value) : 0;
+    const Tovrik::CParameter* shape = slotParameter(kShapeSlot);
+    return shape != nullptr ? ShapeIndex(shape->value) : 0;
 }
 
 float CLFOWindow::currentShift() const
 {
-    return parameters[kShiftSlot] != nullptr ? static_cast<float>(parameters[kShiftSlot]->value) : 0.0f;
+    const Tovrik::CParameter* shift = slotParameter(kShiftSlot);
+    return shift != nullptr ? static_cast<float>(shift->value) : 0.0f;
 }
 
 void CLFOWindow::parameterChanged(Tovrik::CParameter* changed)
 {
     if (changed == nullptr)
         return;
-    if (changed == parameters[kSyncSlot])
+    if (isSlot(changed, kSyncSlot))
     {
-        Tessim_MiniDial* rate = slotDials[kRateSlot];
+        Tessim_MiniDial* rate = getSlotDial(kRateSlot);
         if (rate == nullptr)
             return;
         if (changed->value >= 0.5f)
@@ -123,7 +115,7 @@ void CLFOWindow::parameterChanged(Tovrik::CParameter* changed)
         }
         return;
     }
-    if (changed == parameters[kShapeSlot] || changed == parameters[kShiftSlot])
+    if (isSlot(changed, kShapeSlot) || isSlot(changed, kShiftSlot))
     {
         // A handler may run again for a value it has seen (the idle pass re-runs every handler
         // after a change off the GUI thread): only a new shape or shift makes the picture stale.
@@ -198,10 +190,7 @@ void CLFOWindow::drawContents(CDrawContext* context)
 
 CView* CLFOWindow::newCopy() const
 {
-    auto* copy = new (std::nothrow) CLFOWindow(record);
-    if (copy != nullptr)
-        copy->copyStateFrom(*this);
-    return copy;
+    return CopyWindow(*this, record);
 }
 
 bool CLFOWindow::isTypeOf(const char* className) const

@@ -53,7 +53,6 @@ public:
     const CRect& getGraph() const { return graph; }
     CBitmap& getPicture() { return picture; }
     bool pictureIsStale() const { return redrawPicture; }
-    Tessim_MiniDial* getSlotDial(int32_t slot) const;
     // The shape index a shape value stands for: floor(value + 0.1).
     static int32_t ShapeIndex(float value);
 
@@ -67,8 +66,6 @@ private:
     float currentShift() const;
 
     CInfo record;
-    Tovrik::CParameter* parameters[kSlotCount] = {};
-    Tessim_MiniDial* slotDials[kSlotCount] = {};
     CRect graph;
     DSP::Generators::LFO lfo;
     CBitmap picture;

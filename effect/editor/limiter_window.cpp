@@ -21,27 +21,17 @@ CLimiterWindow::CLimiterWindow(const CInfo& info) : Tessim_AttachedWindow(info),
     setColor(CColor(63, 63, 60, 255));
     setSquareSize(10.0);
 
-    const CRect& panel = getOpenRect();
-    Tessim_MiniDial::CInfo dial;
-    dial.size = CRect(0.0, 0.0, 115.0, 12.0).offset(panel.left + 5.0, panel.top + 4.0);
-    dial.indicatorPosition = CPoint(55.0, 0.0);
-    dial.stepped = false;
+    Tessim_MiniDial::CInfo dial = columnRecord(115.0, 5.0, 4.0, 55.0);
     for (int32_t slot = 0; slot < kSlotCount; ++slot)
     {
         // The dials follow their parameters; the window does not.
-        slotDials[slot] = addDialRow(dial, info.parameters[slot], info.frame);
-        if (slot == 2 && slotDials[slot] != nullptr)
+        if (addSlotDial(slot, dial, info.parameters[slot], info.frame, false) != nullptr && slot == 2)
         {
             // The meter takes the next row and a little more.
             meter = dial.size;
             dial.size.offset(0.0, 20.0);
         }
     }
-}
-
-Tessim_MiniDial* CLimiterWindow::getSlotDial(int32_t slot) const
-{
-    return slot >= 0 && slot < kSlotCount ? slotDials[slot] : nullptr;
 }
 
 void CLimiterWindow::setLimiterGain(float x)
@@ -109,12 +99,9 @@ void CLimiterWindow::drawContents(CDrawContext* context)
 
 CView* CLimiterWindow::newCopy() const
 {
-    auto* copy = new (std::nothrow) CLimiterWindow(record);
+    CLimiterWindow* copy = CopyWindow(*this, record);
     if (copy != nullptr)
-    {
-        copy->copyStateFrom(*this);
         copy->gain = gain;
-    }
     return copy;
 }
 

@@ -50,11 +50,9 @@ public:
     float barFraction() const;
     // The row of the meter; empty without a third parameter.
     const CRect& getMeterRect() const { return meter; }
-    Tessim_MiniDial* getSlotDial(int32_t slot) const;
 
 private:
     CInfo record;
-    Tessim_MiniDial* slotDials[kSlotCount] = {};
     CRect meter;
     float gain = 1.0f;
     float rise = kRise;

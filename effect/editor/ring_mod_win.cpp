@@ -18,26 +18,16 @@ CRingModWin::CRingModWin(const CInfo& info) : Tessim_AttachedWindow(info), recor
     setColor(CColor(50, 50, 75, 255));
     setSquareSize(10.0);
 
-    const CRect& panel = getOpenRect();
-    Tessim_MiniDial::CInfo dial;
-    dial.size = CRect(0.0, 0.0, 105.0, 12.0).offset(panel.left + 5.0, panel.top + 4.0);
-    dial.indicatorPosition = CPoint(45.0, 0.0);
-    dial.stepped = false;
+    Tessim_MiniDial::CInfo dial = columnRecord(105.0, 5.0, 4.0, 45.0);
     for (int32_t slot = 0; slot < kSlotCount; ++slot)
     {
-        Tovrik::CParameter* parameter = info.parameters[slot];
-        if (parameter == nullptr)
-            continue;
-        parameters[slot] = parameter;
-        listenTo(parameter);
-        slotDials[slot] = addDialRow(dial, parameter, info.frame);
-        if (slot == 1)
+        if (addSlotDial(slot, dial, info.parameters[slot], info.frame, true) != nullptr && slot == 1)
             dial.size.offset(0.0, 5.0);
     }
 
     // The followed frequency reads as the frequency parameter does. The maximum goes first, so
     // that a minimum above the framework's default maximum is not lost to the limiting.
-    if (const Tovrik::CParameter* frequency = parameters[kFrequencySlot])
+    if (const Tovrik::CParameter* frequency = slotParameter(kFrequencySlot))
     {
         linkedFrequency.shortLabel = frequency->shortLabel;
         linkedFrequency.longName = frequency->longName;
@@ -55,11 +45,6 @@ CRingModWin::~CRingModWin()
     leaveParameters();
 }
 
-Tessim_MiniDial* CRingModWin::getSlotDial(int32_t slot) const
-{
-    return slot >= 0 && slot < kSlotCount ? slotDials[slot] : nullptr;
-}
-
 CRect CRingModWin::lockRect() const
 {
     const CRect& panel = getOpenRect();
@@ -68,11 +53,11 @@ CRect CRingModWin::lockRect() const
 
 void CRingModWin::parameterChanged(Tovrik::CParameter* changed)
 {
-    if (changed != nullptr && changed == parameters[kLinkSlot])
+    if (isSlot(changed, kLinkSlot))
     {
         linked = changed->value >= 0.5f;
-        if (Tessim_MiniDial* frequencyDial = slotDials[kFrequencySlot])
-            frequencyDial->setSecondaryParameter(linked ? &linkedFrequency : parameters[kFrequencySlot]);
+        if (Tessim_MiniDial* frequencyDial = getSlotDial(kFrequencySlot))
+            frequencyDial->setSecondaryParameter(linked ? &linkedFrequency : slotParameter(kFrequencySlot));
         return;
     }
     Tessim_AttachedWindow::parameterChanged(changed);
@@ -95,10 +80,7 @@ void CRingModWin::drawContents(CDrawContext* context)
 
 CView* CRingModWin::newCopy() const
 {
-    auto* copy = new (std::nothrow) CRingModWin(record);
-    if (copy != nullptr)
-        copy->copyStateFrom(*this);
-    return copy;
+    return CopyWindow(*this, record);
 }
 
 bool CRingModWin::isTypeOf(const char* className) const

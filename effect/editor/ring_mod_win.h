@@ -49,7 +49,6 @@ public:
 
     bool isLinked() const { return linked; }
     Tovrik::CParameter* getLinkedFrequencyParameter() { return &linkedFrequency; }
-    Tessim_MiniDial* getSlotDial(int32_t slot) const;
     CRect lockRect() const;
 
 protected:
@@ -57,8 +56,6 @@ protected:
 
 private:
     CInfo record;
-    Tovrik::CParameter* parameters[kSlotCount] = {};
-    Tessim_MiniDial* slotDials[kSlotCount] = {};
     Tovrik::CParameter linkedFrequency;
     bool linked = false;
 };

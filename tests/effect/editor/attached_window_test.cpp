@@ -173,23 +173,20 @@ TEST(AttachedWindows, AnEdgeSnapsOnceLessThanAboutSevenTenthsOfAPixelAway)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.unfold);
-        guitest::FakeWindow clock;
-        clock.clockStep = 0;
+        windowstest::Canvas canvas;
         Tessim_AttachedWindow::CInfo record;
         record.size = CRect(10, 10, 100, 20 + c.unfold);
         record.closedRect = CRect(10, 10, 100, 20);
         auto* window = new Tessim_AttachedWindow(record);
-        Tessim::CDrawContext* context = new Tessim::CDrawContext(nullptr, &clock);
-        clock.clock = 1000;
-        window->draw(context);
+        canvas.clock.clock = 1000;
+        window->draw(canvas.context);
         window->setOpen(true);
-        clock.clock = 1108;
-        window->draw(context);
+        canvas.clock.clock = 1108;
+        window->draw(canvas.context);
         EXPECT_NEAR(0.1 * c.unfold, window->getOpenRect().bottom - window->getCurrentRect().bottom, 1e-4);
-        clock.clock = 1120;
-        window->draw(context);
+        canvas.clock.clock = 1120;
+        window->draw(canvas.context);
         EXPECT_NEAR(c.afterSecond, window->getOpenRect().bottom - window->getCurrentRect().bottom, 1e-4);
-        context->forget();
         window->forget();
     }
 }
@@ -398,8 +395,6 @@ TEST(AttachedWindows, SelectorIndicesAreTheValuePlusATenthRoundedDown)
 
 TEST(AttachedWindows, TheToggleSquareAndTheArrowFollowTheSide)
 {
-    guitest::FakeWindow clock;
-    clock.clockStep = 0;
     const struct
     {
         int32_t side;
@@ -422,21 +417,18 @@ TEST(AttachedWindows, TheToggleSquareAndTheArrowFollowTheSide)
         // arrow's upper rows hold less of its fill than its lower ones.
         auto apexUp = [&](bool open)
         {
-            Tessim::CDrawContext* context = new Tessim::CDrawContext(nullptr, &clock);
-            context->clearSurface();
+            windowstest::Canvas canvas;
             window->setOpen(open);
-            clock.clock += 1000;
-            window->draw(context);
+            canvas.draw(window);
             const CRect square = window->getToggleSquare();
             const int cx = static_cast<int>(square.getCenter().x) + 3;
             const int cy = static_cast<int>(square.getCenter().y);
             int upper = 0, lower = 0;
             for (int x = cx - 4; x <= cx + 4; ++x)
             {
-                upper += guitest::PixelAt(*context->getRenderContext(), x, cy - 3).a;
-                lower += guitest::PixelAt(*context->getRenderContext(), x, cy + 3).a;
+                upper += canvas.at(x, cy - 3).a;
+                lower += canvas.at(x, cy + 3).a;
             }
-            context->forget();
             return upper < lower;
         };
         EXPECT_EQ(c.apexUpWhenOpen, apexUp(true));

@@ -24,27 +24,20 @@ struct OpenEnvelope
 {
     OpenEnvelope()
     {
-        clock.clockStep = 0;
         f.envelope->setOpen(true);
         draw();
     }
-    ~OpenEnvelope() { context->forget(); }
-    void draw()
-    {
-        clock.clock += 1000;
-        context->clearSurface();
-        f.envelope->draw(context);
-    }
+    void draw() { canvas.draw(f.envelope); }
     // The highest row of the column at x (inside the upper graph) that the curve's area covers:
     // the first from the top whose pixel differs from the graph's empty top.
     double curveTop(int x) const
     {
         const CRect& graph = f.envelope->getUpperGraph();
         const int top = static_cast<int>(graph.top) + 2;
-        const guitest::Bgra empty = guitest::PixelAt(*context->getRenderContext(), x, top);
+        const guitest::Bgra empty = canvas.at(x, top);
         for (int y = top; y < static_cast<int>(graph.bottom); ++y)
         {
-            if (guitest::PixelAt(*context->getRenderContext(), x, y) != empty)
+            if (canvas.at(x, y) != empty)
                 return y;
         }
         return graph.bottom;
@@ -56,8 +49,7 @@ struct OpenEnvelope
     }
 
     WindowsFrame f;
-    guitest::FakeWindow clock;
-    Tessim::CDrawContext* context = new Tessim::CDrawContext(nullptr, &clock);
+    windowstest::Canvas canvas;
 };
 
 TEST(EnvelopeWindow, TenBlocksMakeOneColumnOfTheirPeak)

@@ -19,16 +19,10 @@ struct OpenLfo
 {
     OpenLfo()
     {
-        clock.clockStep = 0;
         f.lfo->setOpen(true);
         draw();
     }
-    ~OpenLfo() { context->forget(); }
-    void draw()
-    {
-        clock.clock += 1000;
-        f.lfo->draw(context);
-    }
+    void draw() { canvas.draw(f.lfo); }
     std::vector<uint8_t> pixels()
     {
         const Tessim::RenderContext::Image& rows = f.lfo->getPicture().getRows();
@@ -60,8 +54,7 @@ struct OpenLfo
     void set(int32_t index, float value) { Tovrik::SetValue(f.parameter(index), value); }
 
     WindowsFrame f;
-    guitest::FakeWindow clock;
-    Tessim::CDrawContext* context = new Tessim::CDrawContext(nullptr, &clock);
+    windowstest::Canvas canvas;
 };
 
 constexpr int32_t kRate = 20;

@@ -68,21 +68,17 @@ TEST(LimiterWindow, TheBarGrowsFromTheZeroEndByTheDecibels)
     auto barPixels = [](float gain)
     {
         WindowsFrame f;
-        guitest::FakeWindow clock;
-        clock.clockStep = 0;
-        Tessim::CDrawContext* context = new Tessim::CDrawContext(nullptr, &clock);
+        windowstest::Canvas canvas;
         f.limiter->setOpen(true);
         f.limiter->setLimiterGain(gain);
-        context->clearSurface();
-        f.limiter->draw(context);
+        canvas.draw(f.limiter);
         const CRect& meter = f.limiter->getMeterRect();
         const int x1 = static_cast<int>(meter.left + 2.0);
         const int y = static_cast<int>(meter.top + 4.5);
         // Inside the bar's row: the scale's outline and the body's colour, or the bar's fill.
-        const guitest::Bgra inside = guitest::PixelAt(*context->getRenderContext(), x1 + 95, y);
-        const guitest::Bgra atLeft = guitest::PixelAt(*context->getRenderContext(), x1 + 5, y);
-        const guitest::Bgra atMiddle = guitest::PixelAt(*context->getRenderContext(), x1 + 60, y);
-        context->forget();
+        const guitest::Bgra inside = canvas.at(x1 + 95, y);
+        const guitest::Bgra atLeft = canvas.at(x1 + 5, y);
+        const guitest::Bgra atMiddle = canvas.at(x1 + 60, y);
         struct
         {
             guitest::Bgra right, middle, left;

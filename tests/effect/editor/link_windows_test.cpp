@@ -84,23 +84,18 @@ TEST(LinkWindows, TheLockSignsShowWhileLinked)
     for (const Window& w : windows)
     {
         SCOPED_TRACE(w.name);
-        guitest::FakeWindow clock;
-        clock.clockStep = 0;
         w.window->setOpen(true);
+        windowstest::Canvas canvas;
         Tovrik::SetValue(f.parameter(w.link), 0.0f);
         // The lock's rectangle as drawn now.
         auto lockPixels = [&]
         {
-            Tessim::CDrawContext* context = new Tessim::CDrawContext(nullptr, &clock);
-            clock.clock += 1000;
-            context->clearSurface();
-            w.window->draw(context);
+            canvas.draw(w.window);
             std::vector<guitest::Bgra> seen;
             const CRect rect = w.lock();
             for (int y = static_cast<int>(rect.top); y < static_cast<int>(rect.bottom); ++y)
                 for (int x = static_cast<int>(rect.left); x < static_cast<int>(rect.right); ++x)
-                    seen.push_back(guitest::PixelAt(*context->getRenderContext(), x, y));
-            context->forget();
+                    seen.push_back(canvas.at(x, y));
             return seen;
         };
         const std::vector<guitest::Bgra> off = lockPixels();

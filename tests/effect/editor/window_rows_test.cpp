@@ -135,9 +135,7 @@ TEST(WindowRows, AnEmptySlotGetsNoDialAndNoRow)
         EXPECT_TRUE(window->getMeterRect().isEmpty());
         window->setLimiterGain(0.1f);
         window->setOpen(true);
-        Tessim::CDrawContext* context = new Tessim::CDrawContext(nullptr, nullptr);
-        window->draw(context); // the scale lies outside the panel, cut by its clip
-        context->forget();
+        windowstest::Canvas().draw(window.get()); // the scale lies outside the panel, cut by its clip
     }
     {
         SCOPED_TRACE("ring modulator with only its frequency and link");
@@ -158,9 +156,7 @@ TEST(WindowRows, AnEmptySlotGetsNoDialAndNoRow)
             window->addEnvelopeValues(0.5f, 0.5f);
         window->clearHistory();
         window->setOpen(true);
-        Tessim::CDrawContext* context = new Tessim::CDrawContext(nullptr, nullptr);
-        window->draw(context);
-        context->forget();
+        windowstest::Canvas().draw(window.get());
     }
     {
         SCOPED_TRACE(

@@ -31,6 +31,26 @@ namespace windowstest
 using Tessim::CPoint;
 using Tessim::CRect;
 
+// A view drawn on its own into a cleared buffer of its own, by a clock of the test's that moves
+// on a second before each draw (so that a window's animation completes at once).
+struct Canvas
+{
+    Canvas() { clock.clockStep = 0; }
+    ~Canvas() { context->forget(); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    void draw(Tessim::CView* view)
+    {
+        clock.clock += 1000;
+        context->clearSurface();
+        view->draw(context);
+    }
+    guitest::Bgra at(int x, int y) const { return guitest::PixelAt(*context->getRenderContext(), x, y); }
+
+    guitest::FakeWindow clock;
+    Tessim::CDrawContext* context = new Tessim::CDrawContext(nullptr, &clock);
+};
+
 struct WindowsFrame
 {
     WindowsFrame()

@@ -42,15 +42,6 @@ protected:
             plugin->closeEditor();
     }
 
-    void idleFor(int milliseconds)
-    {
-        for (int i = 0; i < milliseconds / 10; ++i)
-        {
-            host->processEvents();
-            plugin->idleEditor();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
     // In editor coordinates.
     void click(int x, int y)
     {
