@@ -51,7 +51,7 @@ struct Canvas
     Tessim::CDrawContext* context = new Tessim::CDrawContext(nullptr, &clock);
 };
 
-struct WindowsFrame
+struct WindowsFrame : BruskoAttachedWindows
 {
     WindowsFrame()
         : product(editortest::MakeProductWithTestEditor(&callback)), editor(editortest::EditorOf(*product))
@@ -62,18 +62,13 @@ struct WindowsFrame
         behind = new guitest::RecordingView("behind", &log, CRect(0, 0, 534, 488));
         frame->addView(behind);
 
-        const BruskoAttachedWindows made = AddAttachedWindows(*editor);
-        envelope = made.envelope;
-        lfo = made.lfo;
-        ringMod = made.ringMod;
-        dist = made.dist;
-        limiter = made.limiter;
+        static_cast<BruskoAttachedWindows&>(*this) = AddAttachedWindows(*editor);
         EXPECT_NE(nullptr, envelope);
         EXPECT_NE(nullptr, lfo);
         EXPECT_NE(nullptr, ringMod);
         EXPECT_NE(nullptr, dist);
         EXPECT_NE(nullptr, limiter);
-        EXPECT_NE(nullptr, made.closeButton);
+        EXPECT_NE(nullptr, closeButton);
     }
 
     Tovrik::CParameter* parameter(int32_t index) const { return product->getParameter(index); }
@@ -131,11 +126,6 @@ struct WindowsFrame
     CMyFrame* frame = nullptr;
     guitest::Log log;
     guitest::RecordingView* behind = nullptr;
-    Tessim::CEnvelopeWindow* envelope = nullptr;
-    Tessim::CLFOWindow* lfo = nullptr;
-    Tessim::CRingModWin* ringMod = nullptr;
-    Tessim::CDistWindow* dist = nullptr;
-    Tessim::CLimiterWindow* limiter = nullptr;
 };
 
 } // namespace windowstest
