@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -250,6 +251,46 @@ TEST(AttachedWindows, ADrawTouchesOnlyTheAnimatedRectangleAndKeepsTheWindowDirty
         EXPECT_GE(changed.bottom, c.reaching.bottom);
         EXPECT_TRUE(c.window->isDirty()) << "drawn again at every idle pass";
     }
+}
+
+// Black and white columns one pixel wide: a blur evens them out.
+class Stripes : public Tessim::CView
+{
+public:
+    explicit Stripes(const CRect& size) : CView(size) {}
+    void draw(Tessim::CDrawContext* context) override
+    {
+        Tessim::RenderContext* render = context->getRenderContext();
+        const CPoint& shift = context->getOffset();
+        render->noLine();
+        for (int x = static_cast<int>(size.left); x < static_cast<int>(size.right); ++x)
+        {
+            const uint8_t v = x % 2 == 0 ? 0 : 255;
+            render->setFillColor(Tessim::RenderContext::Rgba(v, v, v, 255));
+            render->rectangle(x + shift.x, size.top + shift.y, x + 1 + shift.x, size.bottom + shift.y);
+        }
+    }
+};
+
+TEST(AttachedWindows, OnlyAnOpenOrMovingPanelBlursWhatLiesUnderIt)
+{
+    WindowsFrame f;
+    f.frame->addView(new Stripes(CRect(260, 100, 500, 215)), f.envelope);
+    // How far two neighbouring columns differ at a point.
+    auto contrast = [&f](int x, int y) { return std::abs(int(f.pixel(x, y).g) - int(f.pixel(x + 1, y).g)); };
+
+    f.drawAt(1000);
+    EXPECT_GT(contrast(300, 200), 100) << "the closed tab lets the stripes show through sharply";
+    f.limiter->setOpen(true);
+    f.drawAt(1012);
+    ASSERT_NE(f.limiter->getOpenRect(), f.limiter->getCurrentRect());
+    EXPECT_LT(contrast(300, 200), 40) << "moving";
+    EXPECT_GT(contrast(300, 120), 100) << "not yet under the panel";
+    f.drawAt(2000);
+    EXPECT_LT(contrast(300, 200), 40) << "open";
+    EXPECT_LT(contrast(300, 120), 40);
+    EXPECT_GT(contrast(450, 150), 100) << "beside the panel, above the tab's far end";
+    EXPECT_GT(contrast(300, 108), 100) << "above the panel";
 }
 
 TEST(AttachedWindows, AWindowReachingPastTheBufferDrawsWithinIt)
