@@ -110,6 +110,7 @@ void CBruskoEditor::close()
     feed.stop();
     feedSink = nullptr;
     viewsSink.setMultiDisplay(nullptr);
+    viewsSink.setWindows(nullptr, nullptr, nullptr);
     CTessimorEditor::close();
 }
 
@@ -138,15 +139,31 @@ void CBruskoEditor::setMultiDisplay(Tessim::CMultiDisplay* display)
     feedSink = &viewsSink;
 }
 
+void CBruskoEditor::setAttachedWindows(Tessim::CEnvelopeWindow* envelope, Tessim::CLimiterWindow* limiter,
+                                       Tessim::CRingModWin* ringMod)
+{
+    viewsSink.setWindows(envelope, limiter, ringMod);
+    feedSink = &viewsSink;
+}
+
+bool CBruskoEditor::isEffectParameter(int32_t tag) const
+{
+    // The gestures' tags are the parameters' identifiers, which are the effect's indices. The
+    // editor's own parameters, the windows' own (the envelope's zoom) and the product's
+    // properties outside the table (the global limiter switch, 1000) are no host's business.
+    return product_ != nullptr && tag != kReadoutId && tag != kPageLeftId && tag != kPageRightId &&
+           product_->getParameter(tag) != nullptr;
+}
+
 void CBruskoEditor::beginEdit(int32_t tag)
 {
-    if (tag != kReadoutId && tag != kPageLeftId && tag != kPageRightId)
+    if (isEffectParameter(tag))
         CTessimorEditor::beginEdit(tag);
 }
 
 void CBruskoEditor::endEdit(int32_t tag)
 {
-    if (tag != kReadoutId && tag != kPageLeftId && tag != kPageRightId)
+    if (isEffectParameter(tag))
         CTessimorEditor::endEdit(tag);
 }
 

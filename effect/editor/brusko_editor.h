@@ -39,7 +39,10 @@ class CMyFrame;
 namespace Tessim
 {
 class CBitmap;
+class CEnvelopeWindow;
+class CLimiterWindow;
 class CMultiDisplay;
+class CRingModWin;
 } // namespace Tessim
 
 class CBruskoEditor : public Tessim::CTessimorEditor,
@@ -70,9 +73,10 @@ public:
     // that came off the GUI thread, the feed is drained into the views, the ring modulator's
     // window gets the carrier frequency, and the whole frame is redrawn.
     void idle() override;
-    // Gestures of the editor's own parameters stay in the editor; the rest reach the product.
+    // Only gestures of the effect's parameters reach the product; the rest stay in the editor.
     void beginEdit(int32_t tag) override;
     void endEdit(int32_t tag) override;
+    bool isEffectParameter(int32_t tag) const;
 
     // The layout's first step: the readout empty, the frame's background "Background.png".
     void buildViews() override;
@@ -96,6 +100,10 @@ public:
     // it, through the editor's own sink; close lets it go with the other views.
     void setMultiDisplay(Tessim::CMultiDisplay* display);
     Tessim::CMultiDisplay* getMultiDisplay() const { return viewsSink.getMultiDisplay(); }
+    // The same for the attached windows the feed reaches (null for one the layout lacks).
+    void setAttachedWindows(Tessim::CEnvelopeWindow* envelope, Tessim::CLimiterWindow* limiter,
+                            Tessim::CRingModWin* ringMod);
+    const BruskoViewsSink& getViewsSink() const { return viewsSink; }
 
     CBrusko* getProduct() const { return product_; }
     Tovrik::CParameter* getReadoutParameter() { return &readout; }

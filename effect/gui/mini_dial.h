@@ -79,6 +79,12 @@ public:
     void setSecondaryParameter(Tovrik::CParameter* newParameter) override;
 
     void setStepped(bool on);
+    bool isStepped() const { return stepped; }
+    // The step count and the pixels a drag takes for the whole range, both from the next press on.
+    void setStepCount(int32_t count) { stepCount = count; }
+    int32_t getStepCount() const { return stepCount; }
+    void setDragRange(float pixels) { dragRange = pixels; }
+    float getDragRange() const { return dragRange; }
     Tovrik::CParameter* getDialParameter() const { return parameter; }
     const CRect& getIndicatorRect() const { return indicatorRect; }
     bool isDragging() const { return dragging; }

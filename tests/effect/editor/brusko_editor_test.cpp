@@ -24,6 +24,7 @@ namespace
 using brusko_test::RunBlock;
 using brusko_test::StereoBuffer;
 using editortest::EditorOf;
+using editortest::GestureCallback;
 using editortest::MakeProductWithTestEditor;
 using editortest::RecordingSink;
 using editortest::TestEditor;
@@ -34,24 +35,6 @@ class CountingListener : public Tovrik::ParameterChangeListener
 public:
     void valueChanged(Tovrik::CParameter*) override { ++calls; }
     int calls = 0;
-};
-
-// A host callback that records the gestures reaching it.
-class GestureCallback : public Tovrik::TovrikCallback
-{
-public:
-    bool beginEdit(int32_t index) override
-    {
-        begins.push_back(index);
-        return true;
-    }
-    bool endEdit(int32_t index) override
-    {
-        ends.push_back(index);
-        return true;
-    }
-    std::vector<int32_t> begins;
-    std::vector<int32_t> ends;
 };
 
 TEST(BruskoEditor, ReportsItsOwnRectangleOfTheEditorSizeBeforeOpen)
@@ -115,8 +98,9 @@ TEST(BruskoEditor, ItsOwnParametersBelongToNoHost)
     EXPECT_EQ(nullptr, product->findParameter("READOUT"));
     EXPECT_EQ(41, product->getParameterCount());
 
-    // Gestures under their identifiers stay in the editor; a host parameter's reach the host.
-    for (int32_t tag : {0x70705244, 0x5047454C, 0x50474552})
+    // Gestures under their identifiers stay in the editor, and so do those of the product's
+    // global limiter switch and of identifiers past the table; a host parameter's reach the host.
+    for (int32_t tag : {0x70705244, 0x5047454C, 0x50474552, 1000, 41, -1})
     {
         editor->beginEdit(tag);
         editor->endEdit(tag);

@@ -1,7 +1,7 @@
 #pragma once
 // What the editor's tests share: the editor in a window of the tests' own with a clock they
-// move, a feed sink that records what the idle pass hands to the views, and a product made with
-// that editor.
+// move, a host callback and a feed sink that record the gestures and what the idle pass hands to
+// the views, and a product made with that editor.
 
 #include "effect/editor/brusko_editor.h"
 #include "effect/editor/brusko_feed_sink.h"
@@ -37,6 +37,24 @@ protected:
 
 private:
     int parentWindow = 0;
+};
+
+// A host callback that records the gestures reaching it.
+class GestureCallback : public Tovrik::TovrikCallback
+{
+public:
+    bool beginEdit(int32_t index) override
+    {
+        begins.push_back(index);
+        return true;
+    }
+    bool endEdit(int32_t index) override
+    {
+        ends.push_back(index);
+        return true;
+    }
+    std::vector<int32_t> begins;
+    std::vector<int32_t> ends;
 };
 
 class RecordingSink : public BruskoFeedSink

@@ -51,15 +51,6 @@ protected:
             plugin->closeEditor();
     }
 
-    void idleFor(int milliseconds)
-    {
-        for (int i = 0; i < milliseconds / 10; ++i)
-        {
-            host->processEvents();
-            plugin->idleEditor();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
     // A double click on a field; it is open once our window has the keyboard focus.
     bool openField(int top)
     {

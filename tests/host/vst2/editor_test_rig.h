@@ -52,6 +52,16 @@ protected:
         }
         return done();
     }
+    // Idles the editor as a host does, every 10 ms, for that long.
+    void idleFor(int milliseconds)
+    {
+        for (int i = 0; i < milliseconds / 10; ++i)
+        {
+            host->processEvents();
+            plugin->idleEditor();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
 
     std::unique_ptr<X11Window> host;
     std::unique_ptr<Vst2Plugin> plugin;
