@@ -12,6 +12,7 @@
 #include "synth/editor/gui_editor.h"
 #include "synth/editor/key_octave_view.h"
 #include "synth/editor/master_tab_view.h"
+#include "synth/editor/mixer_bend_porta_views.h"
 #include "synth/editor/osc_part_views.h"
 #include "synth/editor/panel_views.h"
 #include "tests/host/common/x11_window.h"
