@@ -248,6 +248,24 @@ inline const Panel& PanelOf(PanelId id)
     return Panels()[static_cast<size_t>(id)];
 }
 
+// What lies over a panel's place in the editor besides its own controls: the step grid over the
+// arpeggiator page, the page's switch and buttons over the grid's top edge.
+inline std::vector<VSTGUI::CRect> LaidOver(PanelId id)
+{
+    std::vector<VSTGUI::CRect> over;
+    const Panel& arp = PanelOf(kArp);
+    if (id == kArp)
+        over.push_back(PanelOf(kSteps1).rect);
+    else if (id == kSteps1 || id == kSteps2)
+        for (const Control& control : arp.controls)
+        {
+            VSTGUI::CRect rect = control.rect;
+            rect.offset(arp.rect.left, arp.rect.top);
+            over.push_back(rect);
+        }
+    return over;
+}
+
 // The picture a control shows for value: an equal share of the range per frame; switches from
 // 0.5 on the second; buttons at rest the first.
 inline int32_t FrameFor(const Control& control, float value)

@@ -334,16 +334,9 @@ TEST_F(FxPages, EachPanelIsDrawnOnItsPictureWithThePictureForEveryValue)
                     control->setValue(ValueFor(control->getTag()));
         h.frame->setDirty();
         h.frame->idle();
-        // The arpeggiator page is compared beside the grid it shows; the grids on their own.
-        // The page's switch and buttons reach into the grid's place.
-        std::vector<CRect> skip;
-        if (panel.id == fxlayout::kArp)
-            skip.push_back(fxlayout::PanelOf(fxlayout::kSteps1).rect);
-        else if (panel.id == fxlayout::kSteps1 || panel.id == fxlayout::kSteps2)
-            for (const fxlayout::Control& control : fxlayout::PanelOf(fxlayout::kArp).controls)
-                skip.push_back(InFrame(fxlayout::PanelOf(fxlayout::kArp), control));
         EXPECT_EQ("", fxlayout::PanelDifference(
-                          panel, [&](int x, int y) { return h.pixel(x, y); }, &ValueFor, skip));
+                          panel, [&](int x, int y) { return h.pixel(x, y); }, &ValueFor,
+                          fxlayout::LaidOver(panel.id)));
         clearFrame();
     }
 }
