@@ -183,13 +183,21 @@ TEST_F(Marvane1FxPages, TheMetersMoveWhileANoteIsHeld)
 TEST_F(Marvane1FxPages, EachPageChosenThroughItsTabShowsItsPictureAndControls)
 {
     openShown();
-    const PngImage firstTab = Picture(10023);
     const int tabsX = fxlayout::kTabsLeft + 26, tabsY = fxlayout::kTabsTop + 48;
+    // The first page's tab, lit, at its place (without it the pages cannot be chosen).
+    const fxlayout::Panel firstTab{fxlayout::kPanelCount,
+                                   "tab",
+                                   VSTGUI::CRect(tabsX, tabsY, tabsX + 75, tabsY + 17),
+                                   0,
+                                   -1,
+                                   {fxlayout::Switch(0, 0, 75, 17, 10023, 0)}};
     const bool tabsShown = showsEventually(
         [&](const std::vector<uint32_t>& pixels)
         {
-            return regionIs(pixels, tabsX, tabsY, firstTab, 0, 17, 75, 17) ||
-                   regionIs(pixels, tabsX, tabsY, firstTab, 0, 0, 75, 17);
+            return fxlayout::PanelDifference(
+                       firstTab, [&](int x, int y) { return pixels[static_cast<size_t>(y * kWidth + x)]; },
+                       [](int32_t) { return 1.0f; })
+                .empty();
         });
     if (!tabsShown)
         GTEST_SKIP() << "the central display shows no page tabs";
