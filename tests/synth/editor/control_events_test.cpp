@@ -451,15 +451,6 @@ TEST_F(ControlEvents, AKnobDraggedWithThePointerIsOneGestureOfRisingValues)
     const int left = 1280 - 908, top = 1024 - 591; // where the fixture puts the window
     window->raise();
     idle(5);
-    const auto idleFor = [&](int ms)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            idle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    };
     setParameter(91, 0.0f);
     idle();
     Answers().automation.clear();

@@ -69,6 +69,16 @@ protected:
             plugin->dispatch(effEditIdle);
         }
     }
+    // Idles for ms milliseconds, as a host does between the X server's input events.
+    void idleFor(int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            idle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     // Idles until done holds; false after a generous time.
     bool idleUntil(const std::function<bool()>& done)
     {

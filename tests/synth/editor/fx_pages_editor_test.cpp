@@ -216,15 +216,6 @@ TEST_F(FxPagesEditor, AChoiceInAMenusListSetsItsParameter)
     openAndIdle();
     window->raise();
     idle(5);
-    const auto idleFor = [&](int ms)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            idle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    };
     const auto pointAndClick = [&](int x, int y)
     {
         input->moveTo(left + x, top + y);

@@ -7,6 +7,7 @@
 #include "sdk/vstgui/geometry.h"
 #include "synth/resources/synth_pictures.h"
 #include "tests/support/png_image.h"
+#include "tests/synth/editor/osc_panel_layout.h"
 
 #include <cstdint>
 #include <functional>
@@ -266,28 +267,16 @@ inline std::vector<VSTGUI::CRect> LaidOver(PanelId id)
     return over;
 }
 
-// The picture a control shows for value: an equal share of the range per frame; switches from
-// 0.5 on the second; buttons at rest the first.
+// The picture a control shows for value, as on the oscillator panels.
 inline int32_t FrameFor(const Control& control, float value)
 {
     if (control.kind == kSwitch)
         return value >= 0.5f ? 1 : 0;
-    if (control.kind != kKnob)
-        return 0;
-    const int32_t frame = static_cast<int32_t>(value * static_cast<float>(control.frames));
-    return frame < 0 ? 0 : (frame >= control.frames ? control.frames - 1 : frame);
+    return control.kind == kKnob ? osclayout::KnobFrame(control.frames, value) : 0;
 }
 
-inline testsupport::PngImage Picture(int32_t id)
-{
-    const OSVEL::PictureResource resource = OSVEL::FindPictureResource(id);
-    return testsupport::DecodePng(resource.data, resource.size);
-}
-
-inline uint32_t RgbOf(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-}
+using osclayout::Picture;
+using osclayout::RgbOf;
 
 // Compares a drawn panel with the layout: shown(x, y) is the drawn 0xRRGGBB at (x, y) of the
 // frame, valueOf(tag) the value each control shows. Every opaque pixel of a control's picture
