@@ -4,81 +4,110 @@
 //
 // Threads: the host's GUI thread. Lifetime: built with the central display, which owns them.
 
+#include "synth/editor/fx_arp_view.h"
 #include "synth/editor/panel_views.h"
 
 namespace VSTGUI
 {
 
-// Eight steps of the arpeggiator: their hold, transpose and velocity controls carry the tags
-// from the three first tags on.
-class CFXStepView : public CPanelView
-{
-public:
-    CFXStepView(const CRect& rect, CFrame* frame, CControlListener* listener, int32_t holdTagBase,
-                int32_t transposeTagBase, int32_t velocityTagBase);
+class CGuiKnob;
+class COptionMenuFix;
+class CSwitchButton;
 
-    const int32_t holdTagBase;
-    const int32_t transposeTagBase;
-    const int32_t velocityTagBase;
-};
-
-class CFXArpView : public CPanelView
-{
-public:
-    CFXArpView(const CRect& rect, CFrame* frame, CControlListener* listener);
-    // Both grids go with the page, the one shown and the one not.
-    ~CFXArpView() override;
-
-    // Shows steps 1 to 8 below 0.5, else 9 to 16; the other grid is put aside with its values.
-    void setStepPage(float value);
-
-    // Held by the page (each with the reference it was made with), attached one at a time.
-    CFXStepView* stepView1;
-    CFXStepView* stepView2;
-    // 0 none yet, 1 steps 1 to 8, 2 steps 9 to 16.
-    int32_t shownPage = 0;
-};
+// The seven effect pages: each on its own picture (labels and scales), every knob the effect
+// knob, the controls kept below for the editor. The effects' on/off switches are the central
+// display's.
 
 class CFXDistView : public CPanelView
 {
 public:
-    using CPanelView::CPanelView;
+    CFXDistView(const CRect& rect, CFrame* frame, CControlListener* listener);
+
+    CGuiKnob* knobAmount = nullptr;
+    CGuiKnob* knobDryWet = nullptr;
+    COptionMenuFix* menuType = nullptr;
 };
 
 class CFXPhaserView : public CPanelView
 {
 public:
-    using CPanelView::CPanelView;
+    CFXPhaserView(const CRect& rect, CFrame* frame, CControlListener* listener);
+
+    CGuiKnob* knobCenterFreq = nullptr;
+    CGuiKnob* knobDryWet = nullptr;
+    CGuiKnob* knobFeedback = nullptr;
+    CGuiKnob* knobLfoGain = nullptr;
+    CGuiKnob* knobLfoRate = nullptr;
+    // The only knob of these pages that a double click sets (to the middle).
+    CGuiKnob* knobLrOffset = nullptr;
+    CGuiKnob* knobSpread = nullptr;
+    CGuiKnob* knobWidth = nullptr;
 };
 
 class CFXChorusView : public CPanelView
 {
 public:
-    using CPanelView::CPanelView;
+    CFXChorusView(const CRect& rect, CFrame* frame, CControlListener* listener);
+
+    CGuiKnob* knobDelay = nullptr;
+    CGuiKnob* knobRate = nullptr;
+    CGuiKnob* knobFeedback = nullptr;
+    CGuiKnob* knobDepth = nullptr;
+    CGuiKnob* knobDryWet = nullptr;
+    CGuiKnob* knobWidth = nullptr;
+    CSwitchButton* switchMode = nullptr;
 };
 
 class CFXEQView : public CPanelView
 {
 public:
-    using CPanelView::CPanelView;
+    CFXEQView(const CRect& rect, CFrame* frame, CControlListener* listener);
+
+    CGuiKnob* knobBass = nullptr;
+    CGuiKnob* knobBassFreq = nullptr;
+    CGuiKnob* knobTreble = nullptr;
+    CGuiKnob* knobTrebleFreq = nullptr;
+    CSwitchButton* switchMode = nullptr;
 };
 
 class CFXDelayView : public CPanelView
 {
 public:
-    using CPanelView::CPanelView;
+    CFXDelayView(const CRect& rect, CFrame* frame, CControlListener* listener);
+
+    CGuiKnob* knobTimeLeft = nullptr;
+    CGuiKnob* knobTimeRight = nullptr;
+    CGuiKnob* knobLowCut = nullptr;
+    CGuiKnob* knobHighCut = nullptr;
+    CGuiKnob* knobFeedback = nullptr;
+    CGuiKnob* knobSmear = nullptr;
+    CGuiKnob* knobDryWet = nullptr;
+    CGuiKnob* knobWidth = nullptr;
+    CGuiKnob* knobSpread = nullptr;
+    CSwitchButton* switchPingPong = nullptr;
 };
 
 class CFXReverbView : public CPanelView
 {
 public:
-    using CPanelView::CPanelView;
+    CFXReverbView(const CRect& rect, CFrame* frame, CControlListener* listener);
+
+    CGuiKnob* knobPredelay = nullptr;
+    CGuiKnob* knobDamp = nullptr;
+    CGuiKnob* knobSize = nullptr;
+    CGuiKnob* knobWidth = nullptr;
+    CGuiKnob* knobDryWet = nullptr;
 };
 
 class CFXCompView : public CPanelView
 {
 public:
-    using CPanelView::CPanelView;
+    CFXCompView(const CRect& rect, CFrame* frame, CControlListener* listener);
+
+    CGuiKnob* knobRatio = nullptr;
+    CGuiKnob* knobThreshold = nullptr;
+    CGuiKnob* knobAttack = nullptr;
+    CGuiKnob* knobRelease = nullptr;
 };
 
 class CFXAboutView : public CPanelView

@@ -13,6 +13,7 @@
 #include "synth/editor/key_octave_view.h"
 #include "synth/editor/label.h"
 #include "synth/editor/master_tab_view.h"
+#include "synth/editor/mixer_bend_porta_views.h"
 #include "synth/editor/option_menu_fix.h"
 #include "synth/editor/osc_part_views.h"
 #include "synth/editor/panel_views.h"

@@ -40,24 +40,6 @@ public:
 // each label changed (and drawn again) only when its text differs.
 void VoiceCountDisplay(CTopBarView* topBar, int32_t activeVoices, int32_t maxVoices);
 
-class CPortaView : public CPanelView
-{
-public:
-    using CPanelView::CPanelView;
-};
-
-class CPitchBendView : public CPanelView
-{
-public:
-    using CPanelView::CPanelView;
-};
-
-class CMixerView : public CPanelView
-{
-public:
-    using CPanelView::CPanelView;
-};
-
 class CModView : public CPanelView
 {
 public:

@@ -249,16 +249,17 @@ TEST_F(ControlEvents, ASectionPastesWhatItsKindLastCopiedAsAutomation)
 TEST_F(ControlEvents, StepsAndPagesCopyWhatIsShown)
 {
     Reporter reporter(editor);
-    // The arpeggiator's page switch, as its view will carry it.
-    auto* pageSwitch = new CSwitchButton(CRect(0, 0, 10, 10), editor, 1006, nullptr);
-    editor->masterTabView->arpView->addView(pageSwitch);
-    editor->CollectTaggedControls();
+    CSwitchButton* pageSwitch = editor->masterTabView->arpView->switchPage;
     for (int32_t s = 1; s <= 16; ++s)
         for (int32_t base : {148, 164, 180})
             setParameter(base + s, s <= 8 ? 0.01f * static_cast<float>(s) + base / 1000.0f : 0.95f);
     idle();
     reporter.click(1031); // steps 1 to 8 shown
-    pageSwitch->setValue(1.0f);
+    // Steps 9 to 16, as the plug-in answers the switch's right half.
+    float second = 1.0f;
+    plugin->object().SetValueById(&second, kIdStepPage);
+    idle();
+    ASSERT_EQ(1.0f, pageSwitch->getValue());
     Answers().automation.clear();
     reporter.click(1032);
     ASSERT_EQ(24u, Answers().automation.size());
@@ -450,15 +451,6 @@ TEST_F(ControlEvents, AKnobDraggedWithThePointerIsOneGestureOfRisingValues)
     const int left = 1280 - 908, top = 1024 - 591; // where the fixture puts the window
     window->raise();
     idle(5);
-    const auto idleFor = [&](int ms)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            idle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    };
     setParameter(91, 0.0f);
     idle();
     Answers().automation.clear();

@@ -12,6 +12,7 @@
 #include "synth/editor/gui_editor.h"
 #include "synth/editor/key_octave_view.h"
 #include "synth/editor/master_tab_view.h"
+#include "synth/editor/mixer_bend_porta_views.h"
 #include "synth/editor/osc_part_views.h"
 #include "synth/editor/panel_views.h"
 #include "tests/host/common/x11_window.h"
@@ -66,6 +67,16 @@ protected:
         {
             window->processEvents();
             plugin->dispatch(effEditIdle);
+        }
+    }
+    // Idles for ms milliseconds, as a host does between the X server's input events.
+    void idleFor(int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            idle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
     // Idles until done holds; false after a generous time.

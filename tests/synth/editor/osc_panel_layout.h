@@ -93,16 +93,20 @@ inline int32_t TagOf(const Control& control, int part)
     return part == 0 ? control.tagA : control.tagB;
 }
 
-// The picture a control shows for value: an equal share of the range per frame; switches from
-// 0.5 on the second; buttons at rest the first.
+// The frame of a filmstrip knob of frames pictures for value: an equal share of the range each.
+inline int32_t KnobFrame(int32_t frames, float value)
+{
+    const int32_t frame = static_cast<int32_t>(value * static_cast<float>(frames));
+    return frame < 0 ? 0 : (frame >= frames ? frames - 1 : frame);
+}
+
+// The picture a control shows for value: a knob's share of the range; switches from 0.5 on the
+// second; buttons at rest the first.
 inline int32_t FrameFor(const Control& control, float value)
 {
     if (control.kind == kSwitch)
         return value >= 0.5f ? 1 : 0;
-    if (control.kind != kKnob)
-        return 0;
-    const int32_t frame = static_cast<int32_t>(value * static_cast<float>(control.frames));
-    return frame < 0 ? 0 : (frame >= control.frames ? control.frames - 1 : frame);
+    return control.kind == kKnob ? KnobFrame(control.frames, value) : 0;
 }
 
 // Where a control's picture lies in the panel for value (the slider's handle travels from the
