@@ -4,6 +4,7 @@
 //
 // Threads: the host's GUI thread. Lifetime: built with the central display, which owns them.
 
+#include "synth/editor/about_view.h"
 #include "synth/editor/panel_views.h"
 
 namespace VSTGUI
@@ -76,12 +77,6 @@ public:
 };
 
 class CFXCompView : public CPanelView
-{
-public:
-    using CPanelView::CPanelView;
-};
-
-class CFXAboutView : public CPanelView
 {
 public:
     using CPanelView::CPanelView;

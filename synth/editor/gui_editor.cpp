@@ -13,10 +13,12 @@
 #include "synth/editor/key_octave_view.h"
 #include "synth/editor/label.h"
 #include "synth/editor/master_tab_view.h"
+#include "synth/editor/mod_view.h"
 #include "synth/editor/option_menu_fix.h"
 #include "synth/editor/osc_part_views.h"
 #include "synth/editor/panel_views.h"
 #include "synth/editor/parameter_lists.h"
+#include "synth/editor/top_bar_view.h"
 #include "synth/editor/value_ids.h"
 #include "synth/plugin/vst_effect.h"
 #include "synth/resources/synth_pictures.h"
@@ -306,7 +308,12 @@ void CGuiEditor::CloseWindow(bool tellPlugin)
     if (frame == nullptr)
         return;
     if (tellPlugin && Plugin() != nullptr)
+    {
+        // A key held down now would never see its release.
+        for (CKeyOctaveView* octave : keyOctaveViews)
+            octave->releaseKeys();
         Plugin()->SetValueById(static_cast<OSVEL::CEditorServices*>(this), kIdUnregisterEditor);
+    }
     isEditorOpen.store(false, std::memory_order_release);
     openFlag = 0;
     for (auto& controls : tagged)
