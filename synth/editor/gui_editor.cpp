@@ -307,13 +307,17 @@ void CGuiEditor::CloseWindow(bool tellPlugin)
 {
     if (frame == nullptr)
         return;
-    if (tellPlugin && Plugin() != nullptr)
+    // A key held down now would never see its release; with the plug-in going, nothing may
+    // reach it any more.
+    for (CKeyOctaveView* octave : keyOctaveViews)
     {
-        // A key held down now would never see its release.
-        for (CKeyOctaveView* octave : keyOctaveViews)
+        if (tellPlugin)
             octave->releaseKeys();
-        Plugin()->SetValueById(static_cast<OSVEL::CEditorServices*>(this), kIdUnregisterEditor);
+        else
+            octave->editor = nullptr;
     }
+    if (tellPlugin && Plugin() != nullptr)
+        Plugin()->SetValueById(static_cast<OSVEL::CEditorServices*>(this), kIdUnregisterEditor);
     isEditorOpen.store(false, std::memory_order_release);
     openFlag = 0;
     for (auto& controls : tagged)

@@ -69,8 +69,11 @@ void CKeyOctaveView::valueChanged(CControl* key)
 void CKeyOctaveView::releaseKeys()
 {
     for (int32_t semitone = 0; semitone < kKeys; ++semitone)
+    {
         if (sounding_[semitone])
             sendNote(semitone, 0.0f);
+        keys[semitone]->setValue(0.0f);
+    }
 }
 
 void CKeyOctaveView::sendNote(int32_t semitone, float value)

@@ -5,8 +5,11 @@
 // thread drains), its release ends it. The editor lights a key for a note held anywhere by
 // setting its value, which sends nothing.
 //
-// A window closed while a key is held gets no release from the mouse; the editor then calls
-// releaseKeys, so that no note the keyboard started is left sounding.
+// A window closed while a key is held gets no release from the mouse: the editor's close calls
+// releaseKeys first, so that no note the keyboard started is left sounding, and the kit's own
+// release of the held key while it takes the view down finds nothing more to send. When the
+// plug-in object goes with the window open, the editor detaches the views instead (editor null):
+// nothing may reach the plug-in then.
 //
 // Threads: the host's GUI thread. Lifetime: built by the editor when its window opens.
 
@@ -30,7 +33,7 @@ public:
 
     // A key of the view changed: it plays or ends its note.
     void valueChanged(CControl* key) override;
-    // Ends every note the view started and has not ended yet.
+    // Ends every note the view started and has not ended yet, and lets go of the keys.
     void releaseKeys();
 
     // Indexed by semitone; owned by the view.

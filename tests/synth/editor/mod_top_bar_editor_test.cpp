@@ -212,10 +212,11 @@ TEST_F(ModTopBarEditor, KeysPlayWithTheVelocityOfThePressHeightAndEndEveryNoteTh
     // The window closes while a key is held: its note ends all the same, once.
     pointAt(onScreen(131 + 4 * 131 + 113 + 9, 586)); // the last key, B of octave 7
     press();
+    expected.push_back(OSVEL::PackMidi(0x90, 95, 127));
+    EXPECT_EQ(expected, midi());
     close();
     input->release(1);
     input->sync();
-    expected.push_back(OSVEL::PackMidi(0x90, 95, 127));
     expected.push_back(OSVEL::PackMidi(0x80, 95, 0));
     EXPECT_EQ(expected, midi());
     // A key lit by the plug-in was never pressed here: closing sends nothing for it.
