@@ -15,6 +15,7 @@
 #include "synth/editor/v_slider.h"
 #include "synth/resources/synth_pictures.h"
 #include "tests/sdk/vstgui/kit_fixture.h"
+#include "tests/synth/editor/mod_top_bar_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ namespace
 {
 
 using namespace kittest;
+using namespace modlayout;
 
 bool SynthPicture(int32_t id, const uint8_t** data, size_t* size)
 {
@@ -32,151 +34,6 @@ bool SynthPicture(int32_t id, const uint8_t** data, size_t* size)
     *data = picture.data;
     *size = picture.size;
     return picture.data != nullptr;
-}
-
-enum Kind
-{
-    kKnob,
-    kSwitch,
-    kButton,
-    kSlider,
-    kMenu,
-    kLabel,
-};
-
-// What a control of the layout is, written from the layout itself.
-struct Row
-{
-    Kind kind;
-    CRect rect;
-    int32_t picture;
-    int32_t tag;
-    // Knobs: frames, the double-click default, the travel and the steps.
-    int32_t frames = 0;
-    bool centre = false;
-    float dragPixels = 210.0f;
-    int32_t stepped = 0;
-    // Menus: entries and entries per column (-1 none); labels: the first text.
-    int32_t entries = 0;
-    int32_t perColumn = -1;
-    const char* text = nullptr;
-};
-
-Row Knob(CRect rect, int32_t picture, int32_t frames, int32_t tag, bool centre = false,
-         float dragPixels = 210.0f, int32_t stepped = 0)
-{
-    Row row{kKnob, rect, picture, tag};
-    row.frames = frames;
-    row.centre = centre;
-    row.dragPixels = dragPixels;
-    row.stepped = stepped;
-    return row;
-}
-Row Amount(CCoord x, CCoord y, int32_t tag)
-{
-    return Knob(CRect(x, y, x + 18, y + 18), 10002, 63, tag, true);
-}
-Row LfoKnob(CCoord x, int32_t tag, bool centre)
-{
-    return Knob(CRect(x, 51, x + 31, 82), 10009, 63, tag, centre);
-}
-Row Menu(CCoord x, CCoord y, int32_t tag, int32_t entries, int32_t perColumn)
-{
-    Row row{kMenu, CRect(x, y, x + 80, y + 14), 0, tag};
-    row.entries = entries;
-    row.perColumn = perColumn;
-    return row;
-}
-Row Destination(CCoord x, CCoord y, int32_t tag)
-{
-    return Menu(x, y, tag, 31, 14);
-}
-Row Label(CRect rect, const char* text)
-{
-    Row row{kLabel, rect, 0, 0};
-    row.text = text;
-    return row;
-}
-Row Slider(CCoord x, int32_t tag)
-{
-    return Row{kSlider, CRect(x, 30, x + 26, 109), 10004, tag};
-}
-
-const std::vector<Row>& TopBarLayout()
-{
-    static const std::vector<Row> rows = {
-        Knob(CRect(97, 4, 131, 26), 10011, 17, 139, false, 210.0f, 1),
-        {kSwitch, CRect(369, 4, 478, 27), 10012, 241},
-        {kSwitch, CRect(527, 2, 557, 28), 10007, 147},
-        {kSwitch, CRect(613, 2, 643, 28), 10007, 148},
-        {kSwitch, CRect(730, 2, 760, 28), 10007, 1000},
-        {kButton, CRect(792, 2, 822, 28), 10007, 1008},
-        Label(CRect(213, 8, 244, 22), "0  /"),
-        Label(CRect(244, 8, 267, 22), "0"),
-    };
-    return rows;
-}
-
-const std::vector<Row>& ModLayout()
-{
-    static const std::vector<Row> rows = {
-        Slider(24, 71),
-        Slider(50, 72),
-        Slider(76, 74),
-        Slider(102, 73),
-        Slider(168, 75),
-        Slider(246, 77),
-        {kButton, CRect(110, 4, 121, 14), 10058, 1025},
-        {kButton, CRect(251, 4, 262, 14), 10058, 1026},
-        {kButton, CRect(122, 4, 133, 14), 10059, 1029},
-        {kButton, CRect(263, 4, 274, 14), 10059, 1030},
-        Amount(18, 105, 197),
-        Amount(18, 130, 198),
-        Amount(159, 105, 199),
-        Amount(159, 130, 200),
-        Amount(300, 105, 201),
-        Amount(300, 130, 202),
-        Amount(441, 105, 203),
-        Amount(441, 130, 204),
-        Amount(581, 38, 205),
-        Amount(581, 63, 206),
-        Amount(723, 38, 211),
-        Amount(723, 63, 212),
-        Amount(581, 105, 208),
-        Amount(581, 130, 209),
-        Amount(723, 105, 214),
-        Amount(723, 130, 215),
-        Destination(46, 106, 225),
-        Destination(46, 131, 226),
-        Destination(187, 106, 227),
-        Destination(187, 131, 228),
-        Destination(328, 106, 229),
-        Destination(328, 131, 230),
-        Destination(469, 106, 231),
-        Destination(469, 131, 232),
-        Destination(610, 39, 233),
-        Destination(610, 64, 234),
-        Destination(610, 106, 235),
-        Destination(610, 131, 236),
-        Destination(752, 39, 237),
-        Destination(752, 64, 238),
-        Destination(752, 106, 239),
-        Destination(752, 131, 240),
-        Menu(617, 19, 207, 12, -1),
-        Menu(617, 86, 210, 12, -1),
-        Menu(759, 19, 213, 12, -1),
-        Menu(759, 86, 216, 12, -1),
-        {kSwitch, CRect(389, 15, 419, 41), 10007, 58},
-        {kSwitch, CRect(529, 15, 559, 41), 10007, 63},
-        LfoKnob(294, 61, false),
-        LfoKnob(338, 59, false),
-        LfoKnob(382, 60, true),
-        LfoKnob(437, 66, false),
-        LfoKnob(525, 65, true),
-        Knob(CRect(318, 19, 355, 39), 10047, 11, 62, false, 120.0f, 1),
-        Knob(CRect(459, 19, 496, 39), 10047, 11, 67, false, 120.0f, 1),
-    };
-    return rows;
 }
 
 class ModTopBarViews : public ::testing::Test
@@ -482,6 +339,41 @@ TEST_F(ModTopBarViews, TheAboutPageShowsItsPictureAndItsLinkPressesOnly)
     h.frame->onMouseUp(up, kLButton);
     EXPECT_EQ((std::vector<float>{1.0f, 0.0f}), listener.values);
     EXPECT_EQ(0.0f, link->getValue());
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace kittest;
+using namespace modlayout;
+
+float SpreadValue(int32_t tag)
+{
+    return tag >= 1000 ? 0.0f : (static_cast<float>((tag * 37) % 100) + 0.5f) / 100.0f;
+}
+
+TEST_F(ModTopBarViews, EachControlIsDrawnWithThePictureForItsValue)
+{
+    auto* background = new CBitmap(10001);
+    h.frame->setBackground(background);
+    background->forget();
+    auto* bar = new CTopBarView(kTopBar, h.frame, &listener);
+    auto* mod = new CModView(kModPanel, h.frame, &listener);
+    h.frame->addView(bar);
+    h.frame->addView(mod);
+    for (CViewContainer* view : {static_cast<CViewContainer*>(bar), static_cast<CViewContainer*>(mod)})
+        for (int32_t i = 0; i < view->getNbViews(); ++i)
+            if (auto* control = dynamic_cast<CControl*>(view->getView(i)))
+                if (dynamic_cast<COptionMenuFix*>(control) == nullptr &&
+                    dynamic_cast<CLabel*>(control) == nullptr)
+                    control->setValue(SpreadValue(control->getTag()));
+    h.frame->setDirty();
+    h.frame->idle();
+    const auto shown = [&](int x, int y) { return h.pixel(x, y); };
+    EXPECT_EQ("", PicturesDifference(TopBarLayout(), kTopBar, shown, SpreadValue));
+    EXPECT_EQ("", PicturesDifference(ModLayout(), kModPanel, shown, SpreadValue));
 }
 
 } // namespace
