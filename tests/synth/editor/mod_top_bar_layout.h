@@ -5,6 +5,7 @@
 #include "sdk/vstgui/geometry.h"
 #include "synth/resources/synth_pictures.h"
 #include "tests/support/png_image.h"
+#include "tests/synth/editor/osc_panel_layout.h"
 
 #include <cstdint>
 #include <functional>
@@ -205,10 +206,7 @@ inline std::string PicturesDifference(const std::vector<Row>& rows, const CRect&
             continue;
         testsupport::PngImage& picture = pictures[row.picture];
         if (!picture.ok)
-        {
-            const OSVEL::PictureResource resource = OSVEL::FindPictureResource(row.picture);
-            picture = testsupport::DecodePng(resource.data, resource.size);
-        }
+            picture = osclayout::Picture(row.picture);
         const float value = valueOf(row.tag);
         const CRect at = PictureRect(row, value);
         const int32_t frames = row.kind == kKnob ? row.frames : (row.kind == kSlider ? 1 : 2);
@@ -224,9 +222,7 @@ inline std::string PicturesDifference(const std::vector<Row>& rows, const CRect&
                 ++opaque;
                 const int fx = static_cast<int>(panel.left + at.left) + x;
                 const int fy = static_cast<int>(panel.top + at.top) + y;
-                const uint32_t rgb =
-                    static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-                if (shown(fx, fy) != rgb)
+                if (shown(fx, fy) != osclayout::RgbOf(p))
                     return "tag " + std::to_string(row.tag) + " at (" + std::to_string(fx) + ", " +
                            std::to_string(fy) + ")";
             }
