@@ -616,13 +616,15 @@ TEST_F(Marvane1Keyboard, KeysQueueTheirNotesAsTheHostWouldAndCloseEndsAHeldOne)
             plugin->closeEditor();
         input->release(1);
         input->sync();
-        if (!c.closeWhileHeld)
-        {
-            ASSERT_TRUE(
-                showsEventually([&](const std::vector<uint32_t>& pixels) { return keysShow(pixels, {}); }));
-        }
+        idleFor(30);
+        // The block after the release takes the note-off; then the engine holds no key.
         const double after = rendered.render(200);
         const double ended = played.render(200, {Note(0x80, 60, 0)});
+        if (!c.closeWhileHeld)
+        {
+            EXPECT_TRUE(
+                showsEventually([&](const std::vector<uint32_t>& pixels) { return keysShow(pixels, {}); }));
+        }
         EXPECT_NEAR(ended, after, 0.3 * ended + 1e-4) << "the note ended";
     }
     // Opened again, the editor shows the keys the engine holds: none.
