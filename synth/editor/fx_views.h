@@ -4,6 +4,7 @@
 //
 // Threads: the host's GUI thread. Lifetime: built with the central display, which owns them.
 
+#include "synth/editor/about_view.h"
 #include "synth/editor/fx_arp_view.h"
 #include "synth/editor/panel_views.h"
 
@@ -108,12 +109,6 @@ public:
     CGuiKnob* knobThreshold = nullptr;
     CGuiKnob* knobAttack = nullptr;
     CGuiKnob* knobRelease = nullptr;
-};
-
-class CFXAboutView : public CPanelView
-{
-public:
-    using CPanelView::CPanelView;
 };
 
 } // namespace VSTGUI

@@ -14,10 +14,12 @@
 #include "synth/editor/label.h"
 #include "synth/editor/master_tab_view.h"
 #include "synth/editor/mixer_bend_porta_views.h"
+#include "synth/editor/mod_view.h"
 #include "synth/editor/option_menu_fix.h"
 #include "synth/editor/osc_part_views.h"
 #include "synth/editor/panel_views.h"
 #include "synth/editor/parameter_lists.h"
+#include "synth/editor/top_bar_view.h"
 #include "synth/editor/value_ids.h"
 #include "synth/plugin/vst_effect.h"
 #include "synth/resources/synth_pictures.h"
@@ -306,6 +308,15 @@ void CGuiEditor::CloseWindow(bool tellPlugin)
 {
     if (frame == nullptr)
         return;
+    // A key held down now would never see its release; with the plug-in going, nothing may
+    // reach it any more.
+    for (CKeyOctaveView* octave : keyOctaveViews)
+    {
+        if (tellPlugin)
+            octave->releaseKeys();
+        else
+            octave->editor = nullptr;
+    }
     if (tellPlugin && Plugin() != nullptr)
         Plugin()->SetValueById(static_cast<OSVEL::CEditorServices*>(this), kIdUnregisterEditor);
     isEditorOpen.store(false, std::memory_order_release);

@@ -61,11 +61,27 @@ CKeyOctaveView::CKeyOctaveView(const CRect& rect, CFrame* frame, CGuiEditor* edi
 
 void CKeyOctaveView::valueChanged(CControl* key)
 {
+    const int32_t semitone = key->getTag();
+    if (semitone >= 0 && semitone < kKeys)
+        sendNote(semitone, key->getValue());
+}
+
+void CKeyOctaveView::releaseKeys()
+{
+    for (int32_t semitone = 0; semitone < kKeys; ++semitone)
+    {
+        if (sounding_[semitone])
+            sendNote(semitone, 0.0f);
+        keys[semitone]->setValue(0.0f);
+    }
+}
+
+void CKeyOctaveView::sendNote(int32_t semitone, float value)
+{
     OSVEL::CVSTEffect* plugin = editor != nullptr ? editor->Plugin() : nullptr;
     if (plugin == nullptr)
         return;
-    const int32_t note = key->getTag() + 12 * octave;
-    const float value = key->getValue();
+    const int32_t note = semitone + 12 * octave;
     // Status, note and velocity packed as status + note * 256 + velocity * 65536; a press's
     // velocity runs from 1 at the key's top to 127 at its bottom.
     const int32_t message = value != 0.0f
@@ -73,6 +89,7 @@ void CKeyOctaveView::valueChanged(CControl* key)
                                 : 0x80 + note * 256;
     int32_t event[2] = {0, message}; // sample offset, message
     plugin->SetValueById(event, kIdEditorMidi);
+    sounding_[semitone] = value != 0.0f;
 }
 
 } // namespace VSTGUI

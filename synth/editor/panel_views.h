@@ -13,7 +13,6 @@ namespace VSTGUI
 {
 
 class CControlListener;
-class CLabel;
 
 // A container built as every panel is: at rect, transparent, no background of its own.
 class CPanelView : public CViewContainer
@@ -23,27 +22,6 @@ public:
 
 protected:
     CControlListener* listener;
-};
-
-// The bar across the top: part select, polyphony, learn and the voice counts.
-class CTopBarView : public CPanelView
-{
-public:
-    using CPanelView::CPanelView;
-
-    // The voice counts' labels; null until the bar carries its controls.
-    CLabel* activeVoicesLabel = nullptr;
-    CLabel* maxVoicesLabel = nullptr;
-};
-
-// The voice counts in the top bar: "%3d  /" with the active count and "%3d" with the maximum,
-// each label changed (and drawn again) only when its text differs.
-void VoiceCountDisplay(CTopBarView* topBar, int32_t activeVoices, int32_t maxVoices);
-
-class CModView : public CPanelView
-{
-public:
-    using CPanelView::CPanelView;
 };
 
 } // namespace VSTGUI

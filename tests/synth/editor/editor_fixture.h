@@ -13,8 +13,10 @@
 #include "synth/editor/key_octave_view.h"
 #include "synth/editor/master_tab_view.h"
 #include "synth/editor/mixer_bend_porta_views.h"
+#include "synth/editor/mod_view.h"
 #include "synth/editor/osc_part_views.h"
 #include "synth/editor/panel_views.h"
+#include "synth/editor/top_bar_view.h"
 #include "tests/host/common/x11_window.h"
 #include "tests/synth/plugin/test_host.h"
 

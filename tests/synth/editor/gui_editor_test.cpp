@@ -238,13 +238,8 @@ TEST_F(EditorTest, StatusLinesAndVoiceCountsShowWhatThePlugInReports)
     REQUIRE_WINDOW();
     ASSERT_TRUE(open());
     CLabel* const* lines = editor->masterTabView->statusLines;
-    // Labels of the top bar, as its view will carry them.
-    auto* active = new CLabel(CRect(213, 8, 244, 22), "0  /");
-    auto* maximum = new CLabel(CRect(244, 8, 267, 22), "0");
-    editor->topBarView->addView(active);
-    editor->topBarView->addView(maximum);
-    editor->topBarView->activeVoicesLabel = active;
-    editor->topBarView->maxVoicesLabel = maximum;
+    CLabel* active = editor->topBarView->activeVoicesLabel;
+    CLabel* maximum = editor->topBarView->maxVoicesLabel;
 
     plugin->object().setParameter(0, 0.25f); // the last touched parameter, 0 from the start
     idle();

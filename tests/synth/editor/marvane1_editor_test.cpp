@@ -13,10 +13,15 @@
 #include "tests/sdk/vstgui/kit_fixture.h"
 #include "tests/support/png_image.h"
 #include "tests/synth/editor/marvane1_editor_rig.h"
+#include "tests/synth/editor/mod_top_bar_layout.h"
 #include "tests/synth/editor/osc_panel_layout.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -317,6 +322,219 @@ TEST_F(Marvane1EditorInput, TheRoutingPictureIgnoresTheMouseAndFollowsTheInputSe
                    ShowsFrame(pixels, 30 + 74, 136 + 38, choice, 2, 22);
         }))
         << "both controls show the last position";
+}
+
+} // namespace
+
+namespace
+{
+
+// The on-screen keyboard's keys in the editor: where each semitone's key lies in its octave view
+// and its picture (released above, pressed below).
+struct KeyPlace
+{
+    int left;
+    bool black;
+    int32_t picture;
+};
+constexpr KeyPlace kKeyPlaces[12] = {
+    {0, false, 10042},  {10, true, 10041},  {19, false, 10043}, {33, true, 10041},
+    {37, false, 10046}, {56, false, 10042}, {66, true, 10041},  {75, false, 10044},
+    {87, true, 10041},  {94, false, 10045}, {107, true, 10041}, {112, false, 10046},
+};
+
+// Blocks rendered by a built plug-in, as a host renders them on its audio thread.
+class Renderer
+{
+public:
+    explicit Renderer(testhost::Vst2Plugin& plugin) : plugin_(plugin)
+    {
+        plugin_.setSampleRate(44100.0);
+        plugin_.setBlockSize(kFrames);
+        plugin_.resume();
+    }
+    // The root mean square of blocks rendered, both channels.
+    double render(int blocks, const std::vector<testhost::MidiMessage>& midi = {})
+    {
+        if (!midi.empty())
+            plugin_.sendMidi(midi, 0);
+        double sum = 0.0;
+        for (int b = 0; b < blocks; ++b)
+        {
+            float* outputs[2] = {left_, right_};
+            plugin_.processBlock(nullptr, outputs, kFrames);
+            for (int i = 0; i < kFrames; ++i)
+                sum += static_cast<double>(left_[i]) * left_[i] + static_cast<double>(right_[i]) * right_[i];
+        }
+        return std::sqrt(sum / (2.0 * kFrames * blocks));
+    }
+
+private:
+    static constexpr int kFrames = 256;
+    testhost::Vst2Plugin& plugin_;
+    float left_[kFrames] = {};
+    float right_[kFrames] = {};
+};
+
+class Marvane1Keyboard : public Marvane1EditorInput
+{
+protected:
+    // Whether the key of note shows its pressed picture (pressed) or its released one.
+    bool keyShows(const std::vector<uint32_t>& pixels, int32_t note, bool pressed) const
+    {
+        const KeyPlace& key = kKeyPlaces[note % 12];
+        static std::map<int32_t, PngImage> pictures;
+        PngImage& picture = pictures[key.picture];
+        if (!picture.ok)
+            picture = Picture(key.picture);
+        const int px = key.black ? 6 : 9, py = key.black ? 40 : 63;
+        const int x = 131 * (note / 12 - 2) + key.left + px, y = 507 + py;
+        return pixels[static_cast<size_t>(y * kWidth + x)] ==
+               Rgb(picture, px, py + (pressed ? picture.height / 2 : 0));
+    }
+    // Every key of the keyboard shows pressed exactly the notes of lit.
+    bool keysShow(const std::vector<uint32_t>& pixels, const std::vector<int32_t>& lit) const
+    {
+        for (int32_t note = 36; note < 96; ++note)
+            if (!keyShows(pixels, note, std::find(lit.begin(), lit.end(), note) != lit.end()))
+                return false;
+        return true;
+    }
+    // A second instance of the library, which the host plays itself.
+    std::unique_ptr<testhost::Vst2Plugin> loadTwin()
+    {
+        std::string error;
+        auto twin = testhost::Vst2Plugin::Load(MARVANE1_PLUGIN, testhost::HostOptions(), &error);
+        EXPECT_TRUE(twin) << error;
+        return twin;
+    }
+    static testhost::MidiMessage Note(uint8_t status, uint8_t note, uint8_t velocity)
+    {
+        return testhost::MidiMessage{0, {status, note, velocity}};
+    }
+};
+
+// Presses through the X server on the first key of the octave 5 view, at its top and at its
+// bottom, then one held while the window closes. A second instance gets from the host the notes
+// the keys should have queued (note 60, velocity 1 and 127, each note-off), block for block:
+// both sound alike, and a held note whose window closed has ended.
+TEST_F(Marvane1Keyboard, KeysQueueTheirNotesAsTheHostWouldAndCloseEndsAHeldOne)
+{
+    Renderer rendered(*plugin);
+    std::unique_ptr<testhost::Vst2Plugin> twin = loadTwin();
+    ASSERT_TRUE(twin);
+    Renderer played(*twin);
+    openShown();
+    const int x = 131 * 3 + 5;
+    struct Case
+    {
+        int y;
+        uint8_t velocity;
+        bool closeWhileHeld;
+    };
+    const Case cases[] = {{507, 1, false}, {586, 127, false}, {586, 127, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.y) + (c.closeWhileHeld ? ", closed while held" : ""));
+        input->moveTo(kLeft + x, kTop + c.y);
+        input->sync();
+        idleFor(20);
+        input->press(1);
+        input->sync();
+        ASSERT_TRUE(
+            showsEventually([&](const std::vector<uint32_t>& pixels) { return keysShow(pixels, {60}); }))
+            << "the key shows it is held";
+        const double held = rendered.render(20);
+        const double expected = played.render(20, {Note(0x90, 60, c.velocity)});
+        // The engine starts its oscillators at random phases: the levels agree loosely.
+        EXPECT_NEAR(expected, held, 0.3 * expected);
+        if (expected > 0.0)
+        {
+            EXPECT_GT(held, 0.0) << "not silent";
+        }
+        if (c.closeWhileHeld)
+            plugin->closeEditor();
+        input->release(1);
+        input->sync();
+        idleFor(30);
+        // The block after the release takes the note-off; then the engine holds no key.
+        const double after = rendered.render(200);
+        const double ended = played.render(200, {Note(0x80, 60, 0)});
+        if (!c.closeWhileHeld)
+        {
+            EXPECT_TRUE(
+                showsEventually([&](const std::vector<uint32_t>& pixels) { return keysShow(pixels, {}); }));
+        }
+        EXPECT_NEAR(ended, after, 0.3 * ended + 1e-4) << "the note ended";
+    }
+    // Opened again, the editor shows the keys the engine holds: none.
+    ASSERT_TRUE(plugin->openEditor(window->parentHandle()));
+    EXPECT_TRUE(showsEventually([&](const std::vector<uint32_t>& pixels) { return keysShow(pixels, {}); }));
+}
+
+// The host plays notes on either side of the keyboard's five octaves and inside them: the keys
+// of the notes inside light, the others light nothing, and the releases put them out.
+TEST_F(Marvane1Keyboard, NotesTheHostPlaysLightTheirKeys)
+{
+    Renderer rendered(*plugin);
+    if (rendered.render(10, {Note(0x90, 60, 100)}) == 0.0)
+        GTEST_SKIP() << "the engine plays no notes yet, so it holds none for the keys";
+    rendered.render(10, {Note(0x80, 60, 0)});
+    openShown();
+    const uint8_t notes[] = {35, 36, 61, 95, 96};
+    std::vector<testhost::MidiMessage> on, off;
+    for (uint8_t note : notes)
+    {
+        on.push_back(Note(0x90, note, 90));
+        off.push_back(Note(0x80, note, 0));
+    }
+    rendered.render(2, on);
+    EXPECT_TRUE(showsEventually(
+        [&](const std::vector<uint32_t>& pixels) {
+            return keysShow(pixels, {36, 61, 95});
+        }));
+    rendered.render(2, off);
+    EXPECT_TRUE(showsEventually([&](const std::vector<uint32_t>& pixels) { return keysShow(pixels, {}); }));
+}
+
+// The whole editor as the screen shows it, kept as a picture beside the test: the top bar, the
+// modulation panel and the part panel with every control's picture for the host's values, the
+// keyboard's released keys, and the background at the sides.
+TEST_F(Marvane1Editor, TheScreenShowsEveryPanelAtItsPlace)
+{
+    const auto spread = [](int32_t tag)
+    { return tag >= 1000 ? 0.0f : (static_cast<float>((tag * 53) % 100) + 0.5f) / 100.0f; };
+    for (const std::vector<modlayout::Row>* rows : {&modlayout::TopBarLayout(), &modlayout::ModLayout()})
+        for (const modlayout::Row& row : *rows)
+            if (row.tag < 1000 && row.kind != modlayout::kMenu && row.kind != modlayout::kLabel)
+                plugin->setParameter(row.tag, spread(row.tag));
+    plugin->setParameter(kPartSelect, 0.0f);
+    ASSERT_TRUE(plugin->openEditor(window->parentHandle()));
+    std::string difference;
+    const bool shows = showsEventually(
+        [&](const std::vector<uint32_t>& pixels)
+        {
+            const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * kWidth + x)]; };
+            const auto value = [&](int32_t tag) { return tag < 1000 ? plugin->getParameter(tag) : 0.0f; };
+            difference =
+                modlayout::PicturesDifference(modlayout::TopBarLayout(), modlayout::kTopBar, at, value);
+            if (difference.empty())
+                difference =
+                    modlayout::PicturesDifference(modlayout::ModLayout(), modlayout::kModPanel, at, value);
+            if (difference.empty())
+                difference = osclayout::PanelDifference(0, at, value);
+            if (difference.empty() && !showsBackgroundAndKeys(pixels))
+                difference = "the background or the keys";
+            return difference.empty();
+        });
+    EXPECT_TRUE(shows) << difference;
+    std::vector<uint8_t> rgba;
+    for (uint32_t pixel : shown)
+        for (int shift : {16, 8, 0, -1})
+            rgba.push_back(shift < 0 ? 255 : static_cast<uint8_t>(pixel >> shift));
+    const std::vector<uint8_t> png = testsupport::EncodeRgbaPng(kWidth, kHeight, rgba);
+    std::ofstream("marvane1_editor.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 } // namespace

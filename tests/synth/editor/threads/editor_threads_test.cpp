@@ -51,6 +51,9 @@ TEST_F(EditorTest, ReportsFromTheAudioThreadNeverRaceTheWindow)
                 editor->setParameter(CGuiEditor::kPartSelectParameter, value);
                 plugin->object().setParameter(index, value);
                 plugin->object().Values().SetFloatNumber(15, level);
+                // The engine's voice counts, as its processing stores them for the idle.
+                plugin->object().Values().SetNumber(12, voices);
+                plugin->object().Values().SetNumber(13, maximum + step % 3);
                 ++step;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -67,6 +70,66 @@ TEST_F(EditorTest, ReportsFromTheAudioThreadNeverRaceTheWindow)
     done = true;
     audio.join();
     EXPECT_EQ(100, rounds.load());
+}
+
+// The keyboard plays while the audio thread renders: each press and release goes through the
+// editor's MIDI ring to the block that takes it, and a window closed mid-press ends its note,
+// with no race between the two threads and nothing allocated on the audio thread's side.
+TEST_F(EditorTest, KeysPlayedWhileBlocksRenderReachTheEngineInOrder)
+{
+    REQUIRE_WINDOW();
+    plugin->start();
+    std::atomic<bool> done{false};
+    std::thread audio(
+        [&]
+        {
+            while (!done.load())
+            {
+                plugin->render(64);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    int32_t presses = 0;
+    for (int round = 0; round < 20; ++round)
+    {
+        ASSERT_TRUE(open());
+        CFrame* frame = editor->getFrame();
+        for (int k = 0; k < 5; ++k)
+        {
+            CPoint at(131 + 131 * k + 5, 507 + 10 * k);
+            frame->onMouseDown(at, kLButton);
+            idle();
+            frame->onMouseUp(at, kLButton);
+            ++presses;
+        }
+        CPoint held(131 + 2 * 131 + 28, 580); // D of octave 5, which the loop leaves alone
+        frame->onMouseDown(held, kLButton);
+        ++presses;
+        idle();
+        close(); // mid-press
+        // Two blocks later the ring is drained: the next round's notes, equal to this round's,
+        // reach the engine in later blocks (the plug-in's queue takes one block's equal events
+        // as one).
+        const int32_t blocks = plugin->object().BlockCount();
+        while (plugin->object().BlockCount() < blocks + 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    done = true;
+    audio.join();
+    // Whatever the last block left in the ring, the next takes.
+    plugin->render(64);
+    const size_t messages = static_cast<size_t>(2 * presses);
+    std::vector<int32_t> notes;
+    for (const synthtest::EngineCall& call : plugin->engine().Calls(synthtest::EngineCall::kDispatch))
+        if (call.event.type == OSVEL::kMidiEvent)
+            notes.push_back(call.event.data);
+    ASSERT_EQ(messages, notes.size());
+    for (size_t i = 0; i < notes.size(); i += 2)
+    {
+        EXPECT_EQ(0x90, notes[i] & 0xff);
+        EXPECT_EQ(0x80, notes[i + 1] & 0xff) << "each note-on followed by its note-off";
+        EXPECT_EQ((notes[i] >> 8) & 0xff, (notes[i + 1] >> 8) & 0xff);
+    }
 }
 
 // The host automates all 243 parameters from its own thread (the part switch among them, so the
