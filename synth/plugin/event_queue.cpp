@@ -12,7 +12,8 @@ bool EventQueue::QueueEvent(int32_t time, int32_t type, int32_t data, float valu
     for (int32_t i = 0; i < count_; ++i)
     {
         EventRecord& r = records_[at];
-        if (r.time == time && r.type == type && r.data == data)
+        // A parameter's later change at one time takes its first record: only the value counts.
+        if (type != kMidiEvent && r.time == time && r.type == type && r.data == data)
         {
             r.value = value;
             return true;
@@ -21,6 +22,18 @@ bool EventQueue::QueueEvent(int32_t time, int32_t type, int32_t data, float valu
             break;
         previous = at;
         at = r.next;
+    }
+    // A MIDI message is kept once only when it repeats the last one of its time. Folded into an
+    // earlier one it would jump the messages between them: the second note-off of on, off, on,
+    // off folded into the first would leave the note held.
+    if (type == kMidiEvent && previous >= 0)
+    {
+        EventRecord& last = records_[previous];
+        if (last.time == time && last.type == type && last.data == data)
+        {
+            last.value = value;
+            return true;
+        }
     }
     if (used_ == kCapacity)
         return false;

@@ -44,9 +44,10 @@ public:
     static constexpr int32_t kCapacity = 512;
 
     // Inserts one event after every queued event of the same or an earlier time. An event
-    // with a negative time is dropped. One with the same time, type and data as a queued one
-    // replaces that one's value (a second change of a parameter at one time wins; the same MIDI
-    // message twice at one time is kept once). When every record is used, a new event is
+    // with a negative time is dropped. A parameter change with the same time and index as a
+    // queued one replaces that one's value (a second change of a parameter at one time wins); a
+    // MIDI message that repeats the last queued message of its time is kept once, and any other
+    // is queued, so that MIDI keeps its order. When every record is used, a new event is
     // dropped: the newest go first, and nothing is written past the records. True when queued.
     bool QueueEvent(int32_t time, int32_t type, int32_t data, float value);
 

@@ -1,6 +1,6 @@
 // The event queue by itself: time order with arrival order among equal times, one record per
-// (time, type, data), negative times dropped, and a full queue that drops the newest and never
-// writes past its records.
+// parameter change (time, index) and no MIDI message moved, negative times dropped, and a full queue that
+// drops the newest and never writes past its records.
 
 #include "synth/plugin/event_queue.h"
 
@@ -61,6 +61,10 @@ TEST(EventQueue, TakesEventsInTimeOrderAndEqualTimesInArrivalOrder)
         {{{0, 1, 7, 0.2f}, {0, 1, 7, 0.4f}}, {{0, 1, 7, 0.4f}}},
         {{{0, 1, 7, 0.2f}, {1, 1, 7, 0.4f}, {0, 0, 7, 0}}, {{0, 1, 7, 0.2f}, {0, 0, 7, 0}, {1, 1, 7, 0.4f}}},
         {{{5, 0, 0x403C90, 0}, {5, 0, 0x403C90, 0}}, {{5, 0, 0x403C90, 0}}},
+        // A MIDI message equal to an earlier one of its time, but not to the last, keeps its
+        // place: a note struck twice at one time with two velocities ends released.
+        {{{0, 0, 0x643C90, 0}, {0, 0, 0x003C80, 0}, {0, 0, 0x503C90, 0}, {0, 0, 0x003C80, 0}},
+         {{0, 0, 0x643C90, 0}, {0, 0, 0x003C80, 0}, {0, 0, 0x503C90, 0}, {0, 0, 0x003C80, 0}}},
         // A negative time is dropped.
         {{{-1, 0, 60, 0}, {0, 0, 61, 0}}, {{0, 0, 61, 0}}},
     };
