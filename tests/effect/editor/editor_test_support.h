@@ -8,6 +8,7 @@
 #include "effect/editor/my_frame.h"
 #include "effect/product/brusko.h"
 #include "tests/effect/gui/fake_window.h"
+#include "tests/support/home_sandbox.h"
 
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 // sample for sample to the audio of its VST 2.4 plug-in for the same changes.
 
 #include "tests/effect/hosts/vst3/bundle_session.h"
+#include "tests/support/home_sandbox.h"
 #include "tests/host/vst2/vst2_plugin.h"
 #include "tests/host/vst3/view_host.h"
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/effect/hosts/common/editor_background.h"
+#include "tests/support/home_sandbox.h"
 #include "tests/host/common/x11_window.h"
 #include "tests/host/vst2/vst2_plugin.h"
 

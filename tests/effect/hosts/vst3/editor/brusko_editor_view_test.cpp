@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/effect/hosts/common/editor_background.h"
+#include "tests/support/home_sandbox.h"
 #include "tests/effect/hosts/vst3/bundle_session.h"
 #include "tests/host/vst3/view_host.h"
 
