@@ -111,6 +111,7 @@ void CBruskoEditor::close()
     feedSink = nullptr;
     viewsSink.setMultiDisplay(nullptr);
     viewsSink.setWindows(nullptr, nullptr, nullptr);
+    forgetViews();
     CTessimorEditor::close();
 }
 
@@ -165,14 +166,6 @@ void CBruskoEditor::endEdit(int32_t tag)
 {
     if (isEffectParameter(tag))
         CTessimorEditor::endEdit(tag);
-}
-
-void CBruskoEditor::buildViews()
-{
-    readoutText[0] = '\0';
-    readout.textSize = sizeof readoutText;
-    readout.userData = readoutText;
-    setFrameBackground(GetSharedBitmap("Background.png"));
 }
 
 Tessim::CFrame* CBruskoEditor::createFrame(const Tessim::CRect& size, void* parentWindow,

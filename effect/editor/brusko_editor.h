@@ -35,6 +35,7 @@
 
 class CBrusko;
 class CMyFrame;
+class CPresetBrowser;
 
 namespace Tessim
 {
@@ -43,6 +44,8 @@ class CEnvelopeWindow;
 class CLimiterWindow;
 class CMultiDisplay;
 class CRingModWin;
+class Tessim_AnimKnob;
+class Tessim_TextEdit;
 } // namespace Tessim
 
 class CBruskoEditor : public Tessim::CTessimorEditor,
@@ -78,7 +81,10 @@ public:
     void endEdit(int32_t tag) override;
     bool isEffectParameter(int32_t tag) const;
 
-    // The layout's first step: the readout empty, the frame's background "Background.png".
+    // The window's content: the readout empty, the background, the eight knobs with their
+    // value displays, the slope selectors, the multi display, the buttons, the preset name and
+    // the preset bar, each bound to its parameter (an index the product has no parameter for
+    // leaves the control unbound). The preset folder is found and listed at the first open.
     void buildViews() override;
     // A CMyFrame that clears the readout.
     Tessim::CFrame* createFrame(const Tessim::CRect& size, void* parentWindow,
@@ -112,6 +118,10 @@ public:
     Tovrik::CPresetInterface& getPresetInterface() { return presetInterface; }
     BruskoAudioFeed& getFeed() { return feed; }
 
+    // The views of the open window (null while closed).
+    CPresetBrowser* getPresetBrowser() const { return presetBrowser; }
+    Tessim::Tessim_TextEdit* getPresetNameEdit() const { return presetNameEdit; }
+
     // The shared picture of that name (one of the ten), null for another name or one that could
     // not be decoded.
     static Tessim::CBitmap* GetSharedBitmap(const char* name);
@@ -124,6 +134,11 @@ protected:
 
 private:
     static void LoadSharedBitmaps();
+    // A knob of the size kind (0 and 1 large, 2 small) and its value display: below the knob
+    // (0), above it as one line that takes no mouse (1), or inside it (2).
+    void addKnobWithDisplay(double x, double y, int32_t index, bool centreDetent, int32_t kind);
+    void addControls();
+    void forgetViews();
 
     CBrusko* product_;
     // The readout's own text, which the layout empties at every open.
@@ -140,6 +155,10 @@ private:
     BruskoAudioFeed feed;
     BruskoFeedSink* feedSink = nullptr;
     BruskoViewsSink viewsSink;
+    bool presetFolderFound = false;
+
+    CPresetBrowser* presetBrowser = nullptr;
+    Tessim::Tessim_TextEdit* presetNameEdit = nullptr;
 };
 
 // The factory the plug-in binaries give the product: the real editor of that product.
