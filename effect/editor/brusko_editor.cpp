@@ -95,6 +95,7 @@ bool CBruskoEditor::open(void* parentWindow)
     if (frame == nullptr)
         return opened;
     idleWorked = false;
+    followShownParameters();
     feed.start();
     // The window shows the editor at once, before the host first gives it time (a VST 3 host
     // that offers no run loop never does).
@@ -112,6 +113,7 @@ void CBruskoEditor::close()
     viewsSink.setMultiDisplay(nullptr);
     viewsSink.setWindows(nullptr, nullptr, nullptr);
     forgetViews();
+    leaveShownParameters();
     CTessimorEditor::close();
 }
 
@@ -123,11 +125,18 @@ void CBruskoEditor::idle()
     const uint32_t now = tickCount();
     if (!idleWorked || now - lastIdleTick >= kIdleWorkIntervalMs)
     {
-        frame->idle();
-        feed.drain(feedSink);
-        if (feedSink != nullptr && product_ != nullptr)
-            feedSink->linkRingModFrequency(product_->getRingModFrequency());
-        frame->invalid();
+        const bool fed = feed.drain(feedSink);
+        const bool input = static_cast<CMyFrame*>(frame)->takeInput();
+        const bool changed = shownParameterChanged.exchange(false, std::memory_order_acq_rel);
+        if (!idleWorked || fed || input || changed || frame->getFocusView() != nullptr)
+            lastChangeTick = now;
+        if (now - lastChangeTick < kSettleMs)
+        {
+            frame->idle();
+            if (feedSink != nullptr && product_ != nullptr)
+                feedSink->linkRingModFrequency(product_->getRingModFrequency());
+            frame->invalid();
+        }
         lastIdleTick = now;
         idleWorked = true;
     }
@@ -217,4 +226,30 @@ void CBruskoEditor::EditorClearLevelDisplay()
     feed.requestLevelClear();
 }
 
-void CBruskoEditor::valueChanged(Tovrik::CParameter*) {}
+void CBruskoEditor::valueChanged(Tovrik::CParameter*)
+{
+    shownParameterChanged.store(true, std::memory_order_release);
+}
+
+void CBruskoEditor::followShownParameters()
+{
+    leaveShownParameters();
+    for (int32_t i = 0; product_ != nullptr && product_->getParameter(i) != nullptr; ++i)
+        followed.push_back(product_->getParameter(i));
+    if (product_ != nullptr)
+    {
+        followed.push_back(product_->getPresetNameProperty());
+        followed.push_back(product_->getGlobalLimiterProperty());
+    }
+    for (Tovrik::CParameter* shown : {&readout, &pageLeft, &pageRight})
+        followed.push_back(shown);
+    for (Tovrik::CParameter* shown : followed)
+        Tovrik::ParameterChangeListener::attach(this, shown);
+}
+
+void CBruskoEditor::leaveShownParameters()
+{
+    for (Tovrik::CParameter* shown : followed)
+        Tovrik::ParameterChangeListener::detach(this, shown);
+    followed.clear();
+}

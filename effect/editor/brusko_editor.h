@@ -31,7 +31,9 @@
 #include "effect/gui/tessimor_editor.h"
 #include "effect/product/brusko_editor_services.h"
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 class CBrusko;
 class CMyFrame;
@@ -57,6 +59,9 @@ public:
     static constexpr int16_t kHeight = 488;
     // Idle work and a whole-frame redraw come at most this often, whatever the host's idle rate.
     static constexpr uint32_t kIdleWorkIntervalMs = 33;
+    // After the last change, passes go on redrawing this long, while glides, fades and meters
+    // come to rest.
+    static constexpr uint32_t kSettleMs = 3000;
     static constexpr int32_t kReadoutId = 0x70705244;   // 'ppRD'
     static constexpr int32_t kPageLeftId = 0x5047454C;  // 'PGEL'
     static constexpr int32_t kPageRightId = 0x50474552; // 'PGER'
@@ -72,9 +77,11 @@ public:
     // The feed stops and the views' references go before the frame is retired.
     void close() override;
     // Nothing without a frame or from inside a pass; otherwise, once 33 ms have passed since the
-    // last pass that worked (or at the first pass after open): the controls take the changes
-    // that came off the GUI thread, the feed is drained into the views, the ring modulator's
-    // window gets the carrier frequency, and the whole frame is redrawn.
+    // last pass that worked (or at the first pass after open): the feed is drained, and when
+    // something may have changed (audio arrived, a parameter changed on any thread, input reached
+    // the frame, a field or menu is open), or within kSettleMs after that, the controls take the
+    // changes that came off the GUI thread, the ring modulator's window gets the carrier
+    // frequency and the whole frame is redrawn. A settled window is neither redrawn nor copied.
     void idle() override;
     // Only gestures of the effect's parameters reach the product; the rest stay in the editor.
     void beginEdit(int32_t tag) override;
@@ -95,7 +102,8 @@ public:
     void EditorClearEnvelopeDisplay() override;
     void EditorClearLevelDisplay() override;
 
-    // The editor reacts to no parameter itself: its views listen to theirs.
+    // Any thread: a parameter the window shows changed. The views listen to theirs; the editor
+    // only notes that its next idle pass has something to redraw.
     void valueChanged(Tovrik::CParameter* parameter) override;
 
     // Where idle drains the feed: the layout sets it with the views that show the feed, and
@@ -139,6 +147,9 @@ private:
     void addKnobWithDisplay(double x, double y, int32_t index, bool centreDetent, int32_t kind);
     void addControls();
     void forgetViews();
+    // The parameters the window shows, followed for the idle pass while it is open.
+    void followShownParameters();
+    void leaveShownParameters();
 
     CBrusko* product_;
     // The readout's own text, which the layout empties at every open.
@@ -149,6 +160,10 @@ private:
     Tovrik::CPresetInterface presetInterface;
 
     uint32_t lastIdleTick = 0;
+    uint32_t lastChangeTick = 0;
+    // Raised by any parameter's broadcast (any thread), taken by the idle pass.
+    std::atomic<bool> shownParameterChanged{false};
+    std::vector<Tovrik::CParameter*> followed;
     bool idleWorked = false;
     bool idleBusy = false;
 
