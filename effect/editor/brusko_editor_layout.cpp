@@ -129,23 +129,27 @@ void CBruskoEditor::addControls()
     constructAndAdd(&display);
     setMultiDisplay(static_cast<Tessim::CMultiDisplay*>(display.object));
 
-    Tessim::Tessim_ActionButton::CInfo link;
-    link.bitmap = GetSharedBitmap("linkBtn.png");
-    link.size = PictureRect(224, 300, link.bitmap, true);
-    link.parameter = parameterAt(10);
-    link.mode = 1;
-    link.fade = true;
-    constructAndAdd(&link);
-    if (link.object != nullptr)
-        link.object->setMouseableArea(CRect(233, 316, 299, 344));
-
-    Tessim::Tessim_ActionButton::CInfo mode;
-    mode.bitmap = GetSharedBitmap("HorizontalDip.png");
-    mode.size = PictureRect(262, 370, mode.bitmap, true);
-    mode.parameter = parameterAt(11);
-    mode.mode = 1;
-    mode.fade = false;
-    constructAndAdd(&mode);
+    // The filters' link (which takes its clicks in a wider area) and the filter mode.
+    struct Button
+    {
+        double x, y;
+        const char* picture;
+        int32_t index;
+        bool fade;
+    };
+    for (const Button& button :
+         {Button{224, 300, "linkBtn.png", 10, true}, Button{262, 370, "HorizontalDip.png", 11, false}})
+    {
+        Tessim::Tessim_ActionButton::CInfo record;
+        record.bitmap = GetSharedBitmap(button.picture);
+        record.size = PictureRect(button.x, button.y, record.bitmap, true);
+        record.parameter = parameterAt(button.index);
+        record.mode = 1;
+        record.fade = button.fade;
+        constructAndAdd(&record);
+        if (record.object != nullptr && button.index == 10)
+            record.object->setMouseableArea(CRect(233, 316, 299, 344));
+    }
 
     Tessim::Tessim_TextEdit::CInfo name;
     name.type = Tessim::kRecordConstructs;

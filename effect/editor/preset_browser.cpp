@@ -90,16 +90,7 @@ CPresetBrowser::CPresetBrowser(const CInfo& record)
             arrow->remember();
     }
     placeArrows();
-    Tovrik::SetKey(&menuValue, "BROWSERCTC");
-    menuValue.id = kMenuValueId;
-    Tovrik::SetMax(&menuValue, 2550.0f);
-    Tessim::Tessim_ObjectConstructorInfoBase menuRecord;
-    menuRecord.size = size;
-    menuRecord.parameter = &menuValue;
-    mainMenu = new (std::nothrow) Tessim::Tessim_ContextMenu(menuRecord);
-    if (record.frame != nullptr)
-        fileSelector.reset(new (std::nothrow) Tessim::CFileSelector(record.frame->getWindow()));
-    listen();
+    setUp(record.frame != nullptr ? record.frame->getWindow() : nullptr, record.frame != nullptr);
 }
 
 CPresetBrowser::CPresetBrowser(const CPresetBrowser& other)
@@ -113,6 +104,12 @@ CPresetBrowser::CPresetBrowser(const CPresetBrowser& other)
         if (arrows[i] != nullptr)
             arrows[i]->remember();
     }
+    setUp(other.fileSelector != nullptr ? other.fileSelector->getOwnerWindow() : nullptr,
+          other.fileSelector != nullptr);
+}
+
+void CPresetBrowser::setUp(void* ownerWindow, bool withFileSelector)
+{
     Tovrik::SetKey(&menuValue, "BROWSERCTC");
     menuValue.id = kMenuValueId;
     Tovrik::SetMax(&menuValue, 2550.0f);
@@ -120,8 +117,9 @@ CPresetBrowser::CPresetBrowser(const CPresetBrowser& other)
     menuRecord.size = size;
     menuRecord.parameter = &menuValue;
     mainMenu = new (std::nothrow) Tessim::Tessim_ContextMenu(menuRecord);
-    if (other.fileSelector != nullptr)
-        fileSelector.reset(new (std::nothrow) Tessim::CFileSelector(other.fileSelector->getOwnerWindow()));
+    // Without a frame there is no window for the dialog to belong to.
+    if (withFileSelector)
+        fileSelector.reset(new (std::nothrow) Tessim::CFileSelector(ownerWindow));
     listen();
 }
 

@@ -152,6 +152,8 @@ private:
     };
 
     void placeArrows();
+    // The menu value, the main menu and the file selector; then the browser listens.
+    void setUp(void* ownerWindow, bool withFileSelector);
     void listen();
     void attachQuietly(Tovrik::CParameter* parameter);
     // A change of the name parameter; typed: it came from the name edit, on the GUI thread.

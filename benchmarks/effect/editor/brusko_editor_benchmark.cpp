@@ -15,6 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+// Xlib last: its macros (None, Bool, Complex) would break the headers above.
+#include "benchmarks/effect/gui/bench_host_window.h"
+
 #include <X11/Xlib.h>
 
 #include <cmath>
@@ -31,30 +34,7 @@ namespace
 constexpr int32_t kHostBlock = 512;
 constexpr int32_t kSubBlock = 88;
 
-// A top-level window for the editor to open in, on a connection of the benchmark's own.
-struct HostWindow
-{
-    HostWindow()
-    {
-        display = XOpenDisplay(nullptr);
-        if (display == nullptr)
-            return;
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 534, 488, 0, 0, 0);
-        XMapWindow(display, window);
-        XSync(display, False);
-    }
-    ~HostWindow()
-    {
-        if (display == nullptr)
-            return;
-        XDestroyWindow(display, window);
-        XCloseDisplay(display);
-    }
-    void* parent() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
-
-    Display* display = nullptr;
-    Window window = 0;
-};
+using benchsupport::HostWindow;
 
 // The real editor with a clock the benchmark moves, so every pass it asks for is a working one.
 class ClockedEditor : public CBruskoEditor

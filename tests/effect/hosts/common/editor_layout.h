@@ -6,6 +6,7 @@
 
 #include "effect/framework/resource_archive.h"
 #include "effect/resources/editor_bitmaps.h"
+#include "tests/host/common/x11_input.h"
 #include "tests/support/png_image.h"
 
 #include <algorithm>
@@ -217,6 +218,25 @@ inline size_t DifferencesInside(const std::vector<uint32_t>& shown, const std::v
             n += (shown[i] & 0xFFFFFF) != background[i];
         }
     return n;
+}
+
+// A drag with the first button from x, y (screen pixels) straight up by distance, in steps of
+// 5 pixels, each followed by the host's time (wait(milliseconds)), as a hand makes it.
+template <class Wait> void DragUp(testhost::X11Input& input, int x, int y, int distance, Wait wait)
+{
+    input.moveTo(x, y);
+    input.sync();
+    wait(50);
+    input.press(1);
+    for (int moved = 5; moved <= distance; moved += 5)
+    {
+        input.moveTo(x, y - moved);
+        input.sync();
+        wait(20);
+    }
+    input.release(1);
+    input.sync();
+    wait(100);
 }
 
 } // namespace editorlayout

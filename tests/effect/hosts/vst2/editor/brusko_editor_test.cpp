@@ -223,19 +223,7 @@ TEST_F(BruskoVst2Editor, DraggingTheInputGainKnobIsOneGestureOfItsIndexOnly)
 
     const int x = kHostX + 15 + 43;
     const int y = kHostY + 221 + 43;
-    input->moveTo(x, y);
-    input->sync();
-    idleFor(50);
-    input->press(1);
-    for (int step = 1; step <= 12; ++step)
-    {
-        input->moveTo(x, y - 5 * step);
-        input->sync();
-        idleFor(20);
-    }
-    input->release(1);
-    input->sync();
-    idleFor(100);
+    editorlayout::DragUp(*input, x, y, 60, [&](int milliseconds) { idleFor(milliseconds); });
 
     const testhost::HostLog log = plugin->log();
     ASSERT_EQ(2u, log.edits.size());

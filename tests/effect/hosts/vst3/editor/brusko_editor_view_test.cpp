@@ -181,19 +181,7 @@ TEST_P(BruskoVst3Editor, DraggingTheInputGainKnobPerformsItsEditsInsideOneGestur
 
     const int x = kHostX + 15 + 43;
     const int y = kHostY + 221 + 43;
-    input->moveTo(x, y);
-    input->sync();
-    waitAbout(50);
-    input->press(1);
-    for (int step = 1; step <= 12; ++step)
-    {
-        input->moveTo(x, y - 5 * step);
-        input->sync();
-        waitAbout(20);
-    }
-    input->release(1);
-    input->sync();
-    waitAbout(100);
+    editorlayout::DragUp(*input, x, y, 60, [&](int milliseconds) { waitAbout(milliseconds); });
 
     const std::vector<ComponentHandler::Edit> edits = handler.edits;
     ASSERT_GE(edits.size(), 3u);
