@@ -327,6 +327,36 @@ TEST_F(PresetBrowser, SaveAsUnderTheCurrentNameElsewhereLeavesTheCurrentFileAlon
     EXPECT_TRUE(asked_.empty());
 }
 
+TEST_F(PresetBrowser, SaveAsAddsTheExtensionAndRefusesAPathTooLongForIt)
+{
+    const std::string chosen = folder + "Mine";
+    const std::string tooLong =
+        Root() + "/" + std::string(CPresetBrowser::kMaxPathLength - Root().size() - 4, 'x');
+    std::vector<std::string> answers = {chosen, tooLong};
+    std::vector<os::FileDialogRequest> dialogs;
+    os::ScopedFileDialogHook dialog(
+        [&](const os::FileDialogRequest& request)
+        {
+            dialogs.push_back(request);
+            return std::vector<std::string>{answers[dialogs.size() - 1]};
+        });
+    Choose(CPresetBrowser::kSavePresetAs);
+    ASSERT_EQ(1u, dialogs.size());
+    ASSERT_EQ(1u, dialogs[0].types.size());
+    EXPECT_EQ("fxp", dialogs[0].types[0].extension);
+    EXPECT_TRUE(fs::exists(chosen + ".fxp"));
+    EXPECT_EQ("Mine", Current());
+
+    // With its extension the path would pass the longest the bar writes: nothing is written.
+    Choose(CPresetBrowser::kSavePresetAs);
+    ASSERT_EQ(2u, dialogs.size());
+    ASSERT_EQ(1u, asked_.size());
+    EXPECT_EQ(os::DialogKind::Error, asked_[0].kind);
+    EXPECT_NE(std::string::npos, asked_[0].text.find("too long")) << asked_[0].text;
+    EXPECT_EQ("Mine", Current());
+    EXPECT_EQ("Mine", ShownName());
+}
+
 TEST_F(PresetBrowser, RenameWritesTheTypedNameBesideThePresetAndSelectsIt)
 {
     Make("Leads", "Old");
