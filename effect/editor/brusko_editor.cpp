@@ -129,9 +129,13 @@ void CBruskoEditor::idle()
         const bool input = static_cast<CMyFrame*>(frame)->takeInput();
         const bool changed = shownParameterChanged.exchange(false, std::memory_order_acq_rel);
         if (!idleWorked || fed || input || changed || frame->getFocusView() != nullptr)
-            lastChangeTick = now;
-        if (now - lastChangeTick < kSettleMs)
         {
+            lastChangeTick = now;
+            passesSinceChange = 0;
+        }
+        if (now - lastChangeTick < kSettleMs || passesSinceChange < kSettlePasses)
+        {
+            ++passesSinceChange;
             frame->idle();
             if (feedSink != nullptr && product_ != nullptr)
                 feedSink->linkRingModFrequency(product_->getRingModFrequency());

@@ -60,8 +60,11 @@ public:
     // Idle work and a whole-frame redraw come at most this often, whatever the host's idle rate.
     static constexpr uint32_t kIdleWorkIntervalMs = 33;
     // After the last change, passes go on redrawing this long, while glides, fades and meters
-    // come to rest.
+    // come to rest...
     static constexpr uint32_t kSettleMs = 3000;
+    // ... and for at least this many working passes, since a glide steps once per redraw however
+    // slowly a host idles.
+    static constexpr uint32_t kSettlePasses = kSettleMs / kIdleWorkIntervalMs;
     static constexpr int32_t kReadoutId = 0x70705244;   // 'ppRD'
     static constexpr int32_t kPageLeftId = 0x5047454C;  // 'PGEL'
     static constexpr int32_t kPageRightId = 0x50474552; // 'PGER'
@@ -161,6 +164,7 @@ private:
 
     uint32_t lastIdleTick = 0;
     uint32_t lastChangeTick = 0;
+    uint32_t passesSinceChange = 0;
     // Raised by any parameter's broadcast (any thread), taken by the idle pass.
     std::atomic<bool> shownParameterChanged{false};
     std::vector<Tovrik::CParameter*> followed;

@@ -21,6 +21,14 @@ class TestEditor : public CBruskoEditor
 {
 public:
     explicit TestEditor(CBrusko* product) : CBruskoEditor(product) {}
+    // The frames go while the tests' window they use still exists (an open text field gives the
+    // keyboard back to it as it goes).
+    ~TestEditor() override
+    {
+        if (getFrame() != nullptr || isOpen())
+            close();
+        deleteRetiredFrame();
+    }
 
     uint32_t tickCount() const override { return now; }
     CMyFrame* getMyFrame() const { return static_cast<CMyFrame*>(frame); }
