@@ -92,9 +92,10 @@ public:
     bool isEffectParameter(int32_t tag) const;
 
     // The window's content: the readout empty, the background, the eight knobs with their
-    // value displays, the slope selectors, the multi display, the buttons, the preset name and
-    // the preset bar, each bound to its parameter (an index the product has no parameter for
-    // leaves the control unbound). The preset folder is found and listed at the first open.
+    // value displays, the slope selectors, the multi display, the five attached windows with
+    // their close button, the buttons, the preset name and the preset bar, each bound to its parameter (an
+    // index the product has no parameter for leaves the control unbound). The preset folder is found and
+    // listed at the first open.
     void buildViews() override;
     // A CMyFrame that clears the readout.
     Tessim::CFrame* createFrame(const Tessim::CRect& size, void* parentWindow,

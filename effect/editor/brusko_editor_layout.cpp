@@ -1,5 +1,6 @@
 // The editor's window content: every control in its place, bound to its parameter.
 
+#include "effect/editor/attached_windows_layout.h"
 #include "effect/editor/brusko_editor.h"
 #include "effect/editor/preset_browser.h"
 #include "effect/gui/bitmap.h"
@@ -128,6 +129,8 @@ void CBruskoEditor::addControls()
         display.parameters[i] = parameterAt(kDisplayParameters[i]);
     constructAndAdd(&display);
     setMultiDisplay(static_cast<Tessim::CMultiDisplay*>(display.object));
+    // The five attached windows and their close button, which the feed then reaches.
+    AddAttachedWindows(*this);
 
     // The filters' link (which takes its clicks in a wider area) and the filter mode.
     struct Button

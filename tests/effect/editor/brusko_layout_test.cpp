@@ -64,6 +64,13 @@ TEST(BruskoLayout, EveryControlSitsInItsPlaceBoundToItsParameter)
         {"Tessim_RadioGroup", CRect(149, 233, 179, 309), 4},
         {"Tessim_RadioGroup", CRect(344, 233, 374, 309), 8},
         {"CMultiDisplay", CRect(19, 53, 515, 209), -1},
+        // The windows' rectangles lie on the half pixel, so that their frames' lines are sharp.
+        {"CEnvelopeWindow", CRect(70.5, 52.5, 266.5, 184.5), -1},
+        {"CLFOWindow", CRect(268.5, 52.5, 480.5, 145.5), -1},
+        {"CRingModWin", CRect(36.5, 114.5, 150.5, 206.5), -1},
+        {"CDistWindow", CRect(152.5, 84.5, 266.5, 206.5), -1},
+        {"CLimiterWindow", CRect(268.5, 111.5, 490.5, 206.5), -1},
+        {"CXButton", CRect(500, 54, 512, 66), -1},
         {"Tessim_ActionButton", CRect(224, 300, 224 + link->getWidth(), 300 + link->getHeight() / 2), 10},
         {"Tessim_ActionButton", CRect(262, 370, 262 + dip->getWidth(), 370 + dip->getHeight() / 2), 11},
         {"Tessim_TextEdit", CRect(47, 11, 201, 33), -2},
@@ -96,8 +103,8 @@ TEST(BruskoLayout, EveryControlSitsInItsPlaceBoundToItsParameter)
         EXPECT_EQ(product->getParameter(shown[i]),
                   display->getParameter(static_cast<Tessim::CMultiDisplay::Parameter>(i)));
     EXPECT_EQ(display, editor->getMultiDisplay());
-    EXPECT_EQ(CRect(233, 316, 299, 344), frame->getView(19)->getMouseableArea());
-    EXPECT_EQ(30, static_cast<Tessim::Tessim_TextEdit*>(frame->getView(21))->getMaxLength());
+    EXPECT_EQ(CRect(233, 316, 299, 344), frame->getView(25)->getMouseableArea());
+    EXPECT_EQ(30, static_cast<Tessim::Tessim_TextEdit*>(frame->getView(27))->getMaxLength());
 
     // The views go with the window; the next open builds them anew.
     editor->close();

@@ -31,6 +31,19 @@ public:
     }
 
     uint32_t tickCount() const override { return now; }
+    // With backgroundOnly the window gets its background alone, for tests that place views of
+    // their own.
+    void buildViews() override
+    {
+        if (!backgroundOnly)
+        {
+            CBruskoEditor::buildViews();
+            return;
+        }
+        static_cast<char*>(getReadoutParameter()->userData)[0] = '\0';
+        setFrameBackground(GetSharedBitmap("Background.png"));
+    }
+    bool backgroundOnly = false;
     CMyFrame* getMyFrame() const { return static_cast<CMyFrame*>(frame); }
     // Opens as a host would, with the tests' window under the frame.
     bool openInTestWindow() { return open(&parentWindow); }
