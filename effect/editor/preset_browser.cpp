@@ -263,23 +263,25 @@ int32_t PlaceOf(const std::vector<int32_t>& order, int32_t preset)
 
 int32_t CPresetBrowser::previousPreset() const
 {
-    if (presets == nullptr)
-        return -1;
-    const std::vector<int32_t> order = BrowseOrder(*presets);
-    if (order.empty())
-        return -1;
-    const int32_t place = PlaceOf(order, presets->GetCurrent());
-    return place <= 0 ? order.back() : order[static_cast<size_t>(place - 1)];
+    return neighbourPreset(false);
 }
 
 int32_t CPresetBrowser::nextPreset() const
+{
+    return neighbourPreset(true);
+}
+
+int32_t CPresetBrowser::neighbourPreset(bool next) const
 {
     if (presets == nullptr)
         return -1;
     const std::vector<int32_t> order = BrowseOrder(*presets);
     if (order.empty())
         return -1;
+    // A current preset not in the order gives the last (previous) or the first (next).
     const int32_t place = PlaceOf(order, presets->GetCurrent());
+    if (!next)
+        return place <= 0 ? order.back() : order[static_cast<size_t>(place - 1)];
     return place < 0 || place + 1 >= static_cast<int32_t>(order.size())
                ? order.front()
                : order[static_cast<size_t>(place + 1)];

@@ -151,6 +151,7 @@ private:
         kArrowCount = 3,
     };
 
+    int32_t neighbourPreset(bool next) const;
     void placeArrows();
     // The menu value, the main menu and the file selector; then the browser listens.
     void setUp(void* ownerWindow, bool withFileSelector);

@@ -134,7 +134,7 @@ void BM_EditorWarmFullRedraw(benchmark::State& state)
     }
     XSync(rig.host.display, False);
 }
-BENCHMARK(BM_EditorWarmFullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorWarmFullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 // No audio and nothing moving: the pass finds nothing new and leaves the window as it is.
 void BM_EditorIdleSettled(benchmark::State& state)
@@ -151,6 +151,6 @@ void BM_EditorIdleSettled(benchmark::State& state)
     for (auto _ : state)
         rig.pass();
 }
-BENCHMARK(BM_EditorIdleSettled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorIdleSettled)->Unit(benchmark::kMicrosecond)->Iterations(100000);
 
 } // namespace
