@@ -85,23 +85,32 @@ void BruskoAudioFeed::honourClears(BruskoFeedSink* sink, uint32_t envelopeClears
     }
 }
 
-void BruskoAudioFeed::drain(BruskoFeedSink* sink)
+bool BruskoAudioFeed::drain(BruskoFeedSink* sink)
 {
     const uint32_t current = session.load(std::memory_order_acquire);
+    const uint32_t envelopeBefore = appliedEnvelopeClears;
+    const uint32_t levelBefore = appliedLevelClears;
+    bool arrived = false;
     BruskoBlockRecord record;
     while (ring.pop(&record))
     {
         if (record.session != current)
             continue;
+        arrived = true;
         honourClears(sink, record.envelopeClears, record.levelClears);
         if (sink != nullptr)
             sink->takeBlock(record);
     }
     honourClears(sink, envelopeClearRequests.load(std::memory_order_acquire),
                  levelClearRequests.load(std::memory_order_acquire));
+    arrived = arrived || envelopeBefore != appliedEnvelopeClears || levelBefore != appliedLevelClears;
     if (!windowReady.load(std::memory_order_acquire))
-        return;
+        return arrived;
     if (sink != nullptr && publishedSession == current && !Later(appliedLevelClears, publishedLevelClears))
+    {
         sink->takeSpectrumWindow(publishedWindow, kWindowSize);
+        arrived = true;
+    }
     windowReady.store(false, std::memory_order_release);
+    return arrived;
 }

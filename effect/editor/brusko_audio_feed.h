@@ -55,8 +55,9 @@ public:
     void push(BruskoBlockRecord record, const float* left, const float* right, int32_t frames);
 
     // GUI thread: every record of this session in block order, the clears between them, then the
-    // window when one is ready. A null sink takes nothing (what was waiting is dropped).
-    void drain(BruskoFeedSink* sink);
+    // window when one is ready. A null sink takes nothing (what was waiting is dropped). True when
+    // anything of this session arrived (a record, a clear, a window).
+    bool drain(BruskoFeedSink* sink);
 
     // Records the audio thread could not hand over since the feed was made.
     uint32_t droppedRecords() const { return dropped.load(std::memory_order_relaxed); }

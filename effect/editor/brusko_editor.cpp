@@ -95,6 +95,7 @@ bool CBruskoEditor::open(void* parentWindow)
     if (frame == nullptr)
         return opened;
     idleWorked = false;
+    followShownParameters();
     feed.start();
     // The window shows the editor at once, before the host first gives it time (a VST 3 host
     // that offers no run loop never does).
@@ -111,6 +112,8 @@ void CBruskoEditor::close()
     feedSink = nullptr;
     viewsSink.setMultiDisplay(nullptr);
     viewsSink.setWindows(nullptr, nullptr, nullptr);
+    forgetViews();
+    leaveShownParameters();
     CTessimorEditor::close();
 }
 
@@ -122,11 +125,22 @@ void CBruskoEditor::idle()
     const uint32_t now = tickCount();
     if (!idleWorked || now - lastIdleTick >= kIdleWorkIntervalMs)
     {
-        frame->idle();
-        feed.drain(feedSink);
-        if (feedSink != nullptr && product_ != nullptr)
-            feedSink->linkRingModFrequency(product_->getRingModFrequency());
-        frame->invalid();
+        const bool fed = feed.drain(feedSink);
+        const bool input = static_cast<CMyFrame*>(frame)->takeInput();
+        const bool changed = shownParameterChanged.exchange(false, std::memory_order_acq_rel);
+        if (!idleWorked || fed || input || changed || frame->getFocusView() != nullptr)
+        {
+            lastChangeTick = now;
+            passesSinceChange = 0;
+        }
+        if (now - lastChangeTick < kSettleMs || passesSinceChange < kSettlePasses)
+        {
+            ++passesSinceChange;
+            frame->idle();
+            if (feedSink != nullptr && product_ != nullptr)
+                feedSink->linkRingModFrequency(product_->getRingModFrequency());
+            frame->invalid();
+        }
         lastIdleTick = now;
         idleWorked = true;
     }
@@ -165,14 +179,6 @@ void CBruskoEditor::endEdit(int32_t tag)
 {
     if (isEffectParameter(tag))
         CTessimorEditor::endEdit(tag);
-}
-
-void CBruskoEditor::buildViews()
-{
-    readoutText[0] = '\0';
-    readout.textSize = sizeof readoutText;
-    readout.userData = readoutText;
-    setFrameBackground(GetSharedBitmap("Background.png"));
 }
 
 Tessim::CFrame* CBruskoEditor::createFrame(const Tessim::CRect& size, void* parentWindow,
@@ -224,4 +230,30 @@ void CBruskoEditor::EditorClearLevelDisplay()
     feed.requestLevelClear();
 }
 
-void CBruskoEditor::valueChanged(Tovrik::CParameter*) {}
+void CBruskoEditor::valueChanged(Tovrik::CParameter*)
+{
+    shownParameterChanged.store(true, std::memory_order_release);
+}
+
+void CBruskoEditor::followShownParameters()
+{
+    leaveShownParameters();
+    for (int32_t i = 0; product_ != nullptr && product_->getParameter(i) != nullptr; ++i)
+        followed.push_back(product_->getParameter(i));
+    if (product_ != nullptr)
+    {
+        followed.push_back(product_->getPresetNameProperty());
+        followed.push_back(product_->getGlobalLimiterProperty());
+    }
+    for (Tovrik::CParameter* shown : {&readout, &pageLeft, &pageRight})
+        followed.push_back(shown);
+    for (Tovrik::CParameter* shown : followed)
+        Tovrik::ParameterChangeListener::attach(this, shown);
+}
+
+void CBruskoEditor::leaveShownParameters()
+{
+    for (Tovrik::CParameter* shown : followed)
+        Tovrik::ParameterChangeListener::detach(this, shown);
+    followed.clear();
+}

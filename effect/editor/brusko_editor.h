@@ -31,10 +31,13 @@
 #include "effect/gui/tessimor_editor.h"
 #include "effect/product/brusko_editor_services.h"
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 class CBrusko;
 class CMyFrame;
+class CPresetBrowser;
 
 namespace Tessim
 {
@@ -43,6 +46,8 @@ class CEnvelopeWindow;
 class CLimiterWindow;
 class CMultiDisplay;
 class CRingModWin;
+class Tessim_AnimKnob;
+class Tessim_TextEdit;
 } // namespace Tessim
 
 class CBruskoEditor : public Tessim::CTessimorEditor,
@@ -54,6 +59,12 @@ public:
     static constexpr int16_t kHeight = 488;
     // Idle work and a whole-frame redraw come at most this often, whatever the host's idle rate.
     static constexpr uint32_t kIdleWorkIntervalMs = 33;
+    // After the last change, passes go on redrawing this long, while glides, fades and meters
+    // come to rest...
+    static constexpr uint32_t kSettleMs = 3000;
+    // ... and for at least this many working passes, since a glide steps once per redraw however
+    // slowly a host idles.
+    static constexpr uint32_t kSettlePasses = kSettleMs / kIdleWorkIntervalMs;
     static constexpr int32_t kReadoutId = 0x70705244;   // 'ppRD'
     static constexpr int32_t kPageLeftId = 0x5047454C;  // 'PGEL'
     static constexpr int32_t kPageRightId = 0x50474552; // 'PGER'
@@ -69,16 +80,22 @@ public:
     // The feed stops and the views' references go before the frame is retired.
     void close() override;
     // Nothing without a frame or from inside a pass; otherwise, once 33 ms have passed since the
-    // last pass that worked (or at the first pass after open): the controls take the changes
-    // that came off the GUI thread, the feed is drained into the views, the ring modulator's
-    // window gets the carrier frequency, and the whole frame is redrawn.
+    // last pass that worked (or at the first pass after open): the feed is drained, and when
+    // something may have changed (audio arrived, a parameter changed on any thread, input reached
+    // the frame, a field or menu is open), or within kSettleMs after that, the controls take the
+    // changes that came off the GUI thread, the ring modulator's window gets the carrier
+    // frequency and the whole frame is redrawn. A settled window is neither redrawn nor copied.
     void idle() override;
     // Only gestures of the effect's parameters reach the product; the rest stay in the editor.
     void beginEdit(int32_t tag) override;
     void endEdit(int32_t tag) override;
     bool isEffectParameter(int32_t tag) const;
 
-    // The layout's first step: the readout empty, the frame's background "Background.png".
+    // The window's content: the readout empty, the background, the eight knobs with their
+    // value displays, the slope selectors, the multi display, the five attached windows with
+    // their close button, the buttons, the preset name and the preset bar, each bound to its parameter (an
+    // index the product has no parameter for leaves the control unbound). The preset folder is found and
+    // listed at the first open.
     void buildViews() override;
     // A CMyFrame that clears the readout.
     Tessim::CFrame* createFrame(const Tessim::CRect& size, void* parentWindow,
@@ -89,7 +106,8 @@ public:
     void EditorClearEnvelopeDisplay() override;
     void EditorClearLevelDisplay() override;
 
-    // The editor reacts to no parameter itself: its views listen to theirs.
+    // Any thread: a parameter the window shows changed. The views listen to theirs; the editor
+    // only notes that its next idle pass has something to redraw.
     void valueChanged(Tovrik::CParameter* parameter) override;
 
     // Where idle drains the feed: the layout sets it with the views that show the feed, and
@@ -112,6 +130,10 @@ public:
     Tovrik::CPresetInterface& getPresetInterface() { return presetInterface; }
     BruskoAudioFeed& getFeed() { return feed; }
 
+    // The views of the open window (null while closed).
+    CPresetBrowser* getPresetBrowser() const { return presetBrowser; }
+    Tessim::Tessim_TextEdit* getPresetNameEdit() const { return presetNameEdit; }
+
     // The shared picture of that name (one of the ten), null for another name or one that could
     // not be decoded.
     static Tessim::CBitmap* GetSharedBitmap(const char* name);
@@ -124,6 +146,14 @@ protected:
 
 private:
     static void LoadSharedBitmaps();
+    // A knob of the size kind (0 and 1 large, 2 small) and its value display: below the knob
+    // (0), above it as one line that takes no mouse (1), or inside it (2).
+    void addKnobWithDisplay(double x, double y, int32_t index, bool centreDetent, int32_t kind);
+    void addControls();
+    void forgetViews();
+    // The parameters the window shows, followed for the idle pass while it is open.
+    void followShownParameters();
+    void leaveShownParameters();
 
     CBrusko* product_;
     // The readout's own text, which the layout empties at every open.
@@ -134,12 +164,21 @@ private:
     Tovrik::CPresetInterface presetInterface;
 
     uint32_t lastIdleTick = 0;
+    uint32_t lastChangeTick = 0;
+    uint32_t passesSinceChange = 0;
+    // Raised by any parameter's broadcast (any thread), taken by the idle pass.
+    std::atomic<bool> shownParameterChanged{false};
+    std::vector<Tovrik::CParameter*> followed;
     bool idleWorked = false;
     bool idleBusy = false;
 
     BruskoAudioFeed feed;
     BruskoFeedSink* feedSink = nullptr;
     BruskoViewsSink viewsSink;
+    bool presetFolderFound = false;
+
+    CPresetBrowser* presetBrowser = nullptr;
+    Tessim::Tessim_TextEdit* presetNameEdit = nullptr;
 };
 
 // The factory the plug-in binaries give the product: the real editor of that product.

@@ -30,8 +30,46 @@ const char* CMyFrame::IdleText()
     return g_idleText;
 }
 
+int32_t CMyFrame::onMouseDown(Tessim::CPoint& where, const int32_t& buttons)
+{
+    inputSeen = true;
+    return CFrame::onMouseDown(where, buttons);
+}
+
+int32_t CMyFrame::onMouseUp(Tessim::CPoint& where, const int32_t& buttons)
+{
+    inputSeen = true;
+    return CFrame::onMouseUp(where, buttons);
+}
+
+bool CMyFrame::onWheel(const Tessim::CPoint& where, const int32_t& axis, const float& distance,
+                       const int32_t& buttons)
+{
+    inputSeen = true;
+    return CFrame::onWheel(where, axis, distance, buttons);
+}
+
+bool CMyFrame::onWheel(const Tessim::CPoint& where, const float& distance, const int32_t& buttons)
+{
+    inputSeen = true;
+    return CFrame::onWheel(where, distance, buttons);
+}
+
+int32_t CMyFrame::onKeyDown(VstKeyCode& keyCode)
+{
+    inputSeen = true;
+    return CFrame::onKeyDown(keyCode);
+}
+
+int32_t CMyFrame::onKeyUp(VstKeyCode& keyCode)
+{
+    inputSeen = true;
+    return CFrame::onKeyUp(keyCode);
+}
+
 int32_t CMyFrame::onMouseMoved(Tessim::CPoint& where, const int32_t& buttons)
 {
+    inputSeen = true;
     const int32_t answer = CFrame::onMouseMoved(where, buttons);
     const bool unhandled =
         answer == Tessim::MouseEventNotImplemented || answer == Tessim::MouseEventNotHandled;

@@ -25,6 +25,22 @@ public:
     ~CMyFrame() override;
 
     int32_t onMouseMoved(Tessim::CPoint& where, const int32_t& buttons) override;
+    // Each event also counts as input that may change what the window shows.
+    int32_t onMouseDown(Tessim::CPoint& where, const int32_t& buttons) override;
+    int32_t onMouseUp(Tessim::CPoint& where, const int32_t& buttons) override;
+    bool onWheel(const Tessim::CPoint& where, const int32_t& axis, const float& distance,
+                 const int32_t& buttons) override;
+    bool onWheel(const Tessim::CPoint& where, const float& distance, const int32_t& buttons) override;
+    int32_t onKeyDown(VstKeyCode& keyCode) override;
+    int32_t onKeyUp(VstKeyCode& keyCode) override;
+
+    // Whether any input arrived since the last call.
+    bool takeInput()
+    {
+        const bool seen = inputSeen;
+        inputSeen = false;
+        return seen;
+    }
 
     void setReadoutParameter(Tovrik::CParameter* parameter) { readout = parameter; }
     Tovrik::CParameter* getReadoutParameter() const { return readout; }
@@ -33,4 +49,5 @@ public:
 
 private:
     Tovrik::CParameter* readout = nullptr;
+    bool inputSeen = false;
 };

@@ -318,6 +318,9 @@ void TextToValue(CParameter* parameter, const char* text)
         return;
     bool read = false;
     const float v = ReadDisplayText(parameter, text, &read);
+    // A typed "nan" is no value: the clamp would turn it into the minimum.
+    if (v != v)
+        return;
     if (parameter->displayType == 11)
         os::CopyBounded(static_cast<char*>(parameter->userData), parameter->textSize, text);
     SetValue(parameter, v, nullptr);

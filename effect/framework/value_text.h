@@ -16,7 +16,8 @@ void ValueToText(CParameter* parameter, char* out, size_t size, bool withoutLabe
                  bool precise);
 // The unit of the display type: "ms", "%", "dB", "Hz", the parameter's own unit (type 15) or "".
 void GetUnitText(const CParameter* parameter, char* out, size_t size);
-// Parses text as the display type shows it and stores the value (clamped, broadcast).
+// Parses text as the display type shows it and stores the value (clamped, broadcast). A text
+// that reads as NaN leaves the parameter as it was, without a broadcast.
 void TextToValue(CParameter* parameter, const char* text);
 // The plain value a text stands for by the same rules as TextToValue, without storing or
 // broadcasting anything; the display's words "On" and "Off" also read as 1 and 0 on a switch.

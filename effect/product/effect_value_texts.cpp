@@ -90,8 +90,9 @@ void LfoRateText(Tovrik::CParameter* parameter, float value, char* text, size_t 
         static const char* const kDivisions[24] = {
             "4/1",  "3/1",  "2/1",  "1/1",   "1/2",  "1/4",  "1/8",  "1/16", "4/1T", "3/1T", "2/1T", "1/1T",
             "1/2T", "1/4T", "1/8T", "1/16T", "4/1D", "3/1D", "2/1D", "1/1D", "1/2D", "1/4D", "1/8D", "1/16D"};
-        // The division follows the rate's position on its knob, not the value handed in.
-        const float position = Tovrik::PlainToNormalized(parameter);
+        // The division of the value asked about, by its position on the rate's knob: a host
+        // may ask the text of a value the parameter does not hold.
+        const float position = Tovrik::PlainToNormalized(parameter, value);
         const int step = FloorToInt(position * 23.0f + 0.5f) + 1;
         os::FormatText(text, size, "%s", step >= 1 && step <= 24 ? kDivisions[step - 1] : "");
         return;

@@ -22,6 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
+// Xlib last: its macros (None, Bool, Complex) would break the headers above.
+#include "benchmarks/effect/gui/bench_host_window.h"
+
 #include <X11/Xlib.h>
 
 #include <cmath>
@@ -39,30 +42,7 @@ using Tovrik::CParameter;
 constexpr int kKnobs = 8;
 constexpr int kTexts = 8; // each a value display and a label
 
-// A top-level window for the frame to open in, on a connection of the benchmark's own.
-struct HostWindow
-{
-    HostWindow()
-    {
-        display = XOpenDisplay(nullptr);
-        if (display == nullptr)
-            return;
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 534, 488, 0, 0, 0);
-        XMapWindow(display, window);
-        XSync(display, False);
-    }
-    ~HostWindow()
-    {
-        if (display == nullptr)
-            return;
-        XDestroyWindow(display, window);
-        XCloseDisplay(display);
-    }
-    void* parent() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
-
-    Display* display = nullptr;
-    Window window = 0;
-};
+using benchsupport::HostWindow;
 
 // The editor's views over its background; only the parts asked for are added.
 struct Editor

@@ -105,6 +105,7 @@ bool Tovrik_VST3::publishParameters()
             if (!parameter)
                 continue;
             auto* wrapper = new VST3Parameter(parameter, static_cast<ParamID>(i));
+            wrapper->setEditTarget(this);
             parameters.addParameter(wrapper);
             wrappers.push_back(wrapper);
             wrappersById[static_cast<size_t>(i)] = wrapper;

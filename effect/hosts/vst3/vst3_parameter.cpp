@@ -93,11 +93,28 @@ ParamValue VST3Parameter::toNormalized(ParamValue plain) const
     return UnitInterval(PlainToNormalized(wrapped_, static_cast<float>(clamped)));
 }
 
+void VST3Parameter::setEditing(bool editing)
+{
+    if (editing)
+        editThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    editing_.store(editing, std::memory_order_relaxed);
+}
+
 void VST3Parameter::valueChanged(CParameter* parameter)
 {
     if (parameter != wrapped_)
         return;
-    normalized_.store(PlainToNormalized(wrapped_), std::memory_order_relaxed);
+    const ParamValue normalized = PlainToNormalized(wrapped_);
+    normalized_.store(normalized, std::memory_order_relaxed);
+    // The user's own edit inside a gesture: the host hears it within the gesture, on the thread
+    // that began it, and needs no report from the audio thread.
+    if (editTarget_ != nullptr && isEditing() &&
+        editThread_.load(std::memory_order_relaxed) == std::this_thread::get_id() &&
+        editTarget_->performEdit(info.id, normalized) == Steinberg::kResultOk)
+    {
+        hostKnowsCurrentValue();
+        return;
+    }
     pending_.store(true, std::memory_order_release);
 }
 

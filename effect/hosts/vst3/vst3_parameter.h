@@ -12,9 +12,11 @@
 #include "effect/framework/parameter.h"
 #include "effect/framework/parameter_change_listener.h"
 
+#include "public.sdk/source/vst/vsteditcontroller.h"
 #include "public.sdk/source/vst/vstparameters.h"
 
 #include <atomic>
+#include <thread>
 
 namespace Tovrik
 {
@@ -43,8 +45,14 @@ public:
     // The normalized copy of the wrapped value, as of its last change.
     ParamValue cachedNormalized() const { return normalized_.load(std::memory_order_relaxed); }
 
-    // A user gesture on the parameter in the adapter's editor.
-    void setEditing(bool editing) { editing_.store(editing, std::memory_order_relaxed); }
+    // A user gesture on the parameter in the adapter's editor, begun and ended on the editor's
+    // thread. While it runs, the changes made on that thread go to the controller's performEdit
+    // at once (the host then knows them); changes from other threads wait for the audio thread's
+    // report as always.
+    void setEditing(bool editing);
+    // The controller whose component handler hears the gestures' edits (not owned; outlives
+    // the wrapper), or null.
+    void setEditTarget(Steinberg::Vst::EditController* controller) { editTarget_ = controller; }
     bool isEditing() const { return editing_.load(std::memory_order_relaxed); }
 
     // The host now knows the wrapped parameter's current value (it set it, or it was told).
@@ -69,6 +77,8 @@ public:
 private:
     std::atomic<bool> pending_{false};
     std::atomic<bool> editing_{false};
+    std::atomic<std::thread::id> editThread_{};
+    Steinberg::Vst::EditController* editTarget_ = nullptr;
     CParameter* wrapped_;
     std::atomic<double> normalized_{0.0};
     // The plain value the host last set or was told; at first the value it reads itself.

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -271,10 +272,15 @@ TEST_F(FedEditor, IdleWorksAtMostEvery33Milliseconds)
     EXPECT_EQ(4u, sink.ringModFrequencies.size()) << "the ring modulator's window follows at each pass";
     EXPECT_EQ(product->getRingModFrequency(), sink.ringModFrequencies.back());
 
-    // The clock wrapping round changes nothing.
+    // The clock wrapping round changes nothing (a parameter moving before each pass keeps the
+    // window from settling meanwhile).
+    float moved = 0.1f;
+    auto move = [&] { Tovrik::SkewMap(product->getParameter(1), moved += 0.1f); };
+    move();
     editor->now = 0xFFFFFFF0u;
     editor->idle();
     const int wrapped = wholeRedraws();
+    move();
     editor->now = 0xFFFFFFF0u + 20;
     editor->idle();
     EXPECT_EQ(wrapped, wholeRedraws());
@@ -294,6 +300,58 @@ void RunLevels(CBrusko& product, float left, float right, int32_t frames = 64)
     std::fill(in.left.begin(), in.left.end(), left);
     std::fill(in.right.begin(), in.right.end(), right);
     RunBlock(product, in.channels, out.channels, frames);
+}
+
+TEST_F(FedEditor, ASettledWindowIsNotRedrawnUntilSomethingMayHaveChanged)
+{
+    auto invalidations = [&] { return editor->window.invalidated.size(); };
+    uint32_t t = 60000;
+    // Passes every 33 ms for as long as it takes to settle after the open.
+    auto passFor = [&](uint32_t milliseconds)
+    {
+        for (uint32_t end = t + milliseconds; t < end; t += CBruskoEditor::kIdleWorkIntervalMs)
+        {
+            editor->now = t;
+            editor->idle();
+        }
+    };
+    passFor(CBruskoEditor::kSettleMs + 100);
+    const size_t settled = invalidations();
+    passFor(1000);
+    EXPECT_EQ(settled, invalidations()) << "nothing new to show: no repaint, no copy";
+
+    struct Wake
+    {
+        const char* what;
+        std::function<void()> cause;
+    };
+    const Wake wakes[] = {
+        {"host automation from another thread",
+         [&] { std::thread([&] { Tovrik::SkewMap(product->getParameter(1), 0.3f); }).join(); }},
+        {"a processed block", [&] { RunLevels(*product, 0.5f, 0.5f); }},
+        {"the pointer over the window",
+         [&]
+         {
+             Tessim::CPoint where(5, 480);
+             editor->getMyFrame()->onMouseMoved(where, 0);
+         }},
+    };
+    for (const Wake& wake : wakes)
+    {
+        SCOPED_TRACE(wake.what);
+        wake.cause();
+        const size_t before = invalidations();
+        passFor(CBruskoEditor::kIdleWorkIntervalMs);
+        EXPECT_GT(invalidations(), before);
+        // Still redrawing while it comes to rest, then quiet again.
+        passFor(CBruskoEditor::kSettleMs - 200);
+        const size_t resting = invalidations();
+        EXPECT_GT(resting, before + 10);
+        passFor(400);
+        const size_t quiet = invalidations();
+        passFor(500);
+        EXPECT_EQ(quiet, invalidations());
+    }
 }
 
 TEST_F(FedEditor, IdleHandsTheViewsEveryBlockInOrder)

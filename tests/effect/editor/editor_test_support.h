@@ -8,6 +8,7 @@
 #include "effect/editor/my_frame.h"
 #include "effect/product/brusko.h"
 #include "tests/effect/gui/fake_window.h"
+#include "tests/support/home_sandbox.h"
 
 #include <memory>
 #include <string>
@@ -20,8 +21,29 @@ class TestEditor : public CBruskoEditor
 {
 public:
     explicit TestEditor(CBrusko* product) : CBruskoEditor(product) {}
+    // The frames go while the tests' window they use still exists (an open text field gives the
+    // keyboard back to it as it goes).
+    ~TestEditor() override
+    {
+        if (getFrame() != nullptr || isOpen())
+            close();
+        deleteRetiredFrame();
+    }
 
     uint32_t tickCount() const override { return now; }
+    // With backgroundOnly the window gets its background alone, for tests that place views of
+    // their own.
+    void buildViews() override
+    {
+        if (!backgroundOnly)
+        {
+            CBruskoEditor::buildViews();
+            return;
+        }
+        static_cast<char*>(getReadoutParameter()->userData)[0] = '\0';
+        setFrameBackground(GetSharedBitmap("Background.png"));
+    }
+    bool backgroundOnly = false;
     CMyFrame* getMyFrame() const { return static_cast<CMyFrame*>(frame); }
     // Opens as a host would, with the tests' window under the frame.
     bool openInTestWindow() { return open(&parentWindow); }

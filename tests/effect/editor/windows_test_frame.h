@@ -57,6 +57,8 @@ struct WindowsFrame : BruskoAttachedWindows
         : product(editortest::MakeProductWithTestEditor(&callback)), editor(editortest::EditorOf(*product))
     {
         editor->window.clockStep = 0;
+        // The windows alone over the background: the layout's other controls would draw too.
+        editor->backgroundOnly = true;
         editor->openInTestWindow();
         frame = editor->getMyFrame();
         behind = new guitest::RecordingView("behind", &log, CRect(0, 0, 534, 488));

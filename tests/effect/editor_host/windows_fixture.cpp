@@ -1,7 +1,6 @@
 // "KRX brusko Windows Fixture.so": the effect behind its VST 2.4 adapter, as "KRX brusko.so" is,
-// with an editor that also places the attached windows.
+// with its editor, the attached windows among its controls.
 
-#include "effect/editor/attached_windows_layout.h"
 #include "effect/editor/brusko_editor.h"
 #include "effect/hosts/vst2/tovrik_vst.h"
 #include "effect/product/brusko.h"
@@ -10,21 +9,10 @@
 namespace
 {
 
-class WindowsEditor : public CBruskoEditor
-{
-public:
-    explicit WindowsEditor(CBrusko* product) : CBruskoEditor(product) {}
-
-    void buildViews() override
-    {
-        CBruskoEditor::buildViews();
-        AddAttachedWindows(*this);
-    }
-};
-
+// The editor's own layout places the windows.
 BruskoEditorServices* CreateWindowsEditor(CBrusko* product)
 {
-    return new WindowsEditor(product);
+    return new CBruskoEditor(product);
 }
 
 Tovrik::TovrikOS* CreateFixtureProduct(Tovrik::TovrikCallback* callback)

@@ -4,7 +4,9 @@
 // nothing, and the views get blocks only while they exist; a multi display of each open frame
 // is fed and drawn meanwhile.
 
+#include "effect/framework/parameter.h"
 #include "effect/gui/draw_context.h"
+#include "effect/gui/frame.h"
 #include "effect/gui/multi_display.h"
 #include "tests/effect/editor/editor_test_support.h"
 #include "tests/effect/product/brusko_test_support.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -143,6 +146,45 @@ TEST(BruskoEditorThreads, AMultiDisplayFedAndDrawnThroughOpenCloseCyclesWhileAud
     host.stop();
     EXPECT_EQ(0, host.audioAllocations.load()) << "the audio thread allocates nothing";
     EXPECT_TRUE(shownLevels) << "the display showed the blocks";
+}
+
+TEST(BruskoEditorThreads, TheWholeWindowFollowsAutomationFromTheAudioThreadWhileItIsDrawn)
+{
+    auto product = MakeProductWithTestEditor();
+    TestEditor* editor = EditorOf(*product);
+    ASSERT_TRUE(editor->openInTestWindow());
+    // The host's automation arrives in the audio thread, between its blocks.
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> audioAllocations{-1};
+    std::thread audio(
+        [&]
+        {
+            StereoBuffer in(64), out(64);
+            std::fill(in.left.begin(), in.left.end(), 0.25f);
+            std::fill(in.right.begin(), in.right.end(), -0.25f);
+            testsupport::AllocationScope scope;
+            for (int step = 0; !stop.load(); ++step)
+            {
+                for (int32_t index = 0; index < 12; ++index)
+                    Tovrik::SkewMap(product->getParameter(index),
+                                    static_cast<float>((step + index) % 50) / 49.0f);
+                RunBlock(*product, in.channels, out.channels, 64);
+            }
+            audioAllocations.store(scope.allocations());
+        });
+    for (int pass = 0; pass < 60; ++pass)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        editor->now += 40;
+        editor->idle();
+        auto* context = new Tessim::CDrawContext(editor->getFrame(), nullptr);
+        editor->getFrame()->draw(context);
+        context->forget();
+    }
+    stop.store(true);
+    audio.join();
+    editor->close();
+    EXPECT_EQ(0, audioAllocations.load()) << "the audio thread allocates nothing, broadcasts included";
 }
 
 } // namespace

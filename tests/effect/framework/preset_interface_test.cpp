@@ -450,7 +450,8 @@ TEST_F(PresetInterface, ArchivesOfPresetsUnpackIntoTheirFolders)
 
     ResourceArchive first;
     first.AddChunk("Top.fxp", preset.data(), static_cast<int32_t>(preset.size()));
-    for (const char* bad : {"../Escaped.fxp", "Sub/Deep.fxp", "-option.fxp", "..", ""})
+    const std::string absolute = Root() + "/Absolute.fxp";
+    for (const char* bad : {"../Escaped.fxp", "Sub/Deep.fxp", "-option.fxp", "..", "", absolute.c_str()})
         first.AddChunk(bad, preset.data(), static_cast<int32_t>(preset.size()));
     void* firstData = nullptr;
     const int32_t firstSize = first.Build(&firstData);

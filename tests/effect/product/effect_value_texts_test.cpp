@@ -95,10 +95,12 @@ protected:
         sync.value = 1.0f;
     }
 
-    std::string Text(bool withUnit, void* linked)
+    std::string Text(bool withUnit, void* linked) { return TextOf(rate.value, withUnit, linked); }
+
+    std::string TextOf(float value, bool withUnit, void* linked)
     {
         char text[32];
-        LfoRateText(&rate, rate.value, text, sizeof text, withUnit, linked);
+        LfoRateText(&rate, value, text, sizeof text, withUnit, linked);
         return text;
     }
 
@@ -119,6 +121,16 @@ TEST_F(LfoRate, SyncedShowsTheDivisionOfTheKnobPosition)
         Tovrik::SkewMap(&rate, step / 23.0f);
         EXPECT_EQ(expected[step], Text(false, &sync)) << "step " << step;
     }
+}
+
+TEST_F(LfoRate, SyncedTextIsOfTheValueAskedAboutNotOfTheCurrentOne)
+{
+    // A host asks the text of values the parameter does not hold (its automation lane).
+    rate.value = 0.0f;
+    EXPECT_EQ("1/16D", TextOf(10.0f, true, &sync));
+    EXPECT_EQ("1/1T", TextOf(Tovrik::NormalizedToPlain(&rate, 11.0f / 23.0f), true, &sync));
+    EXPECT_EQ(0.0f, rate.value);
+    EXPECT_EQ("4/1", Text(true, &sync));
 }
 
 TEST_F(LfoRate, FreeRunningShowsHertzAndNoLinkIsAnError)

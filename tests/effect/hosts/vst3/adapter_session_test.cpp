@@ -353,11 +353,15 @@ TEST_F(AdapterSession, AGestureInTheEditorWinsOverTheHost)
     settle();
     handler.edits.clear();
 
-    // The product begins a gesture on Amount (row 4, host index 3) and drags it.
+    // The product begins a gesture on Amount (row 4, host index 3) and drags it: the drag
+    // reaches the host inside the gesture, on the thread that began it.
     ASSERT_EQ(plugin.controller->setParamNormalized(fixture::kIdGesture, 1.0), kResultOk);
-    ASSERT_EQ(handler.edits.size(), 1u);
+    ASSERT_EQ(handler.edits.size(), 2u);
     EXPECT_EQ(handler.edits[0].kind, ComponentHandler::Edit::kBegin);
     EXPECT_EQ(handler.edits[0].id, static_cast<ParamID>(fixture::kIdAmount));
+    EXPECT_EQ(handler.edits[1].kind, ComponentHandler::Edit::kPerform);
+    EXPECT_EQ(handler.edits[1].id, static_cast<ParamID>(fixture::kIdAmount));
+    EXPECT_DOUBLE_EQ(handler.edits[1].value, 0.75);
 
     // The host's automation of Amount is ignored while the user holds it.
     ParameterChanges in;
@@ -367,17 +371,16 @@ TEST_F(AdapterSession, AGestureInTheEditorWinsOverTheHost)
     ASSERT_EQ(run(block, 128, &in, &out), kResultOk);
     EXPECT_FLOAT_EQ(plain(fixture::kIdAmount), fixture::kDragValue);
     ParamValue value = -1.0;
-    ASSERT_TRUE(OnlyPoint(out, fixture::kIdAmount, &value)) << "the drag is reported";
-    EXPECT_DOUBLE_EQ(value, 0.75);
+    EXPECT_EQ(out.find(fixture::kIdAmount), nullptr) << "the host knows the drag already: no echo";
     ASSERT_TRUE(OnlyPoint(out, fixture::kIdFollow, &value));
     EXPECT_DOUBLE_EQ(value, 0.25);
     EXPECT_EQ(out.find(fixture::kIdGesture), nullptr);
 
     ASSERT_EQ(plugin.controller->setParamNormalized(fixture::kIdGesture, 0.0), kResultOk);
-    ASSERT_EQ(handler.edits.size(), 2u);
-    EXPECT_EQ(handler.edits[1].kind, ComponentHandler::Edit::kEnd);
-    EXPECT_EQ(handler.edits[1].id, static_cast<ParamID>(fixture::kIdAmount));
-    EXPECT_EQ(performEdits(), 0u);
+    ASSERT_EQ(handler.edits.size(), 3u);
+    EXPECT_EQ(handler.edits[2].kind, ComponentHandler::Edit::kEnd);
+    EXPECT_EQ(handler.edits[2].id, static_cast<ParamID>(fixture::kIdAmount));
+    EXPECT_EQ(performEdits(), 1u);
 
     // Released, Amount follows the host again.
     ASSERT_EQ(run(block, 128, &in, nullptr), kResultOk);

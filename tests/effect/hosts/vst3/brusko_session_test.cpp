@@ -5,6 +5,7 @@
 #include "tests/effect/hosts/vst3/bundle_session.h"
 #include "tests/host/vst2/vst2_plugin.h"
 #include "tests/host/vst3/view_host.h"
+#include "tests/support/home_sandbox.h"
 
 #include "effect/editor/brusko_editor.h"
 #include "effect/framework/chunk_container.h"

@@ -1,14 +1,18 @@
 // "KRX brusko.so"'s editor as a VST 2.4 host shows it under the test command's X server: its size
 // before open, a 534 x 488 child of the host's window showing the background picture of its
-// archive, closing and reopening, two instances' editors side by side, a host window destroyed
-// before close, and open and close cycles while the audio runs on another thread.
+// archive around its controls, each knob showing the frame of its parameter's value, closing and
+// reopening, two instances' editors side by side, a host window destroyed before close, and a
+// knob dragged with the pointer as one gesture of its parameter.
 
 // GoogleTest before Xlib, whose None and Bool macros would break it.
 #include <gtest/gtest.h>
 
 #include "tests/effect/hosts/common/editor_background.h"
+#include "tests/effect/hosts/common/editor_layout.h"
+#include "tests/host/common/x11_input.h"
 #include "tests/host/common/x11_window.h"
 #include "tests/host/vst2/vst2_plugin.h"
+#include "tests/support/home_sandbox.h"
 
 #include <atomic>
 #include <chrono>
@@ -69,13 +73,29 @@ protected:
         return done();
     }
 
-    size_t differencesFromBackground(unsigned long window)
+    void idleFor(int milliseconds)
+    {
+        for (int i = 0; i < milliseconds / 10; ++i)
+        {
+            host->processEvents();
+            plugin->idleEditor();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::vector<uint32_t> screenshot(unsigned long window)
     {
         std::vector<uint32_t> pixels;
         int width = 0, height = 0;
         if (!host->readPixels(window, &pixels, &width, &height))
-            return background.size();
-        return editorbackground::Differences(pixels, background);
+            pixels.clear();
+        return pixels;
+    }
+
+    // Outside its controls the window shows the background picture.
+    size_t differencesFromBackground(unsigned long window)
+    {
+        return editorlayout::DifferencesOutsideControls(screenshot(window), background);
     }
 
     // Opens the editor and checks its window; 0 when it is not there as it should be.
@@ -116,7 +136,7 @@ TEST_F(BruskoVst2Editor, OpensOnItsBackgroundInTheHostsWindowAndReopens)
         const unsigned long frame = openAndFind(*plugin);
         ASSERT_NE(0u, frame);
         EXPECT_TRUE(idleUntil({plugin.get()}, [&] { return differencesFromBackground(frame) == 0; }))
-            << differencesFromBackground(frame) << " pixels differ from Background.png";
+            << differencesFromBackground(frame) << " pixels outside the controls differ from Background.png";
         plugin->closeEditor();
         EXPECT_TRUE(host->childWindows().empty()) << "closing takes the editor's window out at once";
         for (int i = 0; i < 5; ++i)
@@ -160,6 +180,65 @@ TEST_F(BruskoVst2Editor, AHostWindowDestroyedBeforeCloseEndsNothing)
     const unsigned long frame = openAndFind(*plugin);
     ASSERT_NE(0u, frame);
     EXPECT_TRUE(idleUntil({plugin.get()}, [&] { return differencesFromBackground(frame) == 0; }));
+    plugin->closeEditor();
+}
+
+TEST_F(BruskoVst2Editor, EachKnobShowsTheFrameOfItsValueBesideTheOtherControls)
+{
+    for (size_t i = 0; i < std::size(editorlayout::kKnobs); ++i)
+        plugin->setParameter(editorlayout::kKnobs[i].index, editorlayout::KnobTestValue(i));
+    const unsigned long frame = openAndFind(*plugin);
+    ASSERT_NE(0u, frame);
+    std::string report;
+    EXPECT_TRUE(
+        idleUntil({plugin.get()},
+                  [&] { return editorlayout::KnobsShowTheirValues(screenshot(frame), background, &report); }))
+        << report;
+    const std::vector<uint32_t> shown = screenshot(frame);
+    editorlayout::Rect box{};
+    EXPECT_EQ(0u, editorlayout::DifferencesOutsideControls(shown, background, &box))
+        << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom;
+    // The slope LEDs, the link and mode buttons and the preset name are drawn over the background.
+    const editorlayout::Rect drawn[] = {{149, 233, 179, 309},
+                                        {344, 233, 374, 309},
+                                        editorlayout::ButtonRect(224, 300, "linkBtn.png"),
+                                        editorlayout::ButtonRect(262, 370, "HorizontalDip.png"),
+                                        {47, 11, 201, 33},
+                                        {203, 15, 241, 33}};
+    for (const editorlayout::Rect& r : drawn)
+        EXPECT_GT(editorlayout::DifferencesInside(shown, background, r), 20u) << r.left << ", " << r.top;
+    plugin->closeEditor();
+}
+
+TEST_F(BruskoVst2Editor, DraggingTheInputGainKnobIsOneGestureOfItsIndexOnly)
+{
+    std::string error;
+    auto input = testhost::X11Input::Create(&error);
+    ASSERT_TRUE(input) << error;
+    plugin->setParameter(0, 0.25f);
+    const unsigned long frame = openAndFind(*plugin);
+    ASSERT_NE(0u, frame);
+    ASSERT_TRUE(idleUntil({plugin.get()}, [&] { return differencesFromBackground(frame) == 0; }));
+    plugin->clearLog();
+
+    const int x = kHostX + 15 + 43;
+    const int y = kHostY + 221 + 43;
+    editorlayout::DragUp(*input, x, y, 60, [&](int milliseconds) { idleFor(milliseconds); });
+
+    const testhost::HostLog log = plugin->log();
+    ASSERT_EQ(2u, log.edits.size());
+    EXPECT_EQ(0, log.edits[0].index);
+    EXPECT_TRUE(log.edits[0].begin);
+    EXPECT_EQ(0, log.edits[1].index);
+    EXPECT_FALSE(log.edits[1].begin);
+    ASSERT_FALSE(log.automation.empty());
+    for (const testhost::AutomationRecord& record : log.automation)
+    {
+        EXPECT_EQ(0, record.index);
+        EXPECT_TRUE(record.insideEdit);
+    }
+    EXPECT_GT(plugin->getParameter(0), 0.3f) << "dragged up";
+    EXPECT_FLOAT_EQ(plugin->getParameter(0), log.automation.back().value);
     plugin->closeEditor();
 }
 

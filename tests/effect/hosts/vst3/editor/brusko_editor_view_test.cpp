@@ -1,14 +1,18 @@
 // "KRX brusko.vst3"'s editor view as a VST 3 host shows it under the test command's X server, with
 // the run loop offered on the plug frame, on the host context, or nowhere: the view's size, the
-// editor's window a 534 x 488 child of the host's showing the background picture of its archive,
-// and nothing left behind once the view is removed.
+// editor's window a 534 x 488 child of the host's showing the background picture of its archive
+// around its controls, each knob the frame of its parameter's value, a knob dragged with the
+// pointer as one gesture of its parameter, and nothing left behind once the view is removed.
 
 // GoogleTest before Xlib, whose None and Bool macros would break it.
 #include <gtest/gtest.h>
 
 #include "tests/effect/hosts/common/editor_background.h"
+#include "tests/effect/hosts/common/editor_layout.h"
 #include "tests/effect/hosts/vst3/bundle_session.h"
+#include "tests/host/common/x11_input.h"
 #include "tests/host/vst3/view_host.h"
+#include "tests/support/home_sandbox.h"
 
 #include <chrono>
 #include <thread>
@@ -51,13 +55,45 @@ protected:
         EXPECT_EQ(host.leftBehind(), "");
     }
 
-    size_t differencesFromBackground(unsigned long window)
+    std::vector<uint32_t> screenshot(unsigned long window)
     {
         std::vector<uint32_t> pixels;
         int width = 0, height = 0;
         if (!host.window->readPixels(window, &pixels, &width, &height))
-            return background.size();
-        return editorbackground::Differences(pixels, background);
+            pixels.clear();
+        return pixels;
+    }
+
+    // Outside its controls the window shows the background picture.
+    size_t differencesFromBackground(unsigned long window)
+    {
+        return editorlayout::DifferencesOutsideControls(screenshot(window), background);
+    }
+
+    // The view attached in the host's window; its window, 0 when it is not there.
+    unsigned long attach(IPlugView*& view)
+    {
+        view = plugin.controller->createView(ViewType::kEditor);
+        if (view == nullptr)
+            return 0;
+        EXPECT_EQ(view->setFrame(&host.frame), kResultTrue);
+        EXPECT_EQ(view->attached(host.window->parentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+        const auto children = host.window->childWindows();
+        return children.size() == 1 ? children[0] : 0;
+    }
+
+    void detach(IPlugView* view)
+    {
+        EXPECT_EQ(view->removed(), kResultOk);
+        view->setFrame(nullptr);
+        EXPECT_EQ(view->release(), 0u);
+    }
+
+    // Gives the plug-in time for about that long.
+    void waitAbout(int milliseconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        waitFor([&] { return std::chrono::steady_clock::now() >= end; });
     }
 
     // Gives the plug-in time as the host would: its run loop when it offers one, else nothing
@@ -100,7 +136,8 @@ TEST_P(BruskoVst3Editor, TheViewShowsTheBackgroundInTheHostsWindow)
         const bool offered = GetParam() != RunLoopSource::kNone;
         EXPECT_EQ(host.runLoop.timerCount(), offered ? 1u : 0u);
         EXPECT_TRUE(waitFor([&] { return differencesFromBackground(children[0]) == 0; }))
-            << differencesFromBackground(children[0]) << " pixels differ from Background.png";
+            << differencesFromBackground(children[0])
+            << " pixels outside the controls differ from Background.png";
 
         EXPECT_EQ(view->removed(), kResultOk);
         EXPECT_TRUE(host.window->childWindows().empty()) << "closed at once";
@@ -108,6 +145,58 @@ TEST_P(BruskoVst3Editor, TheViewShowsTheBackgroundInTheHostsWindow)
         EXPECT_EQ(host.leftBehind(), "");
         EXPECT_EQ(view->release(), 0u);
     }
+}
+
+TEST_P(BruskoVst3Editor, EachKnobShowsTheFrameOfItsValue)
+{
+    if (GetParam() == RunLoopSource::kNone)
+        GTEST_SKIP() << "without a run loop the knobs get no time to glide to their values";
+    for (size_t i = 0; i < std::size(editorlayout::kKnobs); ++i)
+        plugin.controller->setParamNormalized(static_cast<ParamID>(editorlayout::kKnobs[i].index),
+                                              editorlayout::KnobTestValue(i));
+    IPlugView* view = nullptr;
+    const unsigned long window = attach(view);
+    ASSERT_NE(0u, window);
+    std::string report;
+    EXPECT_TRUE(
+        waitFor([&] { return editorlayout::KnobsShowTheirValues(screenshot(window), background, &report); }))
+        << report;
+    EXPECT_EQ(0u, differencesFromBackground(window));
+    detach(view);
+}
+
+TEST_P(BruskoVst3Editor, DraggingTheInputGainKnobPerformsItsEditsInsideOneGesture)
+{
+    if (GetParam() == RunLoopSource::kNone)
+        GTEST_SKIP() << "without a run loop the view gets no pointer input";
+    std::string error;
+    auto input = testhost::X11Input::Create(&error);
+    ASSERT_TRUE(input) << error;
+    plugin.controller->setParamNormalized(0, 0.25);
+    IPlugView* view = nullptr;
+    const unsigned long window = attach(view);
+    ASSERT_NE(0u, window);
+    ASSERT_TRUE(waitFor([&] { return differencesFromBackground(window) == 0; }));
+    handler.edits.clear();
+
+    const int x = kHostX + 15 + 43;
+    const int y = kHostY + 221 + 43;
+    editorlayout::DragUp(*input, x, y, 60, [&](int milliseconds) { waitAbout(milliseconds); });
+
+    const std::vector<ComponentHandler::Edit> edits = handler.edits;
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(ComponentHandler::Edit::kBegin, edits.front().kind);
+    EXPECT_EQ(ComponentHandler::Edit::kEnd, edits.back().kind);
+    for (size_t i = 0; i < edits.size(); ++i)
+    {
+        EXPECT_EQ(0u, edits[i].id) << i;
+        if (i > 0 && i + 1 < edits.size())
+        {
+            EXPECT_EQ(ComponentHandler::Edit::kPerform, edits[i].kind) << i;
+        }
+    }
+    EXPECT_GT(edits[edits.size() - 2].value, 0.3) << "dragged up";
+    detach(view);
 }
 
 INSTANTIATE_TEST_SUITE_P(RunLoop, BruskoVst3Editor,
