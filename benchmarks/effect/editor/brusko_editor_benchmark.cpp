@@ -101,6 +101,15 @@ struct Rig
             window->paintIfDue();
     }
 
+    // A left press and its release where the frame gets them: a tab's click opens its window.
+    void click(double x, double y)
+    {
+        Tessim::CPoint where(x, y);
+        editor->getFrame()->onMouseDown(where, Tessim::MouseLeft);
+        Tessim::CPoint up(x, y);
+        editor->getFrame()->onMouseUp(up, 0);
+    }
+
     HostWindow host;
     std::string home;
     std::unique_ptr<CBrusko> product;
@@ -110,7 +119,9 @@ struct Rig
 };
 
 // Audio fed before every pass (four host blocks, about 46 ms at 44.1 kHz, outside the timing):
-// the drain, the meters and the analyser's new window, every control drawn, the present.
+// the drain, the meters and the analyser's new window, every control drawn, the present. With
+// the argument 1 the envelope and LFO windows are open (one on each side), so their blur, graphs
+// and dials are drawn too.
 void BM_EditorWarmFullRedraw(benchmark::State& state)
 {
     Rig rig;
@@ -118,6 +129,18 @@ void BM_EditorWarmFullRedraw(benchmark::State& state)
     {
         state.SkipWithError("no X server (DISPLAY) to open the editor in");
         return;
+    }
+    if (state.range(0) != 0)
+    {
+        rig.click(200, 58);
+        rig.click(300, 58);
+        if (rig.editor->getPageLeftParameter()->value != 1.0f ||
+            rig.editor->getPageRightParameter()->value != 1.0f)
+        {
+            state.SkipWithError("the envelope and LFO windows did not open");
+            return;
+        }
+        state.SetLabel("windows open");
     }
     for (int i = 0; i < 60; ++i)
     {
@@ -134,7 +157,12 @@ void BM_EditorWarmFullRedraw(benchmark::State& state)
     }
     XSync(rig.host.display, False);
 }
-BENCHMARK(BM_EditorWarmFullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_EditorWarmFullRedraw)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(200);
 
 // No audio and nothing moving: the pass finds nothing new and leaves the window as it is.
 void BM_EditorIdleSettled(benchmark::State& state)
