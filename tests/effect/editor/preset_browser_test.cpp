@@ -447,8 +447,10 @@ TEST_F(PresetBrowser, GoToPresetFolderStartsTheFileBrowserOnceWithoutWaiting)
     const std::string record = Root() + "/opened";
     const std::string release = Root() + "/release";
     // The browser stays until the test lets it go: a call that waited for it would never return.
+    // It also ends once the sandbox is gone, in case it starts only after the test (the sandbox's
+    // PATH holds no sleep, hence its full path).
     AddProgram("xdg-open", "printf '%s\\n' \"$1\" >> '" + record + "'\nwhile [ ! -e '" + release +
-                               "' ]; do sleep 0.01; done\n");
+                               "' ] && [ -d '" + Root() + "' ]; do /bin/sleep 0.01; done\n");
     Choose(CPresetBrowser::kGoToPresetFolder);
     WriteText(release, "");
     ASSERT_TRUE(Eventually([&] { return fs::exists(record); }));

@@ -229,8 +229,8 @@ TEST_F(ModTopBarEditor, KeysPlayWithTheVelocityOfThePressHeightAndEndEveryNoteTh
     EXPECT_EQ(expected, midi());
 }
 
-// An opener of the desktop's that notes its arguments and then stays until the test lets it go,
-// first on the PATH.
+// An opener of the desktop's that notes its arguments and then stays until the test lets it go
+// (or its folder is gone, should it start late), first on the PATH.
 class FakeOpener
 {
 public:
@@ -238,7 +238,8 @@ public:
     {
         const std::string script = scratch_.path("xdg-open");
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << scratch_.path("opened")
-                              << "'\nwhile [ ! -e '" << scratch_.path("go") << "' ]; do sleep 0.02; done\n";
+                              << "'\nwhile [ ! -e '" << scratch_.path("go") << "' ] && [ -d '"
+                              << scratch_.path("") << "' ]; do sleep 0.02; done\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         setenv("PATH", (scratch_.path("") + ":" + previousPath_).c_str(), 1);
     }

@@ -220,6 +220,76 @@ inline size_t DifferencesInside(const std::vector<uint32_t>& shown, const std::v
     return n;
 }
 
+// The number of pixels of r in which two screenshots differ.
+inline size_t ChangedInside(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const Rect& r)
+{
+    if (a.size() != b.size())
+        return 0;
+    size_t n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+        {
+            const size_t i = static_cast<size_t>(y) * kWidth + x;
+            n += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+        }
+    return n;
+}
+
+// Drawn over the background besides the knobs: the slope LEDs, the link and mode buttons, the
+// preset name and the preset bar's arrows.
+inline std::vector<Rect> OtherControlRects()
+{
+    return {{149, 233, 179, 309},
+            {344, 233, 374, 309},
+            ButtonRect(224, 300, "linkBtn.png"),
+            ButtonRect(262, 370, "HorizontalDip.png"),
+            {47, 11, 201, 33},
+            {203, 15, 241, 33}};
+}
+
+// True when each of them shows more than 20 pixels of its own; report names the others.
+inline bool OtherControlsAreDrawn(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& background,
+                                  std::string* report)
+{
+    bool all = true;
+    for (const Rect& r : OtherControlRects())
+        if (DifferencesInside(shown, background, r) <= 20u)
+        {
+            all = false;
+            if (report != nullptr)
+                *report += "nothing drawn at " + std::to_string(r.left) + ", " + std::to_string(r.top) + "; ";
+        }
+    return all;
+}
+
+// The Envelope window's tab, and the panel it unfolds below it.
+constexpr int kEnvelopeTabX = 200;
+constexpr int kEnvelopeTabY = 58;
+constexpr Rect kEnvelopePanel{70, 64, 266, 184};
+
+// True when the envelope panel covers most of its place: a quarter of its pixels changed is far
+// more than a lit tab or a hover could change.
+inline bool EnvelopePanelShown(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& closed)
+{
+    const size_t area = static_cast<size_t>(kEnvelopePanel.right - kEnvelopePanel.left) *
+                        static_cast<size_t>(kEnvelopePanel.bottom - kEnvelopePanel.top);
+    return ChangedInside(shown, closed, kEnvelopePanel) > area / 4;
+}
+
+// A click of the first button at x, y (screen pixels), with the host's time around it.
+template <class Wait> void Click(testhost::X11Input& input, int x, int y, Wait wait)
+{
+    input.moveTo(x, y);
+    input.sync();
+    wait(50);
+    input.press(1);
+    input.sync();
+    wait(30);
+    input.release(1);
+    input.sync();
+    wait(50);
+}
+
 // A drag with the first button from x, y (screen pixels) straight up by distance, in steps of
 // 5 pixels, each followed by the host's time (wait(milliseconds)), as a hand makes it.
 template <class Wait> void DragUp(testhost::X11Input& input, int x, int y, int distance, Wait wait)

@@ -198,15 +198,25 @@ TEST_F(BruskoVst2Editor, EachKnobShowsTheFrameOfItsValueBesideTheOtherControls)
     editorlayout::Rect box{};
     EXPECT_EQ(0u, editorlayout::DifferencesOutsideControls(shown, background, &box))
         << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom;
-    // The slope LEDs, the link and mode buttons and the preset name are drawn over the background.
-    const editorlayout::Rect drawn[] = {{149, 233, 179, 309},
-                                        {344, 233, 374, 309},
-                                        editorlayout::ButtonRect(224, 300, "linkBtn.png"),
-                                        editorlayout::ButtonRect(262, 370, "HorizontalDip.png"),
-                                        {47, 11, 201, 33},
-                                        {203, 15, 241, 33}};
-    for (const editorlayout::Rect& r : drawn)
-        EXPECT_GT(editorlayout::DifferencesInside(shown, background, r), 20u) << r.left << ", " << r.top;
+    report.clear();
+    EXPECT_TRUE(editorlayout::OtherControlsAreDrawn(shown, background, &report)) << report;
+    plugin->closeEditor();
+}
+
+TEST_F(BruskoVst2Editor, AClickOnTheEnvelopeTabUnfoldsItsPanel)
+{
+    std::string error;
+    auto input = testhost::X11Input::Create(&error);
+    ASSERT_TRUE(input) << error;
+    const unsigned long frame = openAndFind(*plugin);
+    ASSERT_NE(0u, frame);
+    ASSERT_TRUE(idleUntil({plugin.get()}, [&] { return differencesFromBackground(frame) == 0; }));
+    const std::vector<uint32_t> closed = screenshot(frame);
+
+    editorlayout::Click(*input, kHostX + editorlayout::kEnvelopeTabX, kHostY + editorlayout::kEnvelopeTabY,
+                        [&](int milliseconds) { idleFor(milliseconds); });
+    EXPECT_TRUE(idleUntil({plugin.get()},
+                          [&] { return editorlayout::EnvelopePanelShown(screenshot(frame), closed); }));
     plugin->closeEditor();
 }
 

@@ -161,7 +161,29 @@ TEST_P(BruskoVst3Editor, EachKnobShowsTheFrameOfItsValue)
     EXPECT_TRUE(
         waitFor([&] { return editorlayout::KnobsShowTheirValues(screenshot(window), background, &report); }))
         << report;
-    EXPECT_EQ(0u, differencesFromBackground(window));
+    const std::vector<uint32_t> shown = screenshot(window);
+    EXPECT_EQ(0u, editorlayout::DifferencesOutsideControls(shown, background));
+    report.clear();
+    EXPECT_TRUE(editorlayout::OtherControlsAreDrawn(shown, background, &report)) << report;
+    detach(view);
+}
+
+TEST_P(BruskoVst3Editor, AClickOnTheEnvelopeTabUnfoldsItsPanel)
+{
+    if (GetParam() == RunLoopSource::kNone)
+        GTEST_SKIP() << "without a run loop the view gets no pointer input";
+    std::string error;
+    auto input = testhost::X11Input::Create(&error);
+    ASSERT_TRUE(input) << error;
+    IPlugView* view = nullptr;
+    const unsigned long window = attach(view);
+    ASSERT_NE(0u, window);
+    ASSERT_TRUE(waitFor([&] { return differencesFromBackground(window) == 0; }));
+    const std::vector<uint32_t> closed = screenshot(window);
+
+    editorlayout::Click(*input, kHostX + editorlayout::kEnvelopeTabX, kHostY + editorlayout::kEnvelopeTabY,
+                        [&](int milliseconds) { waitAbout(milliseconds); });
+    EXPECT_TRUE(waitFor([&] { return editorlayout::EnvelopePanelShown(screenshot(window), closed); }));
     detach(view);
 }
 
