@@ -204,22 +204,6 @@ inline bool KnobsShowTheirValues(const std::vector<uint32_t>& shown, const std::
     return all;
 }
 
-// The number of pixels of r that differ from the background.
-inline size_t DifferencesInside(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& background,
-                                const Rect& r)
-{
-    if (shown.size() != background.size())
-        return 0;
-    size_t n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-        {
-            const size_t i = static_cast<size_t>(y) * kWidth + x;
-            n += (shown[i] & 0xFFFFFF) != background[i];
-        }
-    return n;
-}
-
 // The number of pixels of r in which two screenshots differ.
 inline size_t ChangedInside(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const Rect& r)
 {
@@ -233,6 +217,13 @@ inline size_t ChangedInside(const std::vector<uint32_t>& a, const std::vector<ui
             n += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
         }
     return n;
+}
+
+// The number of pixels of r that differ from the background.
+inline size_t DifferencesInside(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& background,
+                                const Rect& r)
+{
+    return ChangedInside(shown, background, r);
 }
 
 // Drawn over the background besides the knobs: the slope LEDs, the link and mode buttons, the

@@ -108,8 +108,8 @@ TEST_F(EditorTest, KeysPlayedWhileBlocksRenderReachTheEngineInOrder)
         idle();
         close(); // mid-press
         // Two blocks later the ring is drained: the next round's notes, equal to this round's,
-        // reach the engine in later blocks (the plug-in's queue takes one block's equal events
-        // as one).
+        // reach the engine in later blocks, so the count of each round's messages stays its own
+        // (the plug-in's queue keeps a message repeated right after itself at one time once).
         const int32_t blocks = plugin->object().BlockCount();
         while (plugin->object().BlockCount() < blocks + 2)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
